@@ -1,0 +1,40 @@
+# Thin wrapper over CMake. `make run` builds and starts kef, `make test` builds from
+# scratch and runs every test, `make test-sanitize` does the same under ASan and UBSan.
+PREFIX ?= /usr/local
+JOBS ?= 4
+CMAKE ?= cmake
+CTEST ?= ctest
+
+.PHONY: all run test test-sanitize bench install clean
+
+all:
+	$(CMAKE) -S . -B build -DKEF_TESTS=OFF
+	$(CMAKE) --build build -j $(JOBS)
+
+run: all
+	./build/kef
+
+test:
+	rm -rf build-test
+	$(CMAKE) -S . -B build-test -DKEF_WERROR=ON
+	$(CMAKE) --build build-test -j $(JOBS)
+	$(CTEST) --test-dir build-test --output-on-failure -j $(JOBS)
+
+test-sanitize:
+	rm -rf build-sanitize
+	$(CMAKE) -S . -B build-sanitize -DKEF_WERROR=ON -DKEF_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	$(CMAKE) --build build-sanitize -j $(JOBS)
+	ASAN_OPTIONS=abort_on_error=0:halt_on_error=1:detect_leaks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	$(CTEST) --test-dir build-sanitize --output-on-failure -j $(JOBS)
+
+bench:
+	$(CMAKE) -S . -B build-bench -DKEF_TESTS=OFF -DKEF_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build build-bench -j $(JOBS)
+	./build-bench/kef_bench
+
+install: all
+	$(CMAKE) --install build --prefix $(PREFIX)
+
+clean:
+	rm -rf build build-test build-sanitize build-bench

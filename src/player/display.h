@@ -1,0 +1,24 @@
+// The one-line forms of a player: the full form of the prompt and the report, and the short
+// form (positions, age, level) that labels the report's tables. The name is never part of
+// either form; callers print it themselves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "player/record.h"
+
+namespace kef {
+
+// The full form, cut to at most limit characters: positions, age, level, and the extras
+// that differ from their defaults, written with the marks that the entry reads.
+std::string player_display(const PlayerRecord& player, std::size_t limit = 255);
+// Positions, age and level, cut to at most limit characters.
+std::string player_display_short(const PlayerRecord& player, std::size_t limit = 13);
+// The width that name, a tab and display take with tab stops every 8 columns, the display
+// counting at least 8 characters.
+uint16_t report_label_width(std::string_view name, std::string_view display);
+
+}  // namespace kef

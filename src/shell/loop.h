@@ -1,0 +1,24 @@
+// The command loop: reads a line, finds its command, runs it, until its stop stream ends.
+#pragma once
+
+#include <string_view>
+
+namespace kef {
+
+class Session;
+
+enum class LoopEnd {
+    stream_ended,  // the stop stream, or the last stream of all, reached its end
+    ende,          // the command `ende`
+    read_error,    // the input could not be read: the program ends with status 1
+};
+
+// Runs commands from the current input until the stream with the serial number stop_serial
+// ends while it is the current input, or `ende`. A command file that ends returns the input
+// to the stream below; when none lies below, the loop ends too.
+LoopEnd command_loop(Session& session, int stop_serial);
+
+// Runs one line of input (with its line end) as a command; true when it was `ende`.
+bool run_command_line(Session& session, std::string_view line);
+
+}  // namespace kef

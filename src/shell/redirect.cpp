@@ -1,0 +1,121 @@
+#include "shell/redirect.h"
+
+#include <string>
+
+#include "shell/session.h"
+#include "text/cp437.h"
+#include "text/file_name.h"
+
+namespace kef {
+namespace {
+
+enum class Direction { input, output };
+
+Stream& current(Session& session, Direction direction) {
+    return direction == Direction::input ? session.input : session.output_stream;
+}
+
+std::vector<Stream>& stack(Session& session, Direction direction) {
+    return direction == Direction::input ? session.input_stack : session.output_stack;
+}
+
+void make_current(Session& session, Direction direction, Stream stream) {
+    current(session, direction) = std::move(stream);
+    if (direction == Direction::output) session.output.set_file(session.output_stream.file);
+}
+
+// Opens name and makes it the current stream, keeping the previous one on the stack.
+bool open_and_push(Session& session, Direction direction, const std::string& name,
+                   const char* success_message) {
+    std::FILE* file = direction == Direction::input ? session.files.open_read(name)
+                                                    : session.files.open_write(name);
+    if (file == nullptr) {
+        session.console_err.print("%s: %s\n", name.c_str(),
+                                  "Datei kann nicht geöffnet werden."_cp);
+        return false;
+    }
+    stack(session, direction).push_back(current(session, direction));
+    make_current(session, direction, Stream{file, name, session.next_serial++});
+    session.console_err.print("%s: %s\n", name.c_str(), success_message);
+    return true;
+}
+
+// Closes the current file and makes the stream below current again; nothing when there is
+// none below.
+void pop_and_close(Session& session, Direction direction, const char* message) {
+    std::vector<Stream>& below = stack(session, direction);
+    if (below.empty()) return;
+    session.files.close(current(session, direction).file);
+    make_current(session, direction, std::move(below.back()));
+    below.pop_back();
+    session.console_err.print("%s: %s\n", current(session, direction).name.c_str(), message);
+}
+
+void open_input(Session& session, const std::string& name) {
+    session.last_input_opened = open_and_push(session, Direction::input, name,
+                                              "Datei wurde zur Eingabe geöffnet."_cp);
+}
+
+bool open_output(Session& session, const std::string& name) {
+    return open_and_push(session, Direction::output, name, "Datei wurde zur Ausgabe geöffnet."_cp);
+}
+
+void return_input(Session& session) {
+    pop_and_close(session, Direction::input, "ist wieder Eingabe-Datei");
+}
+
+void return_output(Session& session) {
+    pop_and_close(session, Direction::output, "ist wieder Ausgabe-Datei");
+}
+
+}  // namespace
+
+void ein_command(Session& session, std::string_view rest) {
+    const std::string_view word = first_word(rest);
+    if (word.empty()) {
+        return_input(session);
+        return;
+    }
+    open_input(session, complete_file_name(word, session.input.name, ".kef"));
+}
+
+void aus_command(Session& session, std::string_view rest) {
+    const std::string_view word = first_word(rest);
+    if (word.empty()) {
+        return_output(session);
+        return;
+    }
+    open_output(session, complete_file_name(word, session.output_stream.name, ".txt"));
+}
+
+void durch_command(Session& session, std::string_view rest) {
+    const std::string_view word = first_word(rest);
+    if (word.empty()) {
+        return_input(session);
+        return_output(session);
+        return;
+    }
+    FileNameParts parts = split_file_name(word);
+    parts.extension.clear();
+    const std::string reference = session.input.name;  // the input name before this command
+    open_input(session, complete_file_name(word, reference, ".kef"));
+    if (session.last_input_opened) {
+        open_output(session, complete_file_name(join_file_name(parts), reference, ".txt"));
+    }
+}
+
+void close_all_streams(Session& session) {
+    while (!session.output_stack.empty()) {
+        session.files.close(session.output_stream.file);
+        make_current(session, Direction::output, std::move(session.output_stack.back()));
+        session.output_stack.pop_back();
+    }
+    while (!session.input_stack.empty()) {
+        session.files.close(session.input.file);
+        make_current(session, Direction::input, std::move(session.input_stack.back()));
+        session.input_stack.pop_back();
+    }
+    session.output.flush();
+}
+
+}  // namespace kef

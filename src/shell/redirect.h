@@ -1,0 +1,23 @@
+// Stream redirection: `ein`, `aus` and `durch` stack files on the current input and output
+// and return to the streams below. Their messages go to the console's error stream.
+#pragma once
+
+#include <string_view>
+
+namespace kef {
+
+class Session;
+
+// `ein`: opens the command file that the first word of rest names (completed against the
+// input name with ".kef"), or returns to the input below when there is no word.
+void ein_command(Session& session, std::string_view rest);
+// `aus`: the same for the output, completed against the output name with ".txt".
+void aus_command(Session& session, std::string_view rest);
+// `durch`: opens the command file and an output file of the same base name with ".txt",
+// or returns both streams to those below.
+void durch_command(Session& session, std::string_view rest);
+
+// Closes every file on the stacks at the end of the run; the console streams stay open.
+void close_all_streams(Session& session);
+
+}  // namespace kef

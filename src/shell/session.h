@@ -1,0 +1,62 @@
+// The Session: all state that lives for one run of kef. The streams with their stacks and
+// names, the current player, the parameters, the trade value table, the value memory and the
+// automatic-name counters. main builds one over the console and the real file system; tests
+// build one over memory streams and an in-memory file system.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "memory/memory.h"
+#include "params/parameters.h"
+#include "player/entry.h"
+#include "player/record.h"
+#include "table/trade_table.h"
+#include "text/files.h"
+#include "text/output.h"
+
+namespace kef {
+
+// The name of the console streams.
+inline constexpr const char* console_name = "Standard";
+
+// One current stream: the file, the name it was opened by, and a serial number that tells
+// streams apart even when a file handle is reused (0 is the console).
+struct Stream {
+    std::FILE* file = nullptr;
+    std::string name = console_name;
+    int serial = 0;
+};
+
+class Session {
+public:
+    Session(FileSystem& files, std::FILE* console_in, std::FILE* console_out,
+            std::FILE* console_err);
+    // Closes every file that is still open; the console streams stay open.
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    FileSystem& files;
+    Output console_out;  // the console's standard output
+    Output console_err;  // the console's error stream
+
+    Stream input;                     // the current input
+    std::vector<Stream> input_stack;  // the inputs below it
+    Stream output_stream;             // the current output
+    std::vector<Stream> output_stack;
+    Output output;  // writes to output_stream
+    bool last_input_opened = false;
+    int next_serial = 1;
+
+    bool input_is_console() const { return input.serial == 0; }
+
+    PlayerRecord player;
+    Parameters params;
+    TradeValueTable table = builtin_trade_value_table;
+    ValueMemory memory;
+    AutoNameCounters auto_names;
+};
+
+}  // namespace kef

@@ -1,0 +1,20 @@
+// The program start: the options and arguments of the command line, the default trade value
+// table, and the keyboard loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kef {
+
+class Session;
+
+// Works through the arguments (without the program name) and runs the keyboard loop unless
+// -z. Returns the exit status: 0 after a normal end and after -h, 1 after an unknown option,
+// a missing file name after -d, or a read error of the input.
+int run_program(Session& session, const std::vector<std::string>& arguments);
+
+// Writes the usage text to the console's error stream and returns status.
+int print_usage(Session& session, int status);
+
+}  // namespace kef

@@ -1,0 +1,98 @@
+#include "table/trade_table.h"
+
+#include <limits>
+#include <string>
+
+#include "player/record.h"
+#include "text/cp437.h"
+#include "text/cursor.h"
+#include "text/file_name.h"
+
+namespace kef {
+namespace {
+
+bool only_space_remains(const Cursor& cursor) {
+    Cursor probe = cursor;
+    probe.skip_space();
+    return probe.at_end();
+}
+
+// Reads the values of one line into row; gives the position (from 1) of a value that is not
+// a number, or 0.
+int read_row(std::string_view line, std::array<int32_t, trade_table_columns>& row) {
+    Cursor cursor(line);
+    for (int column = 0; column < trade_table_columns; ++column) {
+        if (only_space_remains(cursor)) return 0;
+        const std::optional<int64_t> value = cursor.read_integer();
+        if (!value || *value < std::numeric_limits<int32_t>::min() ||
+            *value > std::numeric_limits<int32_t>::max()) {
+            return column + 1;
+        }
+        row[column] = static_cast<int32_t>(*value);
+        const char next = cursor.peek();
+        if (next == '\n' || next == '\r' || cursor.at_end()) return 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TableReadResult read_trade_value_table(std::FILE* file, TradeValueTable& table) {
+    std::string line;
+    for (int row = 0; row < trade_table_rows; ++row) {
+        if (read_line(file, line) != LineStatus::ok) {
+            return {TableReadResult::Kind::missing_line, row + 1, 0};
+        }
+        if (const int bad = read_row(line, table[row]); bad != 0) {
+            return {TableReadResult::Kind::not_a_number, row + 1, bad};
+        }
+    }
+    return {};
+}
+
+void show_trade_value_table(const TradeValueTable& table, Output& out) {
+    out.print("Handelswert-Tabelle\n");
+    out.print("%6s", "Stufe");
+    for (int level = 0; level < trade_table_columns; ++level) out.print(" %4d", level);
+    out.print("\n");
+    for (int row = 0; row < trade_table_rows; ++row) {
+        const std::string age(age_text(static_cast<int16_t>(row - 1)));
+        out.print("%-6s", age.c_str());
+        for (const int32_t value : table[row]) out.print(" %4ld", static_cast<long>(value));
+        out.print("\n");
+    }
+    out.print("\n");
+}
+
+void ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
+                 std::string_view input_name, std::string_view rest) {
+    const std::string_view word = first_word(rest);
+    if (word.empty()) {
+        show_trade_value_table(table, out);
+        return;
+    }
+    const std::string name = complete_file_name(word, input_name, ".dat");
+    std::FILE* file = files.open_read(name);
+    if (file == nullptr) {
+        out.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+        return;
+    }
+    TradeValueTable loaded = table;
+    const TableReadResult result = read_trade_value_table(file, loaded);
+    files.close(file);
+    switch (result.kind) {
+        case TableReadResult::Kind::ok:
+            table = loaded;
+            out.print("%s: neue GHW-Tabelle\n", name.c_str());
+            break;
+        case TableReadResult::Kind::missing_line:
+            out.print("%s:%d: Zeile kann nicht gelesen werden.\n", name.c_str(), result.line);
+            break;
+        case TableReadResult::Kind::not_a_number:
+            out.print("%s:%d: %d. Wert kann nicht als Zahl interpretiert werden.\n", name.c_str(),
+                      result.line, result.value);
+            break;
+    }
+}
+
+}  // namespace kef

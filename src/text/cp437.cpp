@@ -1,0 +1,40 @@
+#include "text/cp437.h"
+
+namespace kef {
+
+bool utf8_to_cp437(std::string_view text, std::string& out) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t code_point = decode_utf8(text, pos);
+        if (code_point == 0xFFFFFFFF) return false;
+        const int byte = cp437_byte_of(code_point);
+        result.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    }
+    out = std::move(result);
+    return true;
+}
+
+std::string cp437_to_utf8(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            result.push_back(c);
+            continue;
+        }
+        const char32_t code_point = cp437_upper_half[byte - 0x80];
+        if (code_point < 0x800) {
+            result.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
+        } else {
+            result.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
+            result.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+        }
+        result.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+    }
+    return result;
+}
+
+}  // namespace kef

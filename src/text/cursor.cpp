@@ -1,0 +1,62 @@
+#include "text/cursor.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace kef {
+
+void Cursor::skip(std::string_view set) {
+    while (!at_end() && set.find(text_[pos_]) != std::string_view::npos) ++pos_;
+}
+
+bool Cursor::take(char c) {
+    if (at_end() || text_[pos_] != c) return false;
+    ++pos_;
+    return true;
+}
+
+std::string_view Cursor::take_set(std::string_view set, std::size_t width) {
+    const std::size_t start = pos_;
+    while (!at_end() && pos_ - start < width && set.find(text_[pos_]) != std::string_view::npos) {
+        ++pos_;
+    }
+    return text_.substr(start, pos_ - start);
+}
+
+std::optional<int64_t> Cursor::read_integer() {
+    Cursor probe = *this;
+    probe.skip_space();
+    bool negative = false;
+    if (probe.peek() == '+' || probe.peek() == '-') {
+        negative = probe.peek() == '-';
+        probe.advance();
+    }
+    if (probe.peek() < '0' || probe.peek() > '9') return std::nullopt;
+    constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    uint64_t magnitude = 0;
+    while (probe.peek() >= '0' && probe.peek() <= '9') {
+        const auto digit = static_cast<uint64_t>(probe.peek() - '0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+        probe.advance();
+    }
+    *this = probe;
+    const auto value = static_cast<int64_t>(magnitude);
+    return negative ? -value : value;
+}
+
+std::optional<float> Cursor::read_float() {
+    Cursor probe = *this;
+    probe.skip_space();
+    const std::string copy(probe.rest());  // strtof needs a terminated text
+    char* end = nullptr;
+    errno = 0;
+    const float value = std::strtof(copy.c_str(), &end);
+    if (end == copy.c_str()) return std::nullopt;
+    probe.advance(static_cast<std::size_t>(end - copy.c_str()));
+    *this = probe;
+    return value;
+}
+
+}  // namespace kef

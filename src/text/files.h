@@ -1,0 +1,62 @@
+// Files: the one interface through which kef opens every file (command files, output files,
+// table files), and the reading of whole lines from a stream.
+//
+// The program runs on the real file system; tests and the fuzz target hand the Session an
+// in-memory one, so that no input can reach a real file and read or write failures can be
+// injected.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kef {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // Opens a text file for reading, or returns nullptr. A directory is no file.
+    virtual std::FILE* open_read(const std::string& name) = 0;
+    // Opens a text file for writing (an existing file is emptied), or returns nullptr.
+    virtual std::FILE* open_write(const std::string& name) = 0;
+    // Closes a stream that open_read or open_write returned; 0 on success, as fclose.
+    virtual int close(std::FILE* file) = 0;
+};
+
+// The host's file system.
+class RealFileSystem : public FileSystem {
+public:
+    std::FILE* open_read(const std::string& name) override;
+    std::FILE* open_write(const std::string& name) override;
+    int close(std::FILE* file) override;
+};
+
+// Files held in memory by name. A file written is stored when it is closed.
+class MemoryFileSystem : public FileSystem {
+public:
+    std::map<std::string, std::string> files;
+
+    std::FILE* open_read(const std::string& name) override;
+    std::FILE* open_write(const std::string& name) override;
+    int close(std::FILE* file) override;
+
+private:
+    struct Writing {
+        std::string name;
+        char* buffer = nullptr;
+        std::size_t size = 0;
+    };
+    std::map<std::FILE*, std::unique_ptr<Writing>> writing_;
+};
+
+enum class LineStatus { ok, end, error };
+
+// Reads one whole line of any length into line, with its line end "\n" when it has one; a
+// line end "\r\n" is read as "\n", and a NUL byte ends the text of its line. Gives end when
+// nothing was read because the stream is at its end, error when the stream reports a read
+// error.
+LineStatus read_line(std::FILE* file, std::string& line);
+
+}  // namespace kef

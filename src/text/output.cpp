@@ -1,0 +1,31 @@
+#include "text/output.h"
+
+#include <cstdarg>
+#include <string>
+
+namespace kef {
+
+void Output::print(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    if (length > 0) {
+        std::string text(static_cast<std::size_t>(length), '\0');
+        std::vsnprintf(text.data(), text.size() + 1, format, again);
+        write(text);
+    }
+    va_end(again);
+}
+
+void Output::write(std::string_view text) {
+    if (file_ != nullptr && !text.empty()) std::fwrite(text.data(), 1, text.size(), file_);
+}
+
+void Output::flush() {
+    if (file_ != nullptr) std::fflush(file_);
+}
+
+}  // namespace kef

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "text/cp437.h"
+#include "text/cursor.h"
+#include "text/file_name.h"
+#include "text/numbers.h"
+
+namespace kef {
+namespace {
+
+TEST(Cp437, LiteralsBecomeCp437Bytes) {
+    EXPECT_STREQ("St\x84rke", "Stärke"_cp);
+    EXPECT_STREQ("\x8E\x99\x9A\x94\x81\xE1", "ÄÖÜöüß"_cp);
+}
+
+TEST(Cp437, RoundTripsEveryByte) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string text(1, static_cast<char>(byte));
+        std::string back;
+        ASSERT_TRUE(utf8_to_cp437(cp437_to_utf8(text), back));
+        EXPECT_EQ(text, back) << byte;
+    }
+}
+
+TEST(Cp437, Utf8WithoutCp437CharacterBecomesQuestionMark) {
+    std::string out;
+    ASSERT_TRUE(utf8_to_cp437("a\xE2\x82\xAC" "b", out));  // the euro sign
+    EXPECT_EQ("a?b", out);
+    EXPECT_FALSE(utf8_to_cp437("\x84", out));
+}
+
+TEST(Numbers, WrapAndClamp) {
+    EXPECT_EQ(-32768, wrap16(32768));
+    EXPECT_EQ(1, wrap16(65537));
+    EXPECT_EQ(-2147483647 - 1, wrap32(2147483648LL));
+    EXPECT_EQ(32767, clamp16(70000));
+    EXPECT_EQ(-2147483647 - 1, clamp32(-99999999999LL));
+}
+
+TEST(Cursor, ReadsIntegersAsPercentD) {
+    struct Case {
+        const char* text;
+        std::optional<int64_t> value;
+        std::size_t consumed;
+    };
+    const Case cases[] = {
+        {"  42x", 42, 4},       {"-7", -7, 2},   {"+3", 3, 2},  {"- 3", std::nullopt, 0},
+        {"x", std::nullopt, 0}, {"", std::nullopt, 0},
+        {"99999999999999999999999999999999999999", INT64_MAX, 38},
+        {"\n\t 5", 5, 4},
+    };
+    for (const Case& c : cases) {
+        Cursor cursor(c.text);
+        EXPECT_EQ(c.value, cursor.read_integer()) << c.text;
+        EXPECT_EQ(c.consumed, cursor.pos()) << c.text;
+    }
+}
+
+TEST(Cursor, ReadsSinglePrecisionNumbers) {
+    Cursor cursor(" 8.1 rest");
+    const std::optional<float> value = cursor.read_float();
+    ASSERT_TRUE(value);
+    EXPECT_EQ(8.100000381469727, static_cast<double>(*value));
+    EXPECT_EQ(" rest", cursor.rest());
+    Cursor none(" abc");
+    EXPECT_FALSE(none.read_float());
+    EXPECT_EQ(0u, none.pos());
+}
+
+TEST(FileName, FirstWord) {
+    EXPECT_EQ("abc", first_word("  abc def\n"));
+    EXPECT_EQ("", first_word(" \t\n"));
+}
+
+TEST(FileName, CompletesAgainstReference) {
+    struct Case {
+        const char* name;
+        const char* reference;
+        const char* extension;
+        const char* completed;
+    };
+    const Case cases[] = {
+        {"abc", "Standard", ".kef", "abc.kef"},
+        {"b", "job/a.kef", ".kef", "job/b.kef"},
+        {"sub\\b", "job/a.kef", ".kef", "job/sub/b.kef"},
+        {"sub/b", "job\\a.kef", ".kef", "job/sub/b.kef"},
+        {"/x/b", "job/a.kef", ".kef", "/x/b.kef"},
+        {"\\b", "job/a.kef", ".kef", "/b.kef"},
+        {"B:b", "job/a.kef", ".kef", "job/B:b.kef"},
+        {"out.lst", "Standard", ".txt", "out.lst"},
+        {"out", "Standard", ".txt", "out.txt"},
+        {"out.", "Standard", ".txt", "out."},
+        {"a.b.c", "Standard", ".txt", "a.b.c"},
+        {"abcdefghijkl", "Standard", ".txt", "abcdefghijkl.txt"},
+        {"dir.d/b", "Standard", ".kef", "dir.d/b.kef"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.completed, complete_file_name(c.name, c.reference, c.extension)) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kef

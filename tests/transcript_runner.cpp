@@ -1,0 +1,262 @@
+// Runs the transcript cases of one case file against the built kef.
+//
+// A case file is UTF-8 text; every section is turned into CP437 before it is used. A case:
+//
+//     === what the case shows
+//     --- args            one argument per line
+//     --- file NAME       a file placed in the working directory before the run
+//     --- stdin
+//     --- stdout          expected standard output (empty when the section is missing)
+//     --- stderr          expected error stream (empty when missing)
+//     --- status          expected exit status (0 when missing)
+//     --- written NAME    a file that the run must leave with exactly this content
+//     --- env             NAME=VALUE lines added to the environment
+//
+// Each section holds the lines up to the next "---" or "===" line. Flags after the section
+// header: "noeol" drops the line end of the last line, "escaped" decodes \n \r \t \0 \\ and
+// \xNN. Each case runs in a fresh temporary directory with KEF_CHARSET=cp437.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "text/cp437.h"
+
+namespace {
+
+struct Section {
+    std::string kind;   // args, file, stdin, stdout, stderr, status, written, env
+    std::string name;   // for file and written
+    std::string text;
+};
+
+struct Case {
+    std::string title;
+    int line = 0;
+    std::vector<Section> sections;
+};
+
+std::string decode_escapes(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 >= text.size()) {
+            out.push_back(text[i]);
+            continue;
+        }
+        const char c = text[++i];
+        switch (c) {
+            case 'n': out.push_back('\n'); break;
+            case 'r': out.push_back('\r'); break;
+            case 't': out.push_back('\t'); break;
+            case '0': out.push_back('\0'); break;
+            case '\\': out.push_back('\\'); break;
+            case 'x':
+                if (i + 2 < text.size() + 1) {
+                    out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+                    i += 2;
+                }
+                break;
+            default: out.push_back('\\'); out.push_back(c); break;
+        }
+    }
+    return out;
+}
+
+std::string to_cp437(const std::string& utf8, const std::string& where) {
+    std::string out;
+    if (!kef::utf8_to_cp437(utf8, out)) {
+        std::cerr << where << ": not UTF-8\n";
+        std::exit(2);
+    }
+    return out;
+}
+
+std::vector<Case> parse_cases(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << path << ": cannot be read\n";
+        std::exit(2);
+    }
+    std::vector<Case> cases;
+    std::string line;
+    int number = 0;
+    Section* section = nullptr;
+    std::vector<std::string> flags;
+    auto finish = [&]() {
+        if (section == nullptr) return;
+        bool noeol = false, escaped = false;
+        for (const auto& flag : flags) {
+            noeol |= flag == "noeol";
+            escaped |= flag == "escaped";
+        }
+        if (noeol && !section->text.empty()) section->text.pop_back();
+        section->text = to_cp437(section->text, path + ": " + cases.back().title);
+        if (escaped) section->text = decode_escapes(section->text);
+        section = nullptr;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.rfind("=== ", 0) == 0) {
+            finish();
+            cases.push_back({line.substr(4), number, {}});
+        } else if (line.rfind("--- ", 0) == 0 && !cases.empty()) {
+            finish();
+            std::istringstream header(line.substr(4));
+            Section next;
+            header >> next.kind;
+            if (next.kind == "file" || next.kind == "written") header >> next.name;
+            flags.clear();
+            for (std::string flag; header >> flag;) flags.push_back(flag);
+            cases.back().sections.push_back(next);
+            section = &cases.back().sections.back();
+        } else if (section != nullptr) {
+            section->text += line + "\n";
+        }
+    }
+    finish();
+    return cases;
+}
+
+std::string read_file(const std::filesystem::path& path, bool& exists) {
+    std::ifstream in(path, std::ios::binary);
+    exists = static_cast<bool>(in);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void write_file(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// Shows a text with its control and non-ASCII bytes made visible.
+std::string visible(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (byte < 32 || byte >= 127) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            out += code;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+struct Run {
+    std::string out, err;
+    int status = -1;
+};
+
+Run run_kef(const std::string& kef, const std::filesystem::path& dir,
+            const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    const auto in_path = dir / ".stdin", out_path = dir / ".stdout", err_path = dir / ".stderr";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        const int in = open(in_path.c_str(), O_RDONLY);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        setenv("KEF_CHARSET", "cp437", 1);
+        for (const auto& assignment : env) putenv(const_cast<char*>(assignment.c_str()));
+        std::vector<char*> argv{const_cast<char*>(kef.c_str())};
+        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(kef.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Run run;
+    bool exists = false;
+    run.out = read_file(out_path, exists);
+    run.err = read_file(err_path, exists);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::filesystem::remove(in_path);
+    std::filesystem::remove(out_path);
+    std::filesystem::remove(err_path);
+    return run;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+bool run_case(const std::string& kef, const std::string& file, const Case& c) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        ("kef-transcript-" + std::to_string(getpid()) + "-" + std::to_string(c.line));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> args, env;
+    std::string stdin_text, want_out, want_err;
+    int want_status = 0;
+    for (const Section& s : c.sections) {
+        if (s.kind == "args") args = lines_of(s.text);
+        if (s.kind == "env") env = lines_of(s.text);
+        if (s.kind == "file") write_file(dir / s.name, s.text);
+        if (s.kind == "stdin") stdin_text = s.text;
+        if (s.kind == "stdout") want_out = s.text;
+        if (s.kind == "stderr") want_err = s.text;
+        if (s.kind == "status") want_status = std::stoi(s.text);
+    }
+    write_file(dir / ".stdin", stdin_text);
+    const Run run = run_kef(kef, dir, args, env);
+    bool ok = true;
+    auto check = [&](const char* what, const std::string& want, const std::string& got) {
+        if (want == got) return;
+        ok = false;
+        std::cout << file << ":" << c.line << ": " << c.title << "\n  " << what
+                  << " differs.\n--- expected\n" << visible(want) << "\n--- actual\n"
+                  << visible(got) << "\n";
+    };
+    check("stdout", want_out, run.out);
+    check("stderr", want_err, run.err);
+    check("status", std::to_string(want_status), std::to_string(run.status));
+    for (const Section& s : c.sections) {
+        if (s.kind != "written") continue;
+        bool exists = false;
+        const std::string got = read_file(dir / s.name, exists);
+        check(("written " + s.name).c_str(), s.text, exists ? got : "(no such file)");
+    }
+    std::filesystem::remove_all(dir);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: transcript_runner KEF CASE-FILE\n";
+        return 2;
+    }
+    const std::string kef = std::filesystem::absolute(argv[1]).string();
+    const std::vector<Case> cases = parse_cases(argv[2]);
+    int failed = 0;
+    for (const Case& c : cases) failed += run_case(kef, argv[2], c) ? 0 : 1;
+    std::cout << cases.size() - failed << " of " << cases.size() << " cases passed\n";
+    return failed == 0 ? 0 : 1;
+}
