@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kef {
@@ -25,31 +26,48 @@ std::FILE* RealFileSystem::open_write(const std::string& name) {
 
 int RealFileSystem::close(std::FILE* file) { return std::fclose(file); }
 
+namespace {
+
+// One open memory file: the text read from, or the text written and where it is stored.
+struct MemoryFile {
+    std::string text;
+    std::size_t read_pos = 0;
+    std::map<std::string, std::string>* store = nullptr;  // set for a file being written
+    std::string name;
+};
+
+ssize_t read_memory(void* cookie, char* buffer, std::size_t size) {
+    auto& file = *static_cast<MemoryFile*>(cookie);
+    const std::size_t count = std::min(size, file.text.size() - file.read_pos);
+    file.text.copy(buffer, count, file.read_pos);
+    file.read_pos += count;
+    return static_cast<ssize_t>(count);
+}
+
+ssize_t write_memory(void* cookie, const char* buffer, std::size_t size) {
+    static_cast<MemoryFile*>(cookie)->text.append(buffer, size);
+    return static_cast<ssize_t>(size);
+}
+
+int close_memory(void* cookie) {
+    auto* file = static_cast<MemoryFile*>(cookie);
+    if (file->store != nullptr) (*file->store)[file->name] = file->text;
+    delete file;
+    return 0;
+}
+
+}  // namespace
+
 std::FILE* MemoryFileSystem::open_read(const std::string& name) {
     const auto found = files.find(name);
     if (found == files.end()) return nullptr;
-    // fmemopen cannot open an empty buffer for reading; an empty file reads as one at its end.
-    if (found->second.empty()) return fmemopen(const_cast<char*>(""), 1, "r");
-    return fmemopen(found->second.data(), found->second.size(), "r");
+    auto* file = new MemoryFile{found->second, 0, nullptr, {}};
+    return fopencookie(file, "r", {read_memory, nullptr, nullptr, close_memory});
 }
 
 std::FILE* MemoryFileSystem::open_write(const std::string& name) {
-    auto writing = std::make_unique<Writing>();
-    writing->name = name;
-    std::FILE* file = open_memstream(&writing->buffer, &writing->size);
-    if (file != nullptr) writing_[file] = std::move(writing);
-    return file;
-}
-
-int MemoryFileSystem::close(std::FILE* file) {
-    const auto found = writing_.find(file);
-    if (found == writing_.end()) return std::fclose(file);
-    const std::unique_ptr<Writing> writing = std::move(found->second);
-    writing_.erase(found);
-    const int status = std::fclose(file);
-    files[writing->name] = std::string(writing->buffer, writing->size);
-    std::free(writing->buffer);
-    return status;
+    auto* file = new MemoryFile{{}, 0, &files, name};
+    return fopencookie(file, "w", {nullptr, write_memory, nullptr, close_memory});
 }
 
 LineStatus read_line(std::FILE* file, std::string& line) {

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,22 +32,15 @@ public:
     int close(std::FILE* file) override;
 };
 
-// Files held in memory by name. A file written is stored when it is closed.
+// Files held in memory by name, read and written through custom streams. A file written is
+// stored when it is closed.
 class MemoryFileSystem : public FileSystem {
 public:
     std::map<std::string, std::string> files;
 
     std::FILE* open_read(const std::string& name) override;
     std::FILE* open_write(const std::string& name) override;
-    int close(std::FILE* file) override;
-
-private:
-    struct Writing {
-        std::string name;
-        char* buffer = nullptr;
-        std::size_t size = 0;
-    };
-    std::map<std::FILE*, std::unique_ptr<Writing>> writing_;
+    int close(std::FILE* file) override { return std::fclose(file); }
 };
 
 enum class LineStatus { ok, end, error };
