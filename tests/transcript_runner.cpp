@@ -12,7 +12,8 @@
 //     --- written NAME    a file that the run must leave with exactly this content
 //     --- env             NAME=VALUE lines added to the environment
 //
-// Each section holds the lines up to the next "---" or "===" line. Flags after the section
+// Each section holds the lines up to the next "---" or "===" line; one empty line before a
+// "===" line only separates the cases. Flags after the section
 // header: "noeol" drops the line end of the last line, "escaped" decodes \n \r \t \0 \\ and
 // \xNN. Each case runs in a fresh temporary directory with KEF_CHARSET=cp437.
 #include <fcntl.h>
@@ -106,6 +107,11 @@ std::vector<Case> parse_cases(const std::string& path) {
     while (std::getline(in, line)) {
         ++number;
         if (line.rfind("=== ", 0) == 0) {
+            // One empty line before a case separates it from the one before.
+            if (section != nullptr && section->text.size() >= 2 &&
+                section->text.ends_with("\n\n")) {
+                section->text.pop_back();
+            }
             finish();
             cases.push_back({line.substr(4), number, {}});
         } else if (line.rfind("--- ", 0) == 0 && !cases.empty()) {

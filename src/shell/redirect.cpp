@@ -95,12 +95,13 @@ void durch_command(Session& session, std::string_view rest) {
         return_output(session);
         return;
     }
-    FileNameParts parts = split_file_name(word);
-    parts.extension.clear();
     const std::string reference = session.input.name;  // the input name before this command
     open_input(session, complete_file_name(word, reference, ".kef"));
     if (session.last_input_opened) {
-        open_output(session, complete_file_name(join_file_name(parts), reference, ".txt"));
+        // The output file is the command file's directory and base name with ".txt".
+        FileNameParts output = split_file_name(complete_file_name(word, reference, ".txt"));
+        output.extension = ".txt";
+        open_output(session, join_file_name(output));
     }
 }
 
