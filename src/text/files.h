@@ -37,6 +37,10 @@ public:
 class MemoryFileSystem : public FileSystem {
 public:
     std::map<std::string, std::string> files;
+    // Faults to inject: reading a file named here fails after the given number of bytes, and
+    // so does writing a file named in write_limits (the close then fails too).
+    std::map<std::string, std::size_t> read_limits;
+    std::map<std::string, std::size_t> write_limits;
 
     std::FILE* open_read(const std::string& name) override;
     std::FILE* open_write(const std::string& name) override;
