@@ -11,6 +11,8 @@
 //     --- status          expected exit status (0 when missing)
 //     --- written NAME    a file that the run must leave with exactly this content
 //     --- env             NAME=VALUE lines added to the environment
+//     --- stdout-device   a path (such as /dev/full) that standard output is opened on instead;
+//                         the stdout section is then not compared
 //
 // Each section holds the lines up to the next "---" or "===" line; one empty line before a
 // "===" line only separates the cases. Flags after the section
@@ -35,8 +37,8 @@
 namespace {
 
 struct Section {
-    std::string kind;   // args, file, stdin, stdout, stderr, status, written, env
-    std::string name;   // for file and written
+    std::string kind;  // args, file, stdin, stdout, stderr, status, written, env
+    std::string name;  // for file and written
     std::string text;
 };
 
@@ -55,18 +57,31 @@ std::string decode_escapes(const std::string& text) {
         }
         const char c = text[++i];
         switch (c) {
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case 't': out.push_back('\t'); break;
-            case '0': out.push_back('\0'); break;
-            case '\\': out.push_back('\\'); break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case '0':
+                out.push_back('\0');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
             case 'x':
                 if (i + 2 < text.size() + 1) {
                     out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
                     i += 2;
                 }
                 break;
-            default: out.push_back('\\'); out.push_back(c); break;
+            default:
+                out.push_back('\\');
+                out.push_back(c);
+                break;
         }
     }
     return out;
@@ -93,15 +108,18 @@ std::vector<Case> parse_cases(const std::string& path) {
     Section* section = nullptr;
     std::vector<std::string> flags;
     auto finish = [&]() {
-        if (section == nullptr) return;
+        if (section == nullptr)
+            return;
         bool noeol = false, escaped = false;
         for (const auto& flag : flags) {
             noeol |= flag == "noeol";
             escaped |= flag == "escaped";
         }
-        if (noeol && !section->text.empty()) section->text.pop_back();
+        if (noeol && !section->text.empty())
+            section->text.pop_back();
         section->text = to_cp437(section->text, path + ": " + cases.back().title);
-        if (escaped) section->text = decode_escapes(section->text);
+        if (escaped)
+            section->text = decode_escapes(section->text);
         section = nullptr;
     };
     while (std::getline(in, line)) {
@@ -119,9 +137,11 @@ std::vector<Case> parse_cases(const std::string& path) {
             std::istringstream header(line.substr(4));
             Section next;
             header >> next.kind;
-            if (next.kind == "file" || next.kind == "written") header >> next.name;
+            if (next.kind == "file" || next.kind == "written")
+                header >> next.name;
             flags.clear();
-            for (std::string flag; header >> flag;) flags.push_back(flag);
+            for (std::string flag; header >> flag;)
+                flags.push_back(flag);
             cases.back().sections.push_back(next);
             section = &cases.back().sections.back();
         } else if (section != nullptr) {
@@ -172,21 +192,28 @@ struct Run {
 };
 
 Run run_kef(const std::string& kef, const std::filesystem::path& dir,
-            const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    const auto in_path = dir / ".stdin", out_path = dir / ".stdout", err_path = dir / ".stderr";
+            const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& stdout_device) {
+    const auto in_path = dir / ".stdin", err_path = dir / ".stderr";
+    const auto out_path = stdout_device.empty() ? dir / ".stdout" : std::filesystem::path();
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(dir.c_str()) != 0) _exit(127);
+        if (chdir(dir.c_str()) != 0)
+            _exit(127);
         const int in = open(in_path.c_str(), O_RDONLY);
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = stdout_device.empty()
+                            ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                            : open(stdout_device.c_str(), O_WRONLY);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
         setenv("KEF_CHARSET", "cp437", 1);
-        for (const auto& assignment : env) putenv(const_cast<char*>(assignment.c_str()));
+        for (const auto& assignment : env)
+            putenv(const_cast<char*>(assignment.c_str()));
         std::vector<char*> argv{const_cast<char*>(kef.c_str())};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        for (const auto& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         execv(kef.c_str(), argv.data());
         _exit(127);
@@ -195,11 +222,13 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
     waitpid(child, &status, 0);
     Run run;
     bool exists = false;
-    run.out = read_file(out_path, exists);
+    if (stdout_device.empty())
+        run.out = read_file(out_path, exists);
     run.err = read_file(err_path, exists);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::filesystem::remove(in_path);
-    std::filesystem::remove(out_path);
+    if (stdout_device.empty())
+        std::filesystem::remove(out_path);
     std::filesystem::remove(err_path);
     return run;
 }
@@ -207,7 +236,8 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -218,32 +248,45 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<std::string> args, env;
-    std::string stdin_text, want_out, want_err;
+    std::string stdin_text, want_out, want_err, stdout_device;
     int want_status = 0;
     for (const Section& s : c.sections) {
-        if (s.kind == "args") args = lines_of(s.text);
-        if (s.kind == "env") env = lines_of(s.text);
-        if (s.kind == "file") write_file(dir / s.name, s.text);
-        if (s.kind == "stdin") stdin_text = s.text;
-        if (s.kind == "stdout") want_out = s.text;
-        if (s.kind == "stderr") want_err = s.text;
-        if (s.kind == "status") want_status = std::stoi(s.text);
+        if (s.kind == "args")
+            args = lines_of(s.text);
+        if (s.kind == "env")
+            env = lines_of(s.text);
+        if (s.kind == "file")
+            write_file(dir / s.name, s.text);
+        if (s.kind == "stdin")
+            stdin_text = s.text;
+        if (s.kind == "stdout")
+            want_out = s.text;
+        if (s.kind == "stderr")
+            want_err = s.text;
+        if (s.kind == "status")
+            want_status = std::stoi(s.text);
+        if (s.kind == "stdout-device")
+            stdout_device = lines_of(s.text).at(0);
     }
     write_file(dir / ".stdin", stdin_text);
-    const Run run = run_kef(kef, dir, args, env);
+    const Run run = run_kef(kef, dir, args, env, stdout_device);
     bool ok = true;
     auto check = [&](const char* what, const std::string& want, const std::string& got) {
-        if (want == got) return;
+        if (want == got)
+            return;
         ok = false;
         std::cout << file << ":" << c.line << ": " << c.title << "\n  " << what
-                  << " differs.\n--- expected\n" << visible(want) << "\n--- actual\n"
+                  << " differs.\n--- expected\n"
+                  << visible(want) << "\n--- actual\n"
                   << visible(got) << "\n";
     };
-    check("stdout", want_out, run.out);
+    if (stdout_device.empty())
+        check("stdout", want_out, run.out);
     check("stderr", want_err, run.err);
     check("status", std::to_string(want_status), std::to_string(run.status));
     for (const Section& s : c.sections) {
-        if (s.kind != "written") continue;
+        if (s.kind != "written")
+            continue;
         bool exists = false;
         const std::string got = read_file(dir / s.name, exists);
         check(("written " + s.name).c_str(), s.text, exists ? got : "(no such file)");
@@ -262,7 +305,8 @@ int main(int argc, char** argv) {
     const std::string kef = std::filesystem::absolute(argv[1]).string();
     const std::vector<Case> cases = parse_cases(argv[2]);
     int failed = 0;
-    for (const Case& c : cases) failed += run_case(kef, argv[2], c) ? 0 : 1;
+    for (const Case& c : cases)
+        failed += run_case(kef, argv[2], c) ? 0 : 1;
     std::cout << cases.size() - failed << " of " << cases.size() << " cases passed\n";
     return failed == 0 ? 0 : 1;
 }

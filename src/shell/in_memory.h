@@ -10,6 +10,12 @@
 
 namespace kef {
 
+// The names under which the console streams live in the memory file system, so a test can
+// inject a fault into them like into any file (no command can name them).
+inline constexpr const char* memory_console_in = "\x01stdin";
+inline constexpr const char* memory_console_out = "\x01stdout";
+inline constexpr const char* memory_console_err = "\x01stderr";
+
 struct InMemoryRun {
     std::string out;  // what the console's standard output received
     std::string err;  // what the console's error stream received

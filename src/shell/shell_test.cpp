@@ -36,12 +36,15 @@ Lookup lookup(std::string_view line) {
 
 TEST(Lookup, FindsEveryCommandByItsShortestPrefix) {
     const std::pair<const char*, CommandCode> cases[] = {
-        {"#", CommandCode::comment}, {":x", CommandCode::spieler}, {"=", CommandCode::setze},
-        {"?", CommandCode::overview}, {"a", CommandCode::aus},     {"d", CommandCode::durch},
-        {"ec", CommandCode::echo},   {"ei", CommandCode::ein},     {"en", CommandCode::ende},
-        {"g", CommandCode::ghw},     {"h", CommandCode::overview}, {"k", CommandCode::kauf},
-        {"m", CommandCode::memory},  {"se", CommandCode::setze},   {"sp", CommandCode::spieler},
-        {"v", CommandCode::version}, {"w", CommandCode::wert},     {"WeRt3", CommandCode::wert},
+        {"#", CommandCode::comment},       {":x", CommandCode::spieler},
+        {"=", CommandCode::setze},         {"?", CommandCode::overview},
+        {"a", CommandCode::aus},           {"d", CommandCode::durch},
+        {"ec", CommandCode::echo},         {"ei", CommandCode::ein},
+        {"en", CommandCode::ende},         {"g", CommandCode::ghw},
+        {"h", CommandCode::overview},      {"k", CommandCode::kauf},
+        {"m", CommandCode::memory},        {"se", CommandCode::setze},
+        {"sp", CommandCode::spieler},      {"v", CommandCode::version},
+        {"w", CommandCode::wert},          {"WeRt3", CommandCode::wert},
         {"spieler", CommandCode::spieler}, {"MEMORY+", CommandCode::memory},
     };
     for (const auto& [line, code] : cases) {
@@ -83,21 +86,6 @@ TEST(InMemory, ConsoleLoopShowsThePromptBeforeEveryRead) {
     EXPECT_EQ(std::string("gehawert.dat: ") + "Datei kann nicht geöffnet werden."_cp + "\na\n",
               run.out);
     EXPECT_EQ("(F nT 0 >0) (F nT 0 >0) (F nT 0 >0) ", run.err);
-}
-
-}  // namespace
-}  // namespace kef
-
-namespace kef {
-namespace {
-
-TEST(InMemory, ACommandFileThatCannotBeReadEndsTheProgram) {
-    MemoryFileSystem files;
-    files.files["job.kef"] = "echo eins\necho zwei\n";
-    files.read_limits["job.kef"] = 12;  // fails inside the second line
-    const InMemoryRun run = run_in_memory(files, {"job", "-z"}, "");
-    EXPECT_EQ(1, run.status);
-    EXPECT_EQ(std::string("eins\n") + "Nächste Zeile kann nicht gelesen werden."_cp + "\n", run.out);
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ OptionOutcome run_option_group(Session& session, StartState& state,
                 }
                 durch_command(session, arguments[++index]);
                 if (session.last_input_opened) {
-                    if (!run_opened_file(session)) return {true, 1};
+                    if (!run_opened_file(session))
+                        return {true, 1};
                     ein_command(session, "");
                     aus_command(session, "");
                 }
@@ -82,21 +83,24 @@ int print_usage(Session& session, int status) {
     return status;
 }
 
-int run_program(Session& session, const std::vector<std::string>& arguments) {
+namespace {
+
+int run_arguments(Session& session, const std::vector<std::string>& arguments) {
     StartState state;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
         if (argument.starts_with("-")) {
             const OptionOutcome outcome = run_option_group(session, state, arguments, index);
-            if (outcome.stop) return outcome.status;
+            if (outcome.stop)
+                return outcome.status;
         } else if (argument.find(".dat") != std::string::npos) {
-            ghw_command(session.table, session.files, session.output, session.input.name,
-                        argument);
+            ghw_command(session.table, session.files, session.output, session.input.name, argument);
             state.table_given = true;
         } else {
             ein_command(session, argument);
             if (session.last_input_opened) {
-                if (!run_opened_file(session)) return 1;
+                if (!run_opened_file(session))
+                    return 1;
                 ein_command(session, "");
             }
         }
@@ -106,9 +110,18 @@ int run_program(Session& session, const std::vector<std::string>& arguments) {
             ghw_command(session.table, session.files, session.output, session.input.name,
                         default_table_file);
         }
-        if (command_loop(session, session.input.serial) == LoopEnd::read_error) return 1;
+        if (command_loop(session, session.input.serial) == LoopEnd::read_error)
+            return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int run_program(Session& session, const std::vector<std::string>& arguments) {
+    const int status = run_arguments(session, arguments);
+    close_all_streams(session);
+    return session.write_failed ? 1 : status;
 }
 
 }  // namespace kef

@@ -22,7 +22,8 @@ bool only_space_remains(const Cursor& cursor) {
 int read_row(std::string_view line, std::array<int32_t, trade_table_columns>& row) {
     Cursor cursor(line);
     for (int column = 0; column < trade_table_columns; ++column) {
-        if (only_space_remains(cursor)) return 0;
+        if (only_space_remains(cursor))
+            return 0;
         const std::optional<int64_t> value = cursor.read_integer();
         if (!value || *value < std::numeric_limits<int32_t>::min() ||
             *value > std::numeric_limits<int32_t>::max()) {
@@ -30,7 +31,8 @@ int read_row(std::string_view line, std::array<int32_t, trade_table_columns>& ro
         }
         row[column] = static_cast<int32_t>(*value);
         const char next = cursor.peek();
-        if (next == '\n' || next == '\r' || cursor.at_end()) return 0;
+        if (next == '\n' || next == '\r' || cursor.at_end())
+            return 0;
     }
     return 0;
 }
@@ -53,12 +55,14 @@ TableReadResult read_trade_value_table(std::FILE* file, TradeValueTable& table) 
 void show_trade_value_table(const TradeValueTable& table, Output& out) {
     out.print("Handelswert-Tabelle\n");
     out.print("%6s", "Stufe");
-    for (int level = 0; level < trade_table_columns; ++level) out.print(" %4d", level);
+    for (int level = 0; level < trade_table_columns; ++level)
+        out.print(" %4d", level);
     out.print("\n");
     for (int row = 0; row < trade_table_rows; ++row) {
         const std::string age(age_text(static_cast<int16_t>(row - 1)));
         out.print("%-6s", age.c_str());
-        for (const int32_t value : table[row]) out.print(" %4ld", static_cast<long>(value));
+        for (const int32_t value : table[row])
+            out.print(" %4ld", static_cast<long>(value));
         out.print("\n");
     }
     out.print("\n");

@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::string_view separators = "/\\";
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
 
 }  // namespace
 
@@ -51,7 +53,8 @@ std::string complete_file_name(std::string_view name, std::string_view reference
     } else if (!is_separator(parts.directory.front())) {
         parts.directory = reference_parts.directory + parts.directory;
     }
-    if (parts.extension.empty()) parts.extension = default_extension;
+    if (parts.extension.empty())
+        parts.extension = default_extension;
     return join_file_name(parts);
 }
 

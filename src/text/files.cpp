@@ -9,7 +9,8 @@ namespace kef {
 
 std::FILE* RealFileSystem::open_read(const std::string& name) {
     std::FILE* file = std::fopen(name.c_str(), "r");
-    if (file == nullptr) return nullptr;
+    if (file == nullptr)
+        return nullptr;
     struct stat info;
     if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
         std::fclose(file);
@@ -20,11 +21,14 @@ std::FILE* RealFileSystem::open_read(const std::string& name) {
 
 std::FILE* RealFileSystem::open_write(const std::string& name) {
     struct stat info;
-    if (stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return nullptr;
+    if (stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return nullptr;
     return std::fopen(name.c_str(), "w");
 }
 
-int RealFileSystem::close(std::FILE* file) { return std::fclose(file); }
+int RealFileSystem::close(std::FILE* file) {
+    return std::fclose(file);
+}
 
 namespace {
 
@@ -35,6 +39,7 @@ struct MemoryFile {
     std::map<std::string, std::string>* store = nullptr;  // set for a file being written
     std::string name;
     std::size_t limit = SIZE_MAX;  // bytes that can be read or written before a failure
+    std::size_t* open_files = nullptr;
     bool failed = false;
 };
 
@@ -45,7 +50,8 @@ std::size_t limit_of(const std::map<std::string, std::size_t>& limits, const std
 
 ssize_t read_memory(void* cookie, char* buffer, std::size_t size) {
     auto& file = *static_cast<MemoryFile*>(cookie);
-    if (file.read_pos >= file.limit && file.read_pos < file.text.size()) return -1;
+    if (file.read_pos >= file.limit && file.read_pos < file.text.size())
+        return -1;
     const std::size_t count =
         std::min({size, file.text.size() - file.read_pos, file.limit - file.read_pos});
     file.text.copy(buffer, count, file.read_pos);
@@ -66,8 +72,10 @@ ssize_t write_memory(void* cookie, const char* buffer, std::size_t size) {
 
 int close_memory(void* cookie) {
     auto* file = static_cast<MemoryFile*>(cookie);
-    if (file->store != nullptr) (*file->store)[file->name] = file->text;
+    if (file->store != nullptr)
+        (*file->store)[file->name] = file->text;
     const int status = file->failed ? -1 : 0;
+    --*file->open_files;
     delete file;
     return status;
 }
@@ -76,14 +84,29 @@ int close_memory(void* cookie) {
 
 std::FILE* MemoryFileSystem::open_read(const std::string& name) {
     const auto found = files.find(name);
-    if (found == files.end()) return nullptr;
-    auto* file = new MemoryFile{found->second, 0, nullptr, {}, limit_of(read_limits, name)};
-    return fopencookie(file, "r", {read_memory, nullptr, nullptr, close_memory});
+    if (found == files.end() || open_files >= max_open_files)
+        return nullptr;
+    auto* file =
+        new MemoryFile{found->second, 0, nullptr, {}, limit_of(read_limits, name), &open_files};
+    return open_cookie(file, "r", {read_memory, nullptr, nullptr, close_memory});
 }
 
 std::FILE* MemoryFileSystem::open_write(const std::string& name) {
-    auto* file = new MemoryFile{{}, 0, &files, name, limit_of(write_limits, name)};
-    return fopencookie(file, "w", {nullptr, write_memory, nullptr, close_memory});
+    if (open_files >= max_open_files)
+        return nullptr;
+    auto* file = new MemoryFile{{}, 0, &files, name, limit_of(write_limits, name), &open_files};
+    return open_cookie(file, "w", {nullptr, write_memory, nullptr, close_memory});
+}
+
+std::FILE* MemoryFileSystem::open_cookie(void* file, const char* mode,
+                                         cookie_io_functions_t functions) {
+    std::FILE* stream = fopencookie(file, mode, functions);
+    if (stream == nullptr) {
+        delete static_cast<MemoryFile*>(file);
+        return nullptr;
+    }
+    ++open_files;
+    return stream;
 }
 
 LineStatus read_line(std::FILE* file, std::string& line) {
@@ -92,14 +115,18 @@ LineStatus read_line(std::FILE* file, std::string& line) {
     int c;
     while ((c = std::getc(file)) != EOF) {
         if (c == '\n') {
-            if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
+            if (!cut && !line.empty() && line.back() == '\r')
+                line.pop_back();
             line.push_back('\n');
             return LineStatus::ok;
         }
-        if (c == '\0') cut = true;
-        if (!cut) line.push_back(static_cast<char>(c));
+        if (c == '\0')
+            cut = true;
+        if (!cut)
+            line.push_back(static_cast<char>(c));
     }
-    if (std::ferror(file)) return LineStatus::error;
+    if (std::ferror(file))
+        return LineStatus::error;
     return line.empty() && !cut ? LineStatus::end : LineStatus::ok;
 }
 
