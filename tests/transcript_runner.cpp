@@ -108,18 +108,15 @@ std::vector<Case> parse_cases(const std::string& path) {
     Section* section = nullptr;
     std::vector<std::string> flags;
     auto finish = [&]() {
-        if (section == nullptr)
-            return;
+        if (section == nullptr) return;
         bool noeol = false, escaped = false;
         for (const auto& flag : flags) {
             noeol |= flag == "noeol";
             escaped |= flag == "escaped";
         }
-        if (noeol && !section->text.empty())
-            section->text.pop_back();
+        if (noeol && !section->text.empty()) section->text.pop_back();
         section->text = to_cp437(section->text, path + ": " + cases.back().title);
-        if (escaped)
-            section->text = decode_escapes(section->text);
+        if (escaped) section->text = decode_escapes(section->text);
         section = nullptr;
     };
     while (std::getline(in, line)) {
@@ -137,8 +134,7 @@ std::vector<Case> parse_cases(const std::string& path) {
             std::istringstream header(line.substr(4));
             Section next;
             header >> next.kind;
-            if (next.kind == "file" || next.kind == "written")
-                header >> next.name;
+            if (next.kind == "file" || next.kind == "written") header >> next.name;
             flags.clear();
             for (std::string flag; header >> flag;)
                 flags.push_back(flag);
@@ -198,8 +194,7 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
     const auto out_path = stdout_device.empty() ? dir / ".stdout" : std::filesystem::path();
     const pid_t child = fork();
     if (child == 0) {
-        if (chdir(dir.c_str()) != 0)
-            _exit(127);
+        if (chdir(dir.c_str()) != 0) _exit(127);
         const int in = open(in_path.c_str(), O_RDONLY);
         const int out = stdout_device.empty()
                             ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
@@ -222,13 +217,11 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
     waitpid(child, &status, 0);
     Run run;
     bool exists = false;
-    if (stdout_device.empty())
-        run.out = read_file(out_path, exists);
+    if (stdout_device.empty()) run.out = read_file(out_path, exists);
     run.err = read_file(err_path, exists);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::filesystem::remove(in_path);
-    if (stdout_device.empty())
-        std::filesystem::remove(out_path);
+    if (stdout_device.empty()) std::filesystem::remove(out_path);
     std::filesystem::remove(err_path);
     return run;
 }
@@ -251,42 +244,31 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
     std::string stdin_text, want_out, want_err, stdout_device;
     int want_status = 0;
     for (const Section& s : c.sections) {
-        if (s.kind == "args")
-            args = lines_of(s.text);
-        if (s.kind == "env")
-            env = lines_of(s.text);
-        if (s.kind == "file")
-            write_file(dir / s.name, s.text);
-        if (s.kind == "stdin")
-            stdin_text = s.text;
-        if (s.kind == "stdout")
-            want_out = s.text;
-        if (s.kind == "stderr")
-            want_err = s.text;
-        if (s.kind == "status")
-            want_status = std::stoi(s.text);
-        if (s.kind == "stdout-device")
-            stdout_device = lines_of(s.text).at(0);
+        if (s.kind == "args") args = lines_of(s.text);
+        if (s.kind == "env") env = lines_of(s.text);
+        if (s.kind == "file") write_file(dir / s.name, s.text);
+        if (s.kind == "stdin") stdin_text = s.text;
+        if (s.kind == "stdout") want_out = s.text;
+        if (s.kind == "stderr") want_err = s.text;
+        if (s.kind == "status") want_status = std::stoi(s.text);
+        if (s.kind == "stdout-device") stdout_device = lines_of(s.text).at(0);
     }
     write_file(dir / ".stdin", stdin_text);
     const Run run = run_kef(kef, dir, args, env, stdout_device);
     bool ok = true;
     auto check = [&](const char* what, const std::string& want, const std::string& got) {
-        if (want == got)
-            return;
+        if (want == got) return;
         ok = false;
         std::cout << file << ":" << c.line << ": " << c.title << "\n  " << what
                   << " differs.\n--- expected\n"
                   << visible(want) << "\n--- actual\n"
                   << visible(got) << "\n";
     };
-    if (stdout_device.empty())
-        check("stdout", want_out, run.out);
+    if (stdout_device.empty()) check("stdout", want_out, run.out);
     check("stderr", want_err, run.err);
     check("status", std::to_string(want_status), std::to_string(run.status));
     for (const Section& s : c.sections) {
-        if (s.kind != "written")
-            continue;
+        if (s.kind != "written") continue;
         bool exists = false;
         const std::string got = read_file(dir / s.name, exists);
         check(("written " + s.name).c_str(), s.text, exists ? got : "(no such file)");

@@ -23,12 +23,9 @@ struct PlatzSequence {
 
     // The eleven numbers in their order: length, start, repeat_from, rows 1 to 8.
     int16_t& word(int index) {
-        if (index == 0)
-            return length;
-        if (index == 1)
-            return start;
-        if (index == 2)
-            return repeat_from;
+        if (index == 0) return length;
+        if (index == 1) return start;
+        if (index == 2) return repeat_from;
         return rows[static_cast<std::size_t>(index - 3)];
     }
 
@@ -86,10 +83,8 @@ struct Parameters {
 
 // The row of `Training` for an age: "tt" 0, "nt" 1, i 2, ii 3, iii to ix 4, x 5.
 constexpr int training_row_for(int age) {
-    if (age == 10)
-        return 5;
-    if (age < 4)
-        return age + 1;
+    if (age == 10) return 5;
+    if (age < 4) return age + 1;
     return 4;
 }
 

@@ -14,23 +14,19 @@ namespace {
     va_start(args, format);
     const int length = std::vsnprintf(piece, sizeof piece, format, args);
     va_end(args);
-    if (length > 0)
-        out.append(piece, std::min<std::size_t>(length, sizeof piece - 1));
+    if (length > 0) out.append(piece, std::min<std::size_t>(length, sizeof piece - 1));
 }
 
 std::string cut(std::string text, std::size_t limit) {
-    if (text.size() > limit)
-        text.resize(limit);
+    if (text.size() > limit) text.resize(limit);
     return text;
 }
 
 void append_positions_age_level(std::string& out, const PlayerRecord& player) {
     for (int position = 0; position < position_count; ++position) {
-        if (plays_position(player, position))
-            out += position_letters[position];
+        if (plays_position(player, position)) out += position_letters[position];
     }
-    if (played_position_count(player) == 0)
-        out += 'F';
+    if (played_position_count(player) == 0) out += 'F';
     const std::string age(age_text(player.age));
     append(out, " %s %d", age.c_str(), player.level);
 }
@@ -43,19 +39,14 @@ std::string player_display(const PlayerRecord& player, std::size_t limit) {
     if (player.level_limit != default_level_limit(player.age, player.level, player.level)) {
         append(out, " >%d", player.level_limit);
     }
-    if (player.percent != default_percent(player))
-        append(out, " [%g]", player.percent / 100.0);
-    if (player.games_blocked != 0)
-        append(out, " (%d)", player.games_blocked);
+    if (player.percent != default_percent(player)) append(out, " [%g]", player.percent / 100.0);
+    if (player.games_blocked != 0) append(out, " (%d)", player.games_blocked);
     for (int position = 0; position < position_count; ++position) {
         const int16_t extra = extra_strength(player, position);
-        if (extra != 0)
-            append(out, ", %d*%c", extra, position_letters[position]);
+        if (extra != 0) append(out, ", %d*%c", extra, position_letters[position]);
     }
-    if (player.dp != 0)
-        append(out, ", %d DP", player.dp);
-    if (player.hs != 0)
-        append(out, ", %d HS", player.hs);
+    if (player.dp != 0) append(out, ", %d DP", player.dp);
+    if (player.hs != 0) append(out, ", %d HS", player.hs);
     return cut(std::move(out), limit);
 }
 

@@ -27,15 +27,13 @@ int16_t age_from_text(std::string_view text) {
         key[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
     }
     const std::size_t place = age_entry_names.find(std::string_view(key.data(), key.size()));
-    if (place == std::string_view::npos || age_entry_names[place + 4] != ' ')
-        return no_age;
+    if (place == std::string_view::npos || age_entry_names[place + 4] != ' ') return no_age;
     const auto cell = static_cast<int16_t>(place / 5);
     return cell <= 10 ? cell : static_cast<int16_t>(10 - cell);
 }
 
 std::string_view age_text(int16_t age) {
-    if (!valid_age(age))
-        return "???";
+    if (!valid_age(age)) return "???";
     return age_display_names[age >= 0 ? age : 10 - age];
 }
 
@@ -60,23 +58,19 @@ std::array<int16_t, position_count> played_positions(const PlayerRecord& player)
     out.fill(-1);
     std::size_t next = 0;
     for (int16_t position = 0; position < position_count; ++position) {
-        if (plays_position(player, position))
-            out[next++] = position;
+        if (plays_position(player, position)) out[next++] = position;
     }
     return out;
 }
 
 int16_t position_class(const PlayerRecord& player) {
-    if (plays_position(player, pos_t))
-        return 0;
-    if (plays_position(player, pos_a))
-        return 1;
+    if (plays_position(player, pos_t)) return 0;
+    if (plays_position(player, pos_a)) return 1;
     return 2;
 }
 
 int is_established(const PlayerRecord& player) {
-    if (player.age != 0 || player.level != 0 || player.level_limit != 0)
-        return 1;
+    if (player.age != 0 || player.level != 0 || player.level_limit != 0) return 1;
     return std::any_of(player.strength.begin(), player.strength.end(),
                        [](int16_t s) { return s >= 10; })
                ? 1
@@ -85,19 +79,15 @@ int is_established(const PlayerRecord& player) {
 
 int16_t extra_strength(const PlayerRecord& player, int position) {
     const int16_t strength = player.strength[position];
-    if (strength <= 0)
-        return 0;
+    if (strength <= 0) return 0;
     const bool plays = plays_position(player, position);
-    if (!is_established(player) && plays)
-        return static_cast<int16_t>(strength - 6);
+    if (!is_established(player) && plays) return static_cast<int16_t>(strength - 6);
     return plays ? 0 : strength;
 }
 
 int16_t level_at_position(const PlayerRecord& player, int position) {
-    if (player.strength[position] < 0)
-        return -1;
-    if (plays_position(player, position))
-        return player.level;
+    if (player.strength[position] < 0) return -1;
+    if (plays_position(player, position)) return player.level;
     return wrap16(player.level - 1);
 }
 
@@ -108,13 +98,10 @@ int can_play_game(const PlayerRecord& player, int position) {
 }
 
 int16_t default_level_limit(int16_t age, int16_t previous_level, int16_t level) {
-    if (age <= 0)
-        return std::max<int16_t>(level, 10);
+    if (age <= 0) return std::max<int16_t>(level, 10);
     const int level_plus_3 = level + 3;
-    if (level_plus_3 <= previous_level)
-        return wrap16(level_plus_3);
-    if (previous_level > 10)
-        return previous_level;
+    if (level_plus_3 <= previous_level) return wrap16(level_plus_3);
+    if (previous_level > 10) return previous_level;
     return static_cast<int16_t>(std::min(level_plus_3, 10));
 }
 
@@ -123,10 +110,8 @@ int16_t default_percent(const PlayerRecord& player) {
 }
 
 int has_next_season(const PlayerRecord& player) {
-    if (player.age == -1)
-        return 1;
-    if (player.age < 0 || player.age > 10)
-        return 0;
+    if (player.age == -1) return 1;
+    if (player.age < 0 || player.age > 10) return 0;
     return season_level_loss[player.age] < player.level ? 1 : 0;
 }
 
@@ -146,8 +131,7 @@ void advance_season(PlayerRecord& player) {
     player.age = wrap16(player.age + 1);
     player.level_limit = default_level_limit(player.age, previous_level, player.level);
     for (int16_t& strength : player.strength) {
-        if (strength >= 6)
-            strength = player.age == 0 ? 10 : 6;
+        if (strength >= 6) strength = player.age == 0 ? 10 : 6;
     }
     player.dp = 0;
 }
@@ -162,13 +146,11 @@ void gain_strength(PlayerRecord& player, int position) {
 }
 
 void count_down_games_blocked(PlayerRecord& player) {
-    if (player.games_blocked > 0)
-        --player.games_blocked;
+    if (player.games_blocked > 0) --player.games_blocked;
 }
 
 void count_down_hs(PlayerRecord& player) {
-    if (player.hs > 0)
-        --player.hs;
+    if (player.hs > 0) --player.hs;
 }
 
 }  // namespace kef

@@ -29,12 +29,10 @@ char lower(char c) {
 }
 
 std::string command_word(std::string_view line) {
-    if (!line.empty() && is_ascii_punctuation(line.front()))
-        return std::string(1, line.front());
+    if (!line.empty() && is_ascii_punctuation(line.front())) return std::string(1, line.front());
     std::string word;
     for (const char c : line) {
-        if (!is_ascii_letter(c))
-            break;
+        if (!is_ascii_letter(c)) break;
         word.push_back(lower(c));
     }
     return word;

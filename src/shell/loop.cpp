@@ -16,14 +16,12 @@ bool run_command_line(Session& session, std::string_view line) {
     cursor.skip(" \f\n\r\t\v");
     if (cursor.at_end()) {
         // Blank lines of a command file reappear as empty lines in the output.
-        if (!session.input_is_console())
-            session.output.print("\n");
+        if (!session.input_is_console()) session.output.print("\n");
         return false;
     }
     const std::string_view command = cursor.rest();
     const LookupResult found = lookup_command(command, session.output);
-    if (found.code == CommandCode::ende)
-        return true;
+    if (found.code == CommandCode::ende) return true;
     dispatch_command(session, found.code, command.substr(found.word_length));
     return false;
 }
@@ -46,8 +44,7 @@ LoopEnd command_loop(Session& session, int stop_serial) {
         }
         const bool ende = run_command_line(session, line);
         check_console_output(session);
-        if (ende)
-            return LoopEnd::ende;
+        if (ende) return LoopEnd::ende;
     }
 }
 

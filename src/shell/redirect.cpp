@@ -21,8 +21,7 @@ std::vector<Stream>& stack(Session& session, Direction direction) {
 
 void make_current(Session& session, Direction direction, Stream stream) {
     current(session, direction) = std::move(stream);
-    if (direction == Direction::output)
-        session.output.set_file(session.output_stream.file);
+    if (direction == Direction::output) session.output.set_file(session.output_stream.file);
 }
 
 // Opens name and makes it the current stream, keeping the previous one on the stack.
@@ -58,8 +57,7 @@ void close_current(Session& session, Direction direction) {
 
 // Returns to the stream below with its message; nothing when there is none below.
 void pop_and_close(Session& session, Direction direction, const char* message) {
-    if (stack(session, direction).empty())
-        return;
+    if (stack(session, direction).empty()) return;
     close_current(session, direction);
     session.console_err.print("%s: %s\n", current(session, direction).name.c_str(), message);
 }
@@ -128,8 +126,7 @@ void close_all_streams(Session& session) {
 }
 
 void check_console_output(Session& session) {
-    if (session.console_failure_reported || !std::ferror(session.console_out.file()))
-        return;
+    if (session.console_failure_reported || !std::ferror(session.console_out.file())) return;
     session.console_err.print("Standard: Ausgabe kann nicht geschrieben werden.\n");
     session.console_failure_reported = true;
     session.write_failed = true;

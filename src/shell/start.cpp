@@ -49,8 +49,7 @@ OptionOutcome run_option_group(Session& session, StartState& state,
                 }
                 durch_command(session, arguments[++index]);
                 if (session.last_input_opened) {
-                    if (!run_opened_file(session))
-                        return {true, 1};
+                    if (!run_opened_file(session)) return {true, 1};
                     ein_command(session, "");
                     aus_command(session, "");
                 }
@@ -91,16 +90,14 @@ int run_arguments(Session& session, const std::vector<std::string>& arguments) {
         const std::string& argument = arguments[index];
         if (argument.starts_with("-")) {
             const OptionOutcome outcome = run_option_group(session, state, arguments, index);
-            if (outcome.stop)
-                return outcome.status;
+            if (outcome.stop) return outcome.status;
         } else if (argument.find(".dat") != std::string::npos) {
             ghw_command(session.table, session.files, session.output, session.input.name, argument);
             state.table_given = true;
         } else {
             ein_command(session, argument);
             if (session.last_input_opened) {
-                if (!run_opened_file(session))
-                    return 1;
+                if (!run_opened_file(session)) return 1;
                 ein_command(session, "");
             }
         }
@@ -110,8 +107,7 @@ int run_arguments(Session& session, const std::vector<std::string>& arguments) {
             ghw_command(session.table, session.files, session.output, session.input.name,
                         default_table_file);
         }
-        if (command_loop(session, session.input.serial) == LoopEnd::read_error)
-            return 1;
+        if (command_loop(session, session.input.serial) == LoopEnd::read_error) return 1;
     }
     return 0;
 }

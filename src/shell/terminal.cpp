@@ -6,8 +6,7 @@
 namespace kef {
 
 void show_prompt(Session& session) {
-    if (!session.input_is_console())
-        return;
+    if (!session.input_is_console()) return;
     session.console_err.print("(%s) ", player_display(session.player, 255).c_str());
     session.console_err.flush();
 }

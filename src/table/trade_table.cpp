@@ -22,8 +22,7 @@ bool only_space_remains(const Cursor& cursor) {
 int read_row(std::string_view line, std::array<int32_t, trade_table_columns>& row) {
     Cursor cursor(line);
     for (int column = 0; column < trade_table_columns; ++column) {
-        if (only_space_remains(cursor))
-            return 0;
+        if (only_space_remains(cursor)) return 0;
         const std::optional<int64_t> value = cursor.read_integer();
         if (!value || *value < std::numeric_limits<int32_t>::min() ||
             *value > std::numeric_limits<int32_t>::max()) {
@@ -31,8 +30,7 @@ int read_row(std::string_view line, std::array<int32_t, trade_table_columns>& ro
         }
         row[column] = static_cast<int32_t>(*value);
         const char next = cursor.peek();
-        if (next == '\n' || next == '\r' || cursor.at_end())
-            return 0;
+        if (next == '\n' || next == '\r' || cursor.at_end()) return 0;
     }
     return 0;
 }

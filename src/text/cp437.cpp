@@ -8,8 +8,7 @@ bool utf8_to_cp437(std::string_view text, std::string& out) {
     std::size_t pos = 0;
     while (pos < text.size()) {
         const char32_t code_point = decode_utf8(text, pos);
-        if (code_point == 0xFFFFFFFF)
-            return false;
+        if (code_point == 0xFFFFFFFF) return false;
         const int byte = cp437_byte_of(code_point);
         result.push_back(byte < 0 ? '?' : static_cast<char>(byte));
     }

@@ -13,8 +13,7 @@ void Cursor::skip(std::string_view set) {
 }
 
 bool Cursor::take(char c) {
-    if (at_end() || text_[pos_] != c)
-        return false;
+    if (at_end() || text_[pos_] != c) return false;
     ++pos_;
     return true;
 }
@@ -35,8 +34,7 @@ std::optional<int64_t> Cursor::read_integer() {
         negative = probe.peek() == '-';
         probe.advance();
     }
-    if (probe.peek() < '0' || probe.peek() > '9')
-        return std::nullopt;
+    if (probe.peek() < '0' || probe.peek() > '9') return std::nullopt;
     constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     uint64_t magnitude = 0;
     while (probe.peek() >= '0' && probe.peek() <= '9') {
@@ -56,8 +54,7 @@ std::optional<float> Cursor::read_float() {
     char* end = nullptr;
     errno = 0;
     const float value = std::strtof(copy.c_str(), &end);
-    if (end == copy.c_str())
-        return std::nullopt;
+    if (end == copy.c_str()) return std::nullopt;
     probe.advance(static_cast<std::size_t>(end - copy.c_str()));
     *this = probe;
     return value;

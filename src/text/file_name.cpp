@@ -53,8 +53,7 @@ std::string complete_file_name(std::string_view name, std::string_view reference
     } else if (!is_separator(parts.directory.front())) {
         parts.directory = reference_parts.directory + parts.directory;
     }
-    if (parts.extension.empty())
-        parts.extension = default_extension;
+    if (parts.extension.empty()) parts.extension = default_extension;
     return join_file_name(parts);
 }
 

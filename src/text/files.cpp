@@ -9,8 +9,7 @@ namespace kef {
 
 std::FILE* RealFileSystem::open_read(const std::string& name) {
     std::FILE* file = std::fopen(name.c_str(), "r");
-    if (file == nullptr)
-        return nullptr;
+    if (file == nullptr) return nullptr;
     struct stat info;
     if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
         std::fclose(file);
@@ -21,8 +20,7 @@ std::FILE* RealFileSystem::open_read(const std::string& name) {
 
 std::FILE* RealFileSystem::open_write(const std::string& name) {
     struct stat info;
-    if (stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-        return nullptr;
+    if (stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return nullptr;
     return std::fopen(name.c_str(), "w");
 }
 
@@ -50,8 +48,7 @@ std::size_t limit_of(const std::map<std::string, std::size_t>& limits, const std
 
 ssize_t read_memory(void* cookie, char* buffer, std::size_t size) {
     auto& file = *static_cast<MemoryFile*>(cookie);
-    if (file.read_pos >= file.limit && file.read_pos < file.text.size())
-        return -1;
+    if (file.read_pos >= file.limit && file.read_pos < file.text.size()) return -1;
     const std::size_t count =
         std::min({size, file.text.size() - file.read_pos, file.limit - file.read_pos});
     file.text.copy(buffer, count, file.read_pos);
@@ -72,8 +69,7 @@ ssize_t write_memory(void* cookie, const char* buffer, std::size_t size) {
 
 int close_memory(void* cookie) {
     auto* file = static_cast<MemoryFile*>(cookie);
-    if (file->store != nullptr)
-        (*file->store)[file->name] = file->text;
+    if (file->store != nullptr) (*file->store)[file->name] = file->text;
     const int status = file->failed ? -1 : 0;
     --*file->open_files;
     delete file;
@@ -84,16 +80,14 @@ int close_memory(void* cookie) {
 
 std::FILE* MemoryFileSystem::open_read(const std::string& name) {
     const auto found = files.find(name);
-    if (found == files.end() || open_files >= max_open_files)
-        return nullptr;
+    if (found == files.end() || open_files >= max_open_files) return nullptr;
     auto* file =
         new MemoryFile{found->second, 0, nullptr, {}, limit_of(read_limits, name), &open_files};
     return open_cookie(file, "r", {read_memory, nullptr, nullptr, close_memory});
 }
 
 std::FILE* MemoryFileSystem::open_write(const std::string& name) {
-    if (open_files >= max_open_files)
-        return nullptr;
+    if (open_files >= max_open_files) return nullptr;
     auto* file = new MemoryFile{{}, 0, &files, name, limit_of(write_limits, name), &open_files};
     return open_cookie(file, "w", {nullptr, write_memory, nullptr, close_memory});
 }
@@ -115,18 +109,14 @@ LineStatus read_line(std::FILE* file, std::string& line) {
     int c;
     while ((c = std::getc(file)) != EOF) {
         if (c == '\n') {
-            if (!cut && !line.empty() && line.back() == '\r')
-                line.pop_back();
+            if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
             line.push_back('\n');
             return LineStatus::ok;
         }
-        if (c == '\0')
-            cut = true;
-        if (!cut)
-            line.push_back(static_cast<char>(c));
+        if (c == '\0') cut = true;
+        if (!cut) line.push_back(static_cast<char>(c));
     }
-    if (std::ferror(file))
-        return LineStatus::error;
+    if (std::ferror(file)) return LineStatus::error;
     return line.empty() && !cut ? LineStatus::end : LineStatus::ok;
 }
 

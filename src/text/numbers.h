@@ -20,19 +20,15 @@ constexpr int32_t wrap32(int64_t x) {
 
 // x limited to the range of int16_t.
 constexpr int16_t clamp16(int64_t x) {
-    if (x < std::numeric_limits<int16_t>::min())
-        return std::numeric_limits<int16_t>::min();
-    if (x > std::numeric_limits<int16_t>::max())
-        return std::numeric_limits<int16_t>::max();
+    if (x < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+    if (x > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
     return static_cast<int16_t>(x);
 }
 
 // x limited to the range of int32_t.
 constexpr int32_t clamp32(int64_t x) {
-    if (x < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    if (x > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
+    if (x < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (x > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(x);
 }
 

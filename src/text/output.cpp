@@ -21,13 +21,11 @@ void Output::print(const char* format, ...) {
 }
 
 void Output::write(std::string_view text) {
-    if (file_ != nullptr && !text.empty())
-        std::fwrite(text.data(), 1, text.size(), file_);
+    if (file_ != nullptr && !text.empty()) std::fwrite(text.data(), 1, text.size(), file_);
 }
 
 void Output::flush() {
-    if (file_ != nullptr)
-        std::fflush(file_);
+    if (file_ != nullptr) std::fflush(file_);
 }
 
 }  // namespace kef
