@@ -279,9 +279,31 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
 
 }  // namespace
 
+// Writes the command files and console input of every case to dir, one file each.
+int extract_corpus(const std::filesystem::path& dir, int argc, char** argv) {
+    std::filesystem::create_directories(dir);
+    int count = 0;
+    for (int i = 3; i < argc; ++i) {
+        for (const Case& c : parse_cases(argv[i])) {
+            for (const Section& s : c.sections) {
+                if (s.kind != "stdin" && !(s.kind == "file" && s.name.ends_with(".kef"))) continue;
+                // The fuzz target reads the first byte as its mode: 0 for a command file.
+                std::ofstream out(dir / ("case-" + std::to_string(++count)), std::ios::binary);
+                out << (s.kind == "stdin" ? '\1' : '\0') << s.text;
+            }
+        }
+    }
+    std::cout << count << " inputs written to " << dir.string() << "\n";
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--extract") {
+        return extract_corpus(argv[2], argc, argv);
+    }
     if (argc != 3) {
-        std::cerr << "usage: transcript_runner KEF CASE-FILE\n";
+        std::cerr << "usage: transcript_runner KEF CASE-FILE\n"
+                     "       transcript_runner --extract DIR CASE-FILE...\n";
         return 2;
     }
     const std::string kef = std::filesystem::absolute(argv[1]).string();
