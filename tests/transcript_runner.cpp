@@ -13,12 +13,14 @@
 //     --- env             NAME=VALUE lines added to the environment
 //     --- stdout-device   a path (such as /dev/full) that standard output is opened on instead;
 //                         the stdout section is then not compared
+//     --- open-files      the number of files the run may hold open at once (its descriptor limit)
 //
 // Each section holds the lines up to the next "---" or "===" line; one empty line before a
 // "===" line only separates the cases. Flags after the section
-// header: "noeol" drops the line end of the last line, "escaped" decodes \n \r \t \0 \\ and
-// \xNN. Each case runs in a fresh temporary directory with KEF_CHARSET=cp437.
+// header: "noeol" drops the line end of the last line, "escaped" decodes \n \r \t \0 \\,
+// \xNN and \R{count}{text} (text repeated count times, for very long inputs). Each case runs in a fresh temporary directory with KEF_CHARSET=cp437.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +74,16 @@ std::string decode_escapes(const std::string& text) {
             case '\\':
                 out.push_back('\\');
                 break;
+            case 'R': {  // \R{count}{text}
+                const std::size_t open_count = text.find('{', i);
+                const std::size_t close_count = text.find('}', open_count);
+                const std::size_t close_text = text.find('}', close_count + 2);
+                const auto count = std::stoul(text.substr(open_count + 1, close_count));
+                const std::string piece = text.substr(close_count + 2, close_text - close_count - 2);
+                for (std::size_t k = 0; k < count; ++k) out += piece;
+                i = close_text;
+                break;
+            }
             case 'x':
                 if (i + 2 < text.size() + 1) {
                     out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
@@ -189,7 +201,7 @@ struct Run {
 
 Run run_kef(const std::string& kef, const std::filesystem::path& dir,
             const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& stdout_device) {
+            const std::string& stdout_device, int open_files) {
     const auto in_path = dir / ".stdin", err_path = dir / ".stderr";
     const auto out_path = stdout_device.empty() ? dir / ".stdout" : std::filesystem::path();
     const pid_t child = fork();
@@ -203,6 +215,11 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        for (int fd = 3; fd < 1024; ++fd) close(fd);  // kef starts with the console alone
+        if (open_files > 0) {
+            const rlimit limit{static_cast<rlim_t>(open_files), static_cast<rlim_t>(open_files)};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
         setenv("KEF_CHARSET", "cp437", 1);
         for (const auto& assignment : env)
             putenv(const_cast<char*>(assignment.c_str()));
@@ -243,6 +260,7 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
     std::vector<std::string> args, env;
     std::string stdin_text, want_out, want_err, stdout_device;
     int want_status = 0;
+    int open_files = 0;
     for (const Section& s : c.sections) {
         if (s.kind == "args") args = lines_of(s.text);
         if (s.kind == "env") env = lines_of(s.text);
@@ -252,9 +270,10 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
         if (s.kind == "stderr") want_err = s.text;
         if (s.kind == "status") want_status = std::stoi(s.text);
         if (s.kind == "stdout-device") stdout_device = lines_of(s.text).at(0);
+        if (s.kind == "open-files") open_files = std::stoi(s.text);
     }
     write_file(dir / ".stdin", stdin_text);
-    const Run run = run_kef(kef, dir, args, env, stdout_device);
+    const Run run = run_kef(kef, dir, args, env, stdout_device, open_files);
     bool ok = true;
     auto check = [&](const char* what, const std::string& want, const std::string& got) {
         if (want == got) return;

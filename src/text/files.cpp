@@ -109,7 +109,8 @@ LineStatus read_line(std::FILE* file, std::string& line) {
     int c;
     while ((c = std::getc(file)) != EOF) {
         if (c == '\n') {
-            if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
+            if (cut) return LineStatus::ok;  // the line end too stands behind the NUL byte
+            if (!line.empty() && line.back() == '\r') line.pop_back();
             line.push_back('\n');
             return LineStatus::ok;
         }

@@ -56,7 +56,8 @@ class MemoryFileSystem : public FileSystem {
 enum class LineStatus { ok, end, error };
 
 // Reads one whole line of any length into line, with its line end "\n" when it has one; a
-// line end "\r\n" is read as "\n", and a NUL byte ends the text of its line. Gives end when
+// line end "\r\n" is read as "\n", and a NUL byte ends the text of its line (what follows it,
+// its line end included, is dropped, as a C string would end there). Gives end when
 // nothing was read because the stream is at its end, error when the stream reports a read
 // error.
 LineStatus read_line(std::FILE* file, std::string& line);
