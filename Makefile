@@ -5,7 +5,7 @@ JOBS ?= 4
 CMAKE ?= cmake
 CTEST ?= ctest
 
-.PHONY: all run test test-sanitize bench install clean
+.PHONY: all run test test-sanitize bench fuzz coverage install clean
 
 all:
 	$(CMAKE) -S . -B build -DKEF_TESTS=OFF
@@ -37,4 +37,24 @@ install: all
 	$(CMAKE) --install build --prefix $(PREFIX)
 
 clean:
-	rm -rf build build-test build-sanitize build-bench
+	rm -rf build build-test build-sanitize build-bench build-fuzz build-coverage
+
+# Fuzzes the whole interpreter for FUZZ_SECONDS on a corpus drawn from the transcript cases.
+FUZZ_SECONDS ?= 60
+fuzz:
+	CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DKEF_TESTS=OFF -DKEF_FUZZ=ON \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	$(CMAKE) --build build-fuzz -j $(JOBS)
+	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus build-fuzz/found
+	./build-fuzz/transcript_runner --extract build-fuzz/corpus tests/transcripts/*.txt
+	cd build-fuzz && ./kef_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=8192 \
+	    -rss_limit_mb=2048 -dict=../fuzz/kef.dict -artifact_prefix=found/ corpus
+
+# Line and branch coverage of src/ over every test (needs gcovr: apt install gcovr).
+coverage:
+	rm -rf build-coverage
+	$(CMAKE) -S . -B build-coverage -DKEF_COVERAGE=ON -DCMAKE_BUILD_TYPE=Debug
+	$(CMAKE) --build build-coverage -j $(JOBS)
+	$(CTEST) --test-dir build-coverage --output-on-failure -j $(JOBS)
+	gcovr --root . --filter 'src/' --exclude '.*_test\.cpp' --exclude-throw-branches \
+	    --exclude-unreachable-branches --print-summary build-coverage

@@ -11,12 +11,16 @@
 //     --- status          expected exit status (0 when missing)
 //     --- written NAME    a file that the run must leave with exactly this content
 //     --- env             NAME=VALUE lines added to the environment
+//     --- stdout-device   a path (such as /dev/full) that standard output is opened on instead;
+//                         the stdout section is then not compared
+//     --- open-files      the number of files the run may hold open at once (its descriptor limit)
 //
 // Each section holds the lines up to the next "---" or "===" line; one empty line before a
 // "===" line only separates the cases. Flags after the section
-// header: "noeol" drops the line end of the last line, "escaped" decodes \n \r \t \0 \\ and
-// \xNN. Each case runs in a fresh temporary directory with KEF_CHARSET=cp437.
+// header: "noeol" drops the line end of the last line, "escaped" decodes \n \r \t \0 \\,
+// \xNN and \R{count}{text} (text repeated count times, for very long inputs). Each case runs in a fresh temporary directory with KEF_CHARSET=cp437.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,8 +39,8 @@
 namespace {
 
 struct Section {
-    std::string kind;   // args, file, stdin, stdout, stderr, status, written, env
-    std::string name;   // for file and written
+    std::string kind;  // args, file, stdin, stdout, stderr, status, written, env
+    std::string name;  // for file and written
     std::string text;
 };
 
@@ -55,18 +59,41 @@ std::string decode_escapes(const std::string& text) {
         }
         const char c = text[++i];
         switch (c) {
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case 't': out.push_back('\t'); break;
-            case '0': out.push_back('\0'); break;
-            case '\\': out.push_back('\\'); break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case '0':
+                out.push_back('\0');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case 'R': {  // \R{count}{text}
+                const std::size_t open_count = text.find('{', i);
+                const std::size_t close_count = text.find('}', open_count);
+                const std::size_t close_text = text.find('}', close_count + 2);
+                const auto count = std::stoul(text.substr(open_count + 1, close_count));
+                const std::string piece = text.substr(close_count + 2, close_text - close_count - 2);
+                for (std::size_t k = 0; k < count; ++k) out += piece;
+                i = close_text;
+                break;
+            }
             case 'x':
                 if (i + 2 < text.size() + 1) {
                     out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
                     i += 2;
                 }
                 break;
-            default: out.push_back('\\'); out.push_back(c); break;
+            default:
+                out.push_back('\\');
+                out.push_back(c);
+                break;
         }
     }
     return out;
@@ -121,7 +148,8 @@ std::vector<Case> parse_cases(const std::string& path) {
             header >> next.kind;
             if (next.kind == "file" || next.kind == "written") header >> next.name;
             flags.clear();
-            for (std::string flag; header >> flag;) flags.push_back(flag);
+            for (std::string flag; header >> flag;)
+                flags.push_back(flag);
             cases.back().sections.push_back(next);
             section = &cases.back().sections.back();
         } else if (section != nullptr) {
@@ -172,21 +200,32 @@ struct Run {
 };
 
 Run run_kef(const std::string& kef, const std::filesystem::path& dir,
-            const std::vector<std::string>& args, const std::vector<std::string>& env) {
-    const auto in_path = dir / ".stdin", out_path = dir / ".stdout", err_path = dir / ".stderr";
+            const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::string& stdout_device, int open_files) {
+    const auto in_path = dir / ".stdin", err_path = dir / ".stderr";
+    const auto out_path = stdout_device.empty() ? dir / ".stdout" : std::filesystem::path();
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
         const int in = open(in_path.c_str(), O_RDONLY);
-        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = stdout_device.empty()
+                            ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                            : open(stdout_device.c_str(), O_WRONLY);
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
+        for (int fd = 3; fd < 1024; ++fd) close(fd);  // kef starts with the console alone
+        if (open_files > 0) {
+            const rlimit limit{static_cast<rlim_t>(open_files), static_cast<rlim_t>(open_files)};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        }
         setenv("KEF_CHARSET", "cp437", 1);
-        for (const auto& assignment : env) putenv(const_cast<char*>(assignment.c_str()));
+        for (const auto& assignment : env)
+            putenv(const_cast<char*>(assignment.c_str()));
         std::vector<char*> argv{const_cast<char*>(kef.c_str())};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        for (const auto& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         execv(kef.c_str(), argv.data());
         _exit(127);
@@ -195,11 +234,11 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
     waitpid(child, &status, 0);
     Run run;
     bool exists = false;
-    run.out = read_file(out_path, exists);
+    if (stdout_device.empty()) run.out = read_file(out_path, exists);
     run.err = read_file(err_path, exists);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::filesystem::remove(in_path);
-    std::filesystem::remove(out_path);
+    if (stdout_device.empty()) std::filesystem::remove(out_path);
     std::filesystem::remove(err_path);
     return run;
 }
@@ -207,7 +246,8 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
@@ -218,8 +258,9 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<std::string> args, env;
-    std::string stdin_text, want_out, want_err;
+    std::string stdin_text, want_out, want_err, stdout_device;
     int want_status = 0;
+    int open_files = 0;
     for (const Section& s : c.sections) {
         if (s.kind == "args") args = lines_of(s.text);
         if (s.kind == "env") env = lines_of(s.text);
@@ -228,18 +269,21 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
         if (s.kind == "stdout") want_out = s.text;
         if (s.kind == "stderr") want_err = s.text;
         if (s.kind == "status") want_status = std::stoi(s.text);
+        if (s.kind == "stdout-device") stdout_device = lines_of(s.text).at(0);
+        if (s.kind == "open-files") open_files = std::stoi(s.text);
     }
     write_file(dir / ".stdin", stdin_text);
-    const Run run = run_kef(kef, dir, args, env);
+    const Run run = run_kef(kef, dir, args, env, stdout_device, open_files);
     bool ok = true;
     auto check = [&](const char* what, const std::string& want, const std::string& got) {
         if (want == got) return;
         ok = false;
         std::cout << file << ":" << c.line << ": " << c.title << "\n  " << what
-                  << " differs.\n--- expected\n" << visible(want) << "\n--- actual\n"
+                  << " differs.\n--- expected\n"
+                  << visible(want) << "\n--- actual\n"
                   << visible(got) << "\n";
     };
-    check("stdout", want_out, run.out);
+    if (stdout_device.empty()) check("stdout", want_out, run.out);
     check("stderr", want_err, run.err);
     check("status", std::to_string(want_status), std::to_string(run.status));
     for (const Section& s : c.sections) {
@@ -254,15 +298,38 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
 
 }  // namespace
 
+// Writes the command files and console input of every case to dir, one file each.
+int extract_corpus(const std::filesystem::path& dir, int argc, char** argv) {
+    std::filesystem::create_directories(dir);
+    int count = 0;
+    for (int i = 3; i < argc; ++i) {
+        for (const Case& c : parse_cases(argv[i])) {
+            for (const Section& s : c.sections) {
+                if (s.kind != "stdin" && !(s.kind == "file" && s.name.ends_with(".kef"))) continue;
+                // The fuzz target reads the first byte as its mode: 0 for a command file.
+                std::ofstream out(dir / ("case-" + std::to_string(++count)), std::ios::binary);
+                out << (s.kind == "stdin" ? '\1' : '\0') << s.text;
+            }
+        }
+    }
+    std::cout << count << " inputs written to " << dir.string() << "\n";
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--extract") {
+        return extract_corpus(argv[2], argc, argv);
+    }
     if (argc != 3) {
-        std::cerr << "usage: transcript_runner KEF CASE-FILE\n";
+        std::cerr << "usage: transcript_runner KEF CASE-FILE\n"
+                     "       transcript_runner --extract DIR CASE-FILE...\n";
         return 2;
     }
     const std::string kef = std::filesystem::absolute(argv[1]).string();
     const std::vector<Case> cases = parse_cases(argv[2]);
     int failed = 0;
-    for (const Case& c : cases) failed += run_case(kef, argv[2], c) ? 0 : 1;
+    for (const Case& c : cases)
+        failed += run_case(kef, argv[2], c) ? 0 : 1;
     std::cout << cases.size() - failed << " of " << cases.size() << " cases passed\n";
     return failed == 0 ? 0 : 1;
 }

@@ -76,9 +76,8 @@ struct Parameters {
     PlatzSequence t_platz = {1, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1}};
     int16_t t_wuerfel = 14;
     // Training flags by round, one row per age group (see training_row_for).
-    std::array<RoundInts, training_rows> training = {
-        all_rounds(1), all_rounds(1), all_rounds(1),
-        all_rounds(1), all_rounds(1), all_rounds(1)};
+    std::array<RoundInts, training_rows> training = {all_rounds(1), all_rounds(1), all_rounds(1),
+                                                     all_rounds(1), all_rounds(1), all_rounds(1)};
     RoundLongs twp_wert = all_rounds_long(330);
 };
 
@@ -90,6 +89,8 @@ constexpr int training_row_for(int age) {
 }
 
 // The age that heads a row of `Training`.
-constexpr int16_t training_row_key(int row) { return static_cast<int16_t>(row == 5 ? 10 : row - 1); }
+constexpr int16_t training_row_key(int row) {
+    return static_cast<int16_t>(row == 5 ? 10 : row - 1);
+}
 
 }  // namespace kef

@@ -56,7 +56,8 @@ TEST(Display, FullForm) {
         {extras, "M III 5 (1), 3*V, 1*S"},
         {factors, "M III 5 [-1]"},
     };
-    for (const auto& [player, text] : cases) EXPECT_EQ(text, player_display(player)) << text;
+    for (const auto& [player, text] : cases)
+        EXPECT_EQ(text, player_display(player)) << text;
 }
 
 TEST(Display, ShortFormAndCut) {

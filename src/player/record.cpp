@@ -14,7 +14,9 @@ constexpr std::string_view age_entry_names =
 constexpr std::array<std::string_view, 12> age_display_names = {
     "nT", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "tT"};
 
-bool valid_age(int age) { return age >= -1 && age <= 10; }
+bool valid_age(int age) {
+    return age >= -1 && age <= 10;
+}
 
 }  // namespace
 
@@ -103,7 +105,9 @@ int16_t default_level_limit(int16_t age, int16_t previous_level, int16_t level) 
     return static_cast<int16_t>(std::min(level_plus_3, 10));
 }
 
-int16_t default_percent(const PlayerRecord& player) { return plays_t_or_a(player) ? 200 : 100; }
+int16_t default_percent(const PlayerRecord& player) {
+    return plays_t_or_a(player) ? 200 : 100;
+}
 
 int has_next_season(const PlayerRecord& player) {
     if (player.age == -1) return 1;
@@ -115,7 +119,9 @@ int below_level_limit(const PlayerRecord& player) {
     return player.level < player.level_limit ? 1 : 0;
 }
 
-void raise_level(PlayerRecord& player) { player.level = wrap16(player.level + 1); }
+void raise_level(PlayerRecord& player) {
+    player.level = wrap16(player.level + 1);
+}
 
 void advance_season(PlayerRecord& player) {
     const int16_t previous_level = player.level;

@@ -17,7 +17,7 @@ inline constexpr std::string_view position_letters = "TAVMSF";
 
 // A name of at most 30 characters, held in the record itself.
 class PlayerName {
-public:
+  public:
     static constexpr std::size_t capacity = 30;
 
     std::string_view view() const { return std::string_view(text_.data(), size_); }
@@ -25,13 +25,14 @@ public:
     // Sets the name to the first 30 characters of text.
     void set(std::string_view text) {
         size_ = text.size() < capacity ? text.size() : capacity;
-        for (std::size_t i = 0; i < size_; ++i) text_[i] = text[i];
+        for (std::size_t i = 0; i < size_; ++i)
+            text_[i] = text[i];
     }
     friend bool operator==(const PlayerName& a, const PlayerName& b) {
         return a.view() == b.view();
     }
 
-private:
+  private:
     std::array<char, capacity> text_{};
     std::size_t size_ = 0;
 };

@@ -7,10 +7,11 @@ namespace {
 
 TEST(AgeText, FromText) {
     const std::pair<const char*, int16_t> cases[] = {
-        {"TT", -1}, {"tt", -1}, {"Nt", 0},   {"i", 1},     {"viii", 8},  {"VIII", 8}, {"x", 10},
-        {"", 11},   {"xi", 11}, {"iiii", 11}, {"t", 11},   {"viiii", 11}, {"ab", 11},
+        {"TT", -1}, {"tt", -1}, {"Nt", 0},    {"i", 1},  {"viii", 8},   {"VIII", 8}, {"x", 10},
+        {"", 11},   {"xi", 11}, {"iiii", 11}, {"t", 11}, {"viiii", 11}, {"ab", 11},
     };
-    for (const auto& [text, age] : cases) EXPECT_EQ(age, age_from_text(text)) << text;
+    for (const auto& [text, age] : cases)
+        EXPECT_EQ(age, age_from_text(text)) << text;
 }
 
 TEST(AgeText, DisplayNames) {
@@ -26,9 +27,9 @@ TEST(Rules, DefaultLevelLimit) {
     struct Case {
         int16_t age, previous, level, limit;
     };
-    const Case cases[] = {{0, 12, 12, 12}, {0, 5, 5, 10}, {3, 8, 8, 10},  {3, 5, 5, 8},
-                          {3, 12, 12, 12}, {5, 9, 4, 7},  {2, 11, 9, 11}, {2, 9, 7, 10},
-                          {-1, 3, 3, 10}};
+    const Case cases[] = {{0, 12, 12, 12}, {0, 5, 5, 10},   {3, 8, 8, 10},
+                          {3, 5, 5, 8},    {3, 12, 12, 12}, {5, 9, 4, 7},
+                          {2, 11, 9, 11},  {2, 9, 7, 10},   {-1, 3, 3, 10}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.limit, default_level_limit(c.age, c.previous, c.level))
             << c.age << " " << c.previous << " " << c.level;

@@ -16,13 +16,17 @@ namespace {
 
 bool is_ascii_punctuation(char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 33 && byte <= 47) || (byte >= 58 && byte <= 64) ||
-           (byte >= 91 && byte <= 96) || (byte >= 123 && byte <= 126);
+    return (byte >= 33 && byte <= 47) || (byte >= 58 && byte <= 64) || (byte >= 91 && byte <= 96) ||
+           (byte >= 123 && byte <= 126);
 }
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_ascii_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string command_word(std::string_view line) {
     if (!line.empty() && is_ascii_punctuation(line.front())) return std::string(1, line.front());
@@ -70,10 +74,9 @@ void dispatch_command(Session& session, CommandCode code, std::string_view rest)
             setze_command(session.params, session.output, rest);
             break;
         case CommandCode::wert: {
-            const WertResult result = wert_command(session.player, session.params, session.table,
-                                                   session.output, rest);
-            set_current_result(session.memory, result.nl_value, result.gh_value,
-                               result.summary);
+            const WertResult result =
+                wert_command(session.player, session.params, session.table, session.output, rest);
+            set_current_result(session.memory, result.nl_value, result.gh_value, result.summary);
             break;
         }
         case CommandCode::overview:
@@ -132,7 +135,8 @@ void print_help(Output& out) {
         " ende        - Programmende                  ",
     };
     out.print("%s\n", "kef Funktionsübersicht:"_cp);
-    for (const char* line : lines) out.print("%s\n", line);
+    for (const char* line : lines)
+        out.print("%s\n", line);
 }
 
 void print_version(Output& out) {

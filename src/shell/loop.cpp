@@ -42,7 +42,9 @@ LoopEnd command_loop(Session& session, int stop_serial) {
             ein_command(session, "");
             continue;
         }
-        if (run_command_line(session, line)) return LoopEnd::ende;
+        const bool ende = run_command_line(session, line);
+        check_console_output(session);
+        if (ende) return LoopEnd::ende;
     }
 }
 

@@ -30,8 +30,7 @@ bool open_and_push(Session& session, Direction direction, const std::string& nam
     std::FILE* file = direction == Direction::input ? session.files.open_read(name)
                                                     : session.files.open_write(name);
     if (file == nullptr) {
-        session.console_err.print("%s: %s\n", name.c_str(),
-                                  "Datei kann nicht geöffnet werden."_cp);
+        session.console_err.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
         return false;
     }
     stack(session, direction).push_back(current(session, direction));
@@ -40,20 +39,32 @@ bool open_and_push(Session& session, Direction direction, const std::string& nam
     return true;
 }
 
-// Closes the current file and makes the stream below current again; nothing when there is
-// none below.
-void pop_and_close(Session& session, Direction direction, const char* message) {
+// Closes the current file and makes the stream below current again. An output file whose
+// writes or close failed is reported, so that a lost report never passes for success.
+void close_current(Session& session, Direction direction) {
+    const Stream& stream = current(session, direction);
+    const bool write_failed = direction == Direction::output && std::ferror(stream.file);
+    const int closed = session.files.close(stream.file);
+    if (direction == Direction::output && (write_failed || closed != 0)) {
+        session.console_err.print("%s: Datei kann nicht geschrieben werden.\n",
+                                  stream.name.c_str());
+        session.write_failed = true;
+    }
     std::vector<Stream>& below = stack(session, direction);
-    if (below.empty()) return;
-    session.files.close(current(session, direction).file);
     make_current(session, direction, std::move(below.back()));
     below.pop_back();
+}
+
+// Returns to the stream below with its message; nothing when there is none below.
+void pop_and_close(Session& session, Direction direction, const char* message) {
+    if (stack(session, direction).empty()) return;
+    close_current(session, direction);
     session.console_err.print("%s: %s\n", current(session, direction).name.c_str(), message);
 }
 
 void open_input(Session& session, const std::string& name) {
-    session.last_input_opened = open_and_push(session, Direction::input, name,
-                                              "Datei wurde zur Eingabe geöffnet."_cp);
+    session.last_input_opened =
+        open_and_push(session, Direction::input, name, "Datei wurde zur Eingabe geöffnet."_cp);
 }
 
 bool open_output(Session& session, const std::string& name) {
@@ -106,17 +117,19 @@ void durch_command(Session& session, std::string_view rest) {
 }
 
 void close_all_streams(Session& session) {
-    while (!session.output_stack.empty()) {
-        session.files.close(session.output_stream.file);
-        make_current(session, Direction::output, std::move(session.output_stack.back()));
-        session.output_stack.pop_back();
-    }
-    while (!session.input_stack.empty()) {
-        session.files.close(session.input.file);
-        make_current(session, Direction::input, std::move(session.input_stack.back()));
-        session.input_stack.pop_back();
-    }
-    session.output.flush();
+    while (!session.output_stack.empty())
+        close_current(session, Direction::output);
+    while (!session.input_stack.empty())
+        close_current(session, Direction::input);
+    session.console_out.flush();
+    check_console_output(session);
+}
+
+void check_console_output(Session& session) {
+    if (session.console_failure_reported || !std::ferror(session.console_out.file())) return;
+    session.console_err.print("Standard: Ausgabe kann nicht geschrieben werden.\n");
+    session.console_failure_reported = true;
+    session.write_failed = true;
 }
 
 }  // namespace kef

@@ -20,4 +20,7 @@ void durch_command(Session& session, std::string_view rest);
 // Closes every file on the stacks at the end of the run; the console streams stay open.
 void close_all_streams(Session& session);
 
+// Reports, once, that the console's standard output could not be written, if so.
+void check_console_output(Session& session);
+
 }  // namespace kef

@@ -11,6 +11,8 @@ Session::Session(FileSystem& files_, std::FILE* console_in, std::FILE* console_o
     output_stream.file = console_out_;
 }
 
-Session::~Session() { close_all_streams(*this); }
+Session::~Session() {
+    close_all_streams(*this);
+}
 
 }  // namespace kef

@@ -30,7 +30,7 @@ struct Stream {
 };
 
 class Session {
-public:
+  public:
     Session(FileSystem& files, std::FILE* console_in, std::FILE* console_out,
             std::FILE* console_err);
     // Closes every file that is still open; the console streams stay open.
@@ -49,6 +49,10 @@ public:
     Output output;  // writes to output_stream
     bool last_input_opened = false;
     int next_serial = 1;
+    // A write failed: to an output file (reported when it was closed) or to the console's
+    // standard output (reported once). The program then ends with status 1.
+    bool write_failed = false;
+    bool console_failure_reported = false;
 
     bool input_is_console() const { return input.serial == 0; }
 

@@ -82,7 +82,9 @@ int print_usage(Session& session, int status) {
     return status;
 }
 
-int run_program(Session& session, const std::vector<std::string>& arguments) {
+namespace {
+
+int run_arguments(Session& session, const std::vector<std::string>& arguments) {
     StartState state;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
@@ -90,8 +92,7 @@ int run_program(Session& session, const std::vector<std::string>& arguments) {
             const OptionOutcome outcome = run_option_group(session, state, arguments, index);
             if (outcome.stop) return outcome.status;
         } else if (argument.find(".dat") != std::string::npos) {
-            ghw_command(session.table, session.files, session.output, session.input.name,
-                        argument);
+            ghw_command(session.table, session.files, session.output, session.input.name, argument);
             state.table_given = true;
         } else {
             ein_command(session, argument);
@@ -109,6 +110,14 @@ int run_program(Session& session, const std::vector<std::string>& arguments) {
         if (command_loop(session, session.input.serial) == LoopEnd::read_error) return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int run_program(Session& session, const std::vector<std::string>& arguments) {
+    const int status = run_arguments(session, arguments);
+    close_all_streams(session);
+    return session.write_failed ? 1 : status;
 }
 
 }  // namespace kef

@@ -53,12 +53,14 @@ TableReadResult read_trade_value_table(std::FILE* file, TradeValueTable& table) 
 void show_trade_value_table(const TradeValueTable& table, Output& out) {
     out.print("Handelswert-Tabelle\n");
     out.print("%6s", "Stufe");
-    for (int level = 0; level < trade_table_columns; ++level) out.print(" %4d", level);
+    for (int level = 0; level < trade_table_columns; ++level)
+        out.print(" %4d", level);
     out.print("\n");
     for (int row = 0; row < trade_table_rows; ++row) {
         const std::string age(age_text(static_cast<int16_t>(row - 1)));
         out.print("%-6s", age.c_str());
-        for (const int32_t value : table[row]) out.print(" %4ld", static_cast<long>(value));
+        for (const int32_t value : table[row])
+            out.print(" %4ld", static_cast<long>(value));
         out.print("\n");
     }
     out.print("\n");

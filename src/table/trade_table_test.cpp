@@ -26,7 +26,8 @@ std::string run_ghw(TradeValueTable& table, MemoryFileSystem& files, const char*
 
 std::string seven_lines(const std::string& line) {
     std::string text;
-    for (int i = 0; i < 7; ++i) text += line;
+    for (int i = 0; i < 7; ++i)
+        text += line;
     return text;
 }
 
@@ -43,8 +44,7 @@ TEST(TradeTable, LoadsAFullFile) {
 
 TEST(TradeTable, ShortLinesKeepTheirColumnsAndSixteenValuesLoadFourteen) {
     MemoryFileSystem files;
-    files.files["t.dat"] =
-        "-1 +2\t \n\n   \r\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n0\n0\n0\n";
+    files.files["t.dat"] = "-1 +2\t \n\n   \r\n1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16\n0\n0\n0\n";
     TradeValueTable table = builtin_trade_value_table;
     EXPECT_EQ("t.dat: neue GHW-Tabelle\n", run_ghw(table, files, "t.dat"));
     EXPECT_EQ(-1, table[0][0]);
@@ -92,7 +92,10 @@ TEST(TradeTable, LooksBesideTheCommandFile) {
     files.files["job/werte.dat"] = seven_lines("5\n");
     TradeValueTable table = builtin_trade_value_table;
     EXPECT_EQ("job/werte.dat: neue GHW-Tabelle\n", run_ghw(table, files, "werte", "job/a.kef"));
-    EXPECT_EQ("x.dat: Datei kann nicht ge\x94" "ffnet werden.\n", run_ghw(table, files, "x"));
+    EXPECT_EQ(
+        "x.dat: Datei kann nicht ge\x94"
+        "ffnet werden.\n",
+        run_ghw(table, files, "x"));
 }
 
 TEST(TradeTable, ShowsTheTable) {

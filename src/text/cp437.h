@@ -13,6 +13,7 @@
 namespace kef {
 
 // Unicode code points of the bytes 0x80 to 0xFF.
+// clang-format off
 inline constexpr std::array<char32_t, 128> cp437_upper_half = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -31,6 +32,7 @@ inline constexpr std::array<char32_t, 128> cp437_upper_half = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // The CP437 byte of a code point, or -1 when CP437 has no such character.
 constexpr int cp437_byte_of(char32_t code_point) {
@@ -80,7 +82,8 @@ template <std::size_t N>
 struct Utf8Literal {
     char bytes[N] = {};
     consteval Utf8Literal(const char (&text)[N]) {
-        for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
+        for (std::size_t i = 0; i < N; ++i)
+            bytes[i] = text[i];
     }
 };
 

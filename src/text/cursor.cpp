@@ -8,7 +8,8 @@
 namespace kef {
 
 void Cursor::skip(std::string_view set) {
-    while (!at_end() && set.find(text_[pos_]) != std::string_view::npos) ++pos_;
+    while (!at_end() && set.find(text_[pos_]) != std::string_view::npos)
+        ++pos_;
 }
 
 bool Cursor::take(char c) {

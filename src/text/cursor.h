@@ -14,7 +14,7 @@ namespace kef {
 inline constexpr std::string_view scan_space = " \t\n\v\f\r";
 
 class Cursor {
-public:
+  public:
     explicit Cursor(std::string_view text) : text_(text) {}
 
     std::size_t pos() const { return pos_; }
@@ -44,7 +44,7 @@ public:
     // (decimal or hexadecimal, inf, nan). Nothing is consumed when no number follows.
     std::optional<float> read_float();
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };

@@ -9,7 +9,9 @@ namespace {
 
 constexpr std::string_view separators = "/\\";
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
 
 }  // namespace
 

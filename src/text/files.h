@@ -14,7 +14,7 @@
 namespace kef {
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     // Opens a text file for reading, or returns nullptr. A directory is no file.
     virtual std::FILE* open_read(const std::string& name) = 0;
@@ -26,7 +26,7 @@ public:
 
 // The host's file system.
 class RealFileSystem : public FileSystem {
-public:
+  public:
     std::FILE* open_read(const std::string& name) override;
     std::FILE* open_write(const std::string& name) override;
     int close(std::FILE* file) override;
@@ -35,18 +35,29 @@ public:
 // Files held in memory by name, read and written through custom streams. A file written is
 // stored when it is closed.
 class MemoryFileSystem : public FileSystem {
-public:
+  public:
     std::map<std::string, std::string> files;
+    // Faults to inject: reading a file named here fails after the given number of bytes, and
+    // so does writing a file named in write_limits (the close then fails too).
+    std::map<std::string, std::size_t> read_limits;
+    std::map<std::string, std::size_t> write_limits;
+    // Like a process, the memory file system can hold only so many files open at once.
+    std::size_t max_open_files = 64;
+    std::size_t open_files = 0;
 
     std::FILE* open_read(const std::string& name) override;
     std::FILE* open_write(const std::string& name) override;
     int close(std::FILE* file) override { return std::fclose(file); }
+
+  private:
+    std::FILE* open_cookie(void* file, const char* mode, cookie_io_functions_t functions);
 };
 
 enum class LineStatus { ok, end, error };
 
 // Reads one whole line of any length into line, with its line end "\n" when it has one; a
-// line end "\r\n" is read as "\n", and a NUL byte ends the text of its line. Gives end when
+// line end "\r\n" is read as "\n", and a NUL byte ends the text of its line (what follows it,
+// its line end included, is dropped, as a C string would end there). Gives end when
 // nothing was read because the stream is at its end, error when the stream reports a read
 // error.
 LineStatus read_line(std::FILE* file, std::string& line);

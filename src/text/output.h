@@ -8,7 +8,7 @@
 namespace kef {
 
 class Output {
-public:
+  public:
     explicit Output(std::FILE* file = nullptr) : file_(file) {}
 
     std::FILE* file() const { return file_; }
@@ -20,7 +20,7 @@ public:
     void write(std::string_view text);
     void flush();
 
-private:
+  private:
     std::FILE* file_;
 };
 

@@ -24,7 +24,10 @@ TEST(Cp437, RoundTripsEveryByte) {
 
 TEST(Cp437, Utf8WithoutCp437CharacterBecomesQuestionMark) {
     std::string out;
-    ASSERT_TRUE(utf8_to_cp437("a\xE2\x82\xAC" "b", out));  // the euro sign
+    ASSERT_TRUE(
+        utf8_to_cp437("a\xE2\x82\xAC"
+                      "b",
+                      out));  // the euro sign
     EXPECT_EQ("a?b", out);
     EXPECT_FALSE(utf8_to_cp437("\x84", out));
 }
@@ -44,8 +47,12 @@ TEST(Cursor, ReadsIntegersAsPercentD) {
         std::size_t consumed;
     };
     const Case cases[] = {
-        {"  42x", 42, 4},       {"-7", -7, 2},   {"+3", 3, 2},  {"- 3", std::nullopt, 0},
-        {"x", std::nullopt, 0}, {"", std::nullopt, 0},
+        {"  42x", 42, 4},
+        {"-7", -7, 2},
+        {"+3", 3, 2},
+        {"- 3", std::nullopt, 0},
+        {"x", std::nullopt, 0},
+        {"", std::nullopt, 0},
         {"99999999999999999999999999999999999999", INT64_MAX, 38},
         {"\n\t 5", 5, 4},
     };

@@ -1,0 +1,31 @@
+#include "shell/in_memory.h"
+
+#include <cstdio>
+
+#include "shell/session.h"
+#include "shell/start.h"
+
+namespace kef {
+
+InMemoryRun run_in_memory(MemoryFileSystem& files, const std::vector<std::string>& arguments,
+                          std::string_view console_in) {
+    files.files[memory_console_in] = std::string(console_in);
+    std::FILE* in = files.open_read(memory_console_in);
+    std::FILE* out = files.open_write(memory_console_out);
+    std::FILE* err = files.open_write(memory_console_err);
+    InMemoryRun run;
+    {
+        Session session(files, in, out, err);
+        run.status = run_program(session, arguments);
+    }
+    for (std::FILE* console : {in, out, err})
+        files.close(console);
+    run.out = files.files[memory_console_out];
+    run.err = files.files[memory_console_err];
+    for (const char* name : {memory_console_in, memory_console_out, memory_console_err}) {
+        files.files.erase(name);
+    }
+    return run;
+}
+
+}  // namespace kef

@@ -1,0 +1,30 @@
+// Runs the whole program in-process over an in-memory console and file system, so tests
+// and the fuzz target can drive kef without touching a real file or terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/files.h"
+
+namespace kef {
+
+// The names under which the console streams live in the memory file system, so a test can
+// inject a fault into them like into any file (no command can name them).
+inline constexpr const char* memory_console_in = "\x01stdin";
+inline constexpr const char* memory_console_out = "\x01stdout";
+inline constexpr const char* memory_console_err = "\x01stderr";
+
+struct InMemoryRun {
+    std::string out;  // what the console's standard output received
+    std::string err;  // what the console's error stream received
+    int status = 0;
+};
+
+// Runs kef with the arguments (without the program name), the console input console_in and
+// the files of files, which the run may read and change.
+InMemoryRun run_in_memory(MemoryFileSystem& files, const std::vector<std::string>& arguments,
+                          std::string_view console_in);
+
+}  // namespace kef
