@@ -12,8 +12,7 @@ namespace {
 // HIM-Halbe-SWP points for every doubling of the die ratio; 0 when the required strength
 // reaches the die.
 double die_term(int16_t die, int16_t e, int16_t a, double points_per_doubling) {
-    if (a >= die)
-        return 0.0;
+    if (a >= die) return 0.0;
     const double ratio = e < die ? static_cast<double>(die - a) / static_cast<double>(die - e)
                                  : static_cast<double>(die - a + 1);
     return std::log(ratio) * (1.4426950408889634 * points_per_doubling);
@@ -21,8 +20,7 @@ double die_term(int16_t die, int16_t e, int16_t a, double points_per_doubling) {
 
 // A round's points: the sum rounded half away from zero, kept in 16 bits.
 int16_t rounded_points(double sum) {
-    if (!std::isfinite(sum))
-        return 0;
+    if (!std::isfinite(sum)) return 0;
     const double rounded = std::clamp(sum >= 0 ? sum + 0.5 : sum - 0.5, -4.0e18, 4.0e18);
     return wrap16(static_cast<int64_t>(rounded));
 }
@@ -36,8 +34,7 @@ void training_step(const Parameters& params, const RoundRange& range, int round,
     const auto index = static_cast<std::size_t>(round - 1);
     const bool taken = (*range.training_row)[index] != 0 && below_level_limit(entry.player);
     entry.trained[index] = taken ? 1 : 0;
-    if (!taken)
-        return;
+    if (!taken) return;
     raise_level(entry.player);
     const int16_t percent = entry.player.percent;
     entry.twp_points = wrap16(entry.twp_points + percent);
@@ -83,10 +80,8 @@ void simulate_rounds(Simulation& simulation, const SimulationState& state, const
 void simulate_current_round(Simulation& simulation, const SimulationState& state,
                             const RoundRange& range, SeasonEntry& entry) {
     const int16_t section = simulation.params().in_abschnitt;
-    if (section <= 1)
-        training_step(simulation.params(), range, range.first_round, entry);
-    if (section <= 2)
-        play_games(simulation, state, range, range.first_round, entry);
+    if (section <= 1) training_step(simulation.params(), range, range.first_round, entry);
+    if (section <= 2) play_games(simulation, state, range, range.first_round, entry);
 }
 
 // Records the sale candidate and offers it; true when the search may stop.
@@ -116,8 +111,7 @@ double game_value_f(const Parameters&, int16_t e, int16_t a) {
 }
 
 void keep_best(CareerRecord& result, const CareerRecord& candidate) {
-    if (candidate.summary.rv_value >= result.summary.rv_value)
-        result = candidate;
+    if (candidate.summary.rv_value >= result.summary.rv_value) result = candidate;
     result.finished = 0;
 }
 
@@ -211,8 +205,7 @@ const RoundInts& strength_row_for(const Parameters& params, int16_t position_cla
 }
 
 const RoundInts& training_row_of_player(const Parameters& params, const PlayerRecord& player) {
-    if (player.percent <= 0)
-        return every_round_row;
+    if (player.percent <= 0) return every_round_row;
     const int age = std::clamp<int>(player.age, -1, 10);
     return params.training[static_cast<std::size_t>(training_row_for(age))];
 }
@@ -275,8 +268,7 @@ void simulate_season(Simulation& simulation, const RoundInts& training_row, Simu
     if (range.first_round <= params.letzter_handel) {
         range.last_round = params.letzter_handel;
         simulate_rounds(simulation, state, range, entry);
-        if (offer_sale(params, entry, state, candidate, result))
-            return;
+        if (offer_sale(params, entry, state, candidate, result)) return;
         range.first_round = wrap16(params.letzter_handel + 1);
     }
     range.last_round = params.anzahl_runden;
@@ -284,10 +276,8 @@ void simulate_season(Simulation& simulation, const RoundInts& training_row, Simu
 
     record_season(params, work, entry, state, false);
     state.on_season_end(result, work);
-    if (career_ends(work))
-        result.finished = 1;
-    if (result.finished)
-        return;
+    if (career_ends(work)) result.finished = 1;
+    if (result.finished) return;
 
     advance_season(work.player);
     state.season = wrap16(state.season + 1);
@@ -324,8 +314,7 @@ void dictated_career(const Parameters& params, CareerRecord& result, const Playe
     while (train_until_age >= work.player.age) {
         simulate_season(simulation, training_row_of_player(simulation.params(), work.player), state,
                         work, result);
-        if (result.finished)
-            return;
+        if (result.finished) return;
     }
     result = work;  // the career so far, ending without a sale
     if (sell_at_age < work.player.age) {

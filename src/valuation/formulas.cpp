@@ -22,8 +22,7 @@ int32_t interpolate(int32_t now_value, int32_t next_value, int16_t round, int64_
 // The NL value is a floor for the GH value while a sale is still possible this season.
 int32_t with_nl_floor(int32_t value, const Parameters& params, int16_t round,
                       const PlayerRecord& player) {
-    if (round > params.letzter_handel)
-        return value;
+    if (round > params.letzter_handel) return value;
     const int32_t nl_value = nl_value_of(player);
     return nl_value > value ? nl_value : value;
 }
@@ -33,10 +32,8 @@ int32_t with_nl_floor(int32_t value, const Parameters& params, int16_t round,
 int32_t trade_table_value(const TradeValueTable& table, int16_t age, int16_t level) {
     const int row = std::clamp(std::min<int>(age, 5) + 1, 0, trade_table_rows - 1);
     const auto& values = table[static_cast<std::size_t>(row)];
-    if (level < 0)
-        return values[0];
-    if (level < trade_table_columns)
-        return values[static_cast<std::size_t>(level)];
+    if (level < 0) return values[0];
+    if (level < trade_table_columns) return values[static_cast<std::size_t>(level)];
     const auto& last_row = table[trade_table_rows - 1];
     const int32_t slope = wrap32(int64_t{last_row[13]} - last_row[12]);
     return wrap32(int64_t{values[13]} + wrap32(int64_t{level - 13} * slope));
@@ -44,18 +41,15 @@ int32_t trade_table_value(const TradeValueTable& table, int16_t age, int16_t lev
 
 void position_count_adjust(int32_t& value, const PlayerRecord& player) {
     const int count = played_position_count(player);
-    if (count == 1)
-        return;
+    if (count == 1) return;
     value = static_cast<int32_t>(rounded_quotient(wrap32(int64_t{value} * (count + 9)), 10));
 }
 
 int32_t nl_value_of(const PlayerRecord& player) {
-    if (player.age >= 5 || player.age < -1)
-        return 0;
+    if (player.age >= 5 || player.age < -1) return 0;
     int32_t value =
         wrap32(int64_t{nl_base_values[static_cast<std::size_t>(player.age + 1)]} * player.level);
-    if (plays_t_or_a(player))
-        value = wrap32(int64_t{value} * 2);
+    if (plays_t_or_a(player)) value = wrap32(int64_t{value} * 2);
     position_count_adjust(value, player);
     value = wrap32(int64_t{value} - player.dp);
     return value > 0 ? value : 0;
@@ -83,11 +77,9 @@ void extra_adjust(int32_t& value, const PlayerRecord& player) {
     const int64_t level = player.level;
     value = wrap32(int64_t{value} - wrap32(player.dp * level));
     value = wrap32(int64_t{value} - wrap32(player.games_blocked * level * 5));
-    if (plays_t_or_a(player))
-        value = wrap32(int64_t{value} * 2);
+    if (plays_t_or_a(player)) value = wrap32(int64_t{value} * 2);
     value = wrap32(int64_t{value} + wrap32((played_position_count(player) - 1) * level * 10));
-    if (!is_established(player))
-        return;
+    if (!is_established(player)) return;
     for (int position = 0; position < position_count; ++position) {
         const int64_t extra = extra_strength(player, position);
         const int32_t bonus = wrap32(extra * extra * level * 10);

@@ -24,8 +24,7 @@ std::string report_display_short(const PlayerRecord& player) {
 
 // A typed number: -3 and lower mean "never train"; numbers beyond 16 bits keep their side.
 int16_t option_number(int64_t typed) {
-    if (typed <= WertOptions::not_given)
-        return WertOptions::never_train;
+    if (typed <= WertOptions::not_given) return WertOptions::never_train;
     return clamp16(typed);
 }
 
@@ -98,12 +97,9 @@ void print_value_header(Output& out, const WertOptions& options, const PlayerRec
     const std::string display = report_display(player);
     const int width = report_label_width(player.name.view(), display);
     out.print("%-*s\t", width, "Spieler");
-    if (column_shown(options, options.nl_column))
-        out.print(" %7s", "NL-Wert");
-    if (column_shown(options, options.gh_column))
-        out.print(" %7s", "GH-Wert");
-    if (column_shown(options, options.rv_column))
-        out.print(" %7s", "RV-Wert");
+    if (column_shown(options, options.nl_column)) out.print(" %7s", "NL-Wert");
+    if (column_shown(options, options.gh_column)) out.print(" %7s", "GH-Wert");
+    if (column_shown(options, options.rv_column)) out.print(" %7s", "RV-Wert");
     out.print("\n");
     out.flush();
 }
@@ -115,12 +111,9 @@ void print_value_line(Output& out, const WertOptions& options, const PlayerRecor
         out.write("\t");
     }
     out.print("%-8s\t", report_display(player).c_str());
-    if (column_shown(options, options.nl_column))
-        out.print(" %7ld", static_cast<long>(nl_value));
-    if (column_shown(options, options.gh_column))
-        out.print(" %7ld", static_cast<long>(gh_value));
-    if (column_shown(options, options.rv_column))
-        out.print(" %7ld", static_cast<long>(rv_value));
+    if (column_shown(options, options.nl_column)) out.print(" %7ld", static_cast<long>(nl_value));
+    if (column_shown(options, options.gh_column)) out.print(" %7ld", static_cast<long>(gh_value));
+    if (column_shown(options, options.rv_column)) out.print(" %7ld", static_cast<long>(rv_value));
     out.print("\n");
     out.flush();
 }
@@ -143,8 +136,7 @@ void print_career_sentence(Output& out, const CareerRecord& result, const WertOp
     } else {
         out.print("wird als %s an die Nichtliga verkauft", display.c_str());
     }
-    if (options.sell_at_age != WertOptions::not_given)
-        out.print(" (sic!)");
+    if (options.sell_at_age != WertOptions::not_given) out.print(" (sic!)");
     out.print(".\n");
 }
 
@@ -200,17 +192,13 @@ WertResult wert_command(const PlayerRecord& player, const Parameters& params,
                           : gh_value_of(table, bounded, bounded.ab_runde, player);
     valued.summary = result.summary;
 
-    if (!options.values_only || options.show_header)
-        print_value_header(out, options, player);
+    if (!options.values_only || options.show_header) print_value_header(out, options, player);
     print_value_line(out, options, player, valued.nl_value, valued.gh_value,
                      valued.summary.rv_value);
-    if (options.values_only)
-        return valued;
+    if (options.values_only) return valued;
     print_career_sentence(out, result, options);
-    if (options.round_table)
-        print_round_table(out, params, result);
-    if (options.season_table)
-        print_season_table(out, result);
+    if (options.round_table) print_round_table(out, params, result);
+    if (options.season_table) print_season_table(out, result);
     print_career_totals(out, valued.summary);
     return valued;
 }

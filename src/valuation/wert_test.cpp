@@ -96,8 +96,7 @@ struct WertReport : ::testing::Test {
         return written([&](Output& out) {
             const WertResult valued =
                 wert_command(player, params, builtin_trade_value_table, out, rest);
-            if (result != nullptr)
-                *result = valued;
+            if (result != nullptr) *result = valued;
         });
     }
 };
