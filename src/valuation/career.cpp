@@ -84,11 +84,44 @@ void simulate_current_round(Simulation& simulation, const SimulationState& state
     if (section <= 2) play_games(simulation, state, range, range.first_round, entry);
 }
 
-// Records the sale candidate and offers it; true when the search may stop.
+// What record_season changes in a record, to put it back afterwards.
+struct RecordMark {
+    int16_t season_count;
+    int16_t trained_age;
+    int16_t sale_age;
+    PlayerRecord player;
+    SeasonEntry season;
+    CareerSummary summary;
+};
+
+RecordMark mark_of(const CareerRecord& record, int16_t season) {
+    return {record.season_count,
+            record.trained_age,
+            record.sale_age,
+            record.player,
+            record.seasons[static_cast<std::size_t>(season)],
+            record.summary};
+}
+
+void put_back(CareerRecord& record, int16_t season, const RecordMark& mark) {
+    record.season_count = mark.season_count;
+    record.trained_age = mark.trained_age;
+    record.sale_age = mark.sale_age;
+    record.player = mark.player;
+    record.seasons[static_cast<std::size_t>(season)] = mark.season;
+    record.summary = mark.summary;
+}
+
+// Offers the sale candidate: the career before this season with the season so far recorded
+// as a sale. It is recorded into work itself and offered from there, and work is then put
+// back as it was; the rule sees the very record a whole copy of work would have given, without
+// the copy of every season. True when the search may stop.
 bool offer_sale(const Parameters& params, const SeasonEntry& entry, SimulationState& state,
-                CareerRecord& candidate, CareerRecord& result) {
-    record_season(params, candidate, entry, state, true);
-    state.on_sale(result, candidate);
+                CareerRecord& work, CareerRecord& result) {
+    const RecordMark mark = mark_of(work, state.season);
+    record_season(params, work, entry, state, true);
+    state.on_sale(result, work);
+    put_back(work, state.season, mark);
     return result.finished != 0;
 }
 
@@ -160,6 +193,8 @@ SimulationState start_state(const PlayerRecord& player, DecisionRule on_sale,
 Simulation::Simulation(const Parameters& params) : params_(bounded_parameters(params)) {}
 
 double Simulation::game_value(GameValueRule rule, int16_t e, int16_t a) {
+    // The rule of class F is cheaper than a look-up.
+    if (rule == game_value_f) return game_value_f(params_, e, a);
     if (e < 0 || e >= cached_levels || a < 0 || a >= cached_strengths) {
         return rule(params_, e, a);
     }
@@ -250,7 +285,6 @@ void simulate_season(Simulation& simulation, const RoundInts& training_row, Simu
     }
     SeasonEntry entry;
     entry.player = work.player;
-    CareerRecord candidate = work;  // the base of this season's sale candidate
     RoundRange range;
     range.training_row = &training_row;
     range.strength_row = &strength_row_for(params, state.position_class, state.season);
@@ -260,7 +294,7 @@ void simulate_season(Simulation& simulation, const RoundInts& training_row, Simu
         range.first_round = params.ab_runde;
         simulate_current_round(simulation, state, range, entry);
         if (params.ab_runde == params.letzter_handel &&
-            offer_sale(params, entry, state, candidate, result)) {
+            offer_sale(params, entry, state, work, result)) {
             return;
         }
         range.first_round = wrap16(params.ab_runde + 1);
@@ -268,7 +302,7 @@ void simulate_season(Simulation& simulation, const RoundInts& training_row, Simu
     if (range.first_round <= params.letzter_handel) {
         range.last_round = params.letzter_handel;
         simulate_rounds(simulation, state, range, entry);
-        if (offer_sale(params, entry, state, candidate, result)) return;
+        if (offer_sale(params, entry, state, work, result)) return;
         range.first_round = wrap16(params.letzter_handel + 1);
     }
     range.last_round = params.anzahl_runden;

@@ -115,7 +115,7 @@ class Simulation {
 
     Parameters params_;
     GameValueRule cached_rule_ = nullptr;
-    std::array<double, cached_levels * cached_strengths> values_{};
+    std::array<double, cached_levels * cached_strengths> values_;  // read only where known_
     std::array<uint8_t, cached_levels * cached_strengths> known_{};
 };
 
