@@ -13,7 +13,7 @@ std::string kauf(int32_t rv_value, int32_t gh_value, std::string_view rest) {
     ValueMemory memory;
     memory.current_result.rv_value = rv_value;
     memory.current_result.gh_value = gh_value;
-    memory.current_result.money = 400;  // takes no part, nor does the store
+    memory.current_result.money = 400;  // never compared, nor is the store
     memory.value_store.rv_value = 99;
     char* buffer = nullptr;
     std::size_t size = 0;
