@@ -9,13 +9,11 @@ namespace {
 
 // ", RV-Diff: ..." for a value that is not 0; a value of 0 gets its own sentence instead.
 void print_difference(Output& out, const char* name, int32_t value, int32_t price) {
-    if (value != 0)
-        out.print(", %s-Diff: %7.1f %%", name, percent_difference(value, price));
+    if (value != 0) out.print(", %s-Diff: %7.1f %%", name, percent_difference(value, price));
 }
 
 void print_undefined(Output& out, const char* name, int32_t value) {
-    if (value == 0)
-        out.print("%s-Wert = 0, %s-Diff ist nicht definiert.\n", name, name);
+    if (value == 0) out.print("%s-Wert = 0, %s-Diff ist nicht definiert.\n", name, name);
 }
 
 }  // namespace
@@ -28,8 +26,7 @@ double percent_difference(int32_t value, int32_t price) {
 void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest) {
     Cursor cursor(rest);
     const std::optional<int64_t> number = cursor.read_integer();
-    if (!number)
-        return;
+    if (!number) return;
     const int32_t price = clamp32(*number);
     const ValueSummary& result = memory.current_result;
     out.print("Kaufpreis: %7ld", long{price});

@@ -62,13 +62,11 @@ void show_chosen_values(Output& out, const ValueSummary& store, std::string_view
                            with_money(store.rv_value, store)};
     bool any = false;
     for (std::size_t i = 0; i < 3; ++i) {
-        if (run.find("NGR"[i]) == std::string_view::npos)
-            continue;
+        if (run.find("NGR"[i]) == std::string_view::npos) continue;
         out.print("  %7ld", values[i]);
         any = true;
     }
-    if (any)
-        out.print("\n");
+    if (any) out.print("\n");
 }
 
 void show_store(Output& out, const ValueSummary& store, std::string_view after) {

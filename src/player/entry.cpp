@@ -64,8 +64,7 @@ void automatic_name(PlayerRecord& player, AutoNameCounters& names, int16_t round
 void quoted_name(PlayerRecord& player, Cursor& cursor) {
     const std::string_view rest = cursor.rest();
     const std::size_t close = rest.find(rest.front(), 1);
-    if (close == std::string_view::npos || close - 1 > PlayerName::capacity)
-        return;
+    if (close == std::string_view::npos || close - 1 > PlayerName::capacity) return;
     player.name.set(rest.substr(1, close - 1));
     cursor.advance(close + 1);
     cursor.skip(entry_blanks);
@@ -86,19 +85,15 @@ void read_name(PlayerRecord& player, AutoNameCounters& names, int16_t round, Cur
 // A run of position letters in the order T, A, V, M, S; F alone means none of the five.
 void read_positions(PlayerRecord& player, Cursor& cursor) {
     std::size_t current = position_index(cursor.peek());
-    if (current == std::string_view::npos)
-        return;
+    if (current == std::string_view::npos) return;
     std::array<int16_t, position_count> strength = {-1, -1, -1, -1, -1};
-    if (current != pos_t)
-        strength[pos_v] = strength[pos_m] = strength[pos_s] = 0;
+    if (current != pos_t) strength[pos_v] = strength[pos_m] = strength[pos_s] = 0;
     for (;;) {
         cursor.advance();
-        if (current == position_count)
-            break;  // F ends the run
+        if (current == position_count) break;  // F ends the run
         strength[current] = 6;
         const std::size_t next = position_index(cursor.peek());
-        if (next == std::string_view::npos || next <= current)
-            break;
+        if (next == std::string_view::npos || next <= current) break;
         current = next;
     }
     cursor.skip(entry_blanks);
@@ -110,8 +105,7 @@ void read_age(PlayerRecord& player, Cursor& cursor) {
     const std::size_t end = rest.find_first_of(" \t\n\r");
     const std::string_view token = rest.substr(0, std::min(end, age_token_width));
     const int16_t age = age_from_text(token);
-    if (age < -1 || age > 10)
-        return;
+    if (age < -1 || age > 10) return;
     player.age = age;
     cursor.advance(token.size());
     cursor.skip(" \t\n\r");
@@ -120,8 +114,7 @@ void read_age(PlayerRecord& player, Cursor& cursor) {
 void read_level(PlayerRecord& player, Cursor& cursor) {
     Cursor probe = cursor;
     const std::optional<int64_t> level = probe.read_integer();
-    if (!level || *level < 0 || *level > 20)
-        return;
+    if (!level || *level < 0 || *level > 20) return;
     player.level = static_cast<int16_t>(*level);
     cursor = probe;
     cursor.skip(entry_blanks);
@@ -140,18 +133,15 @@ bool read_level_limit(PlayerRecord& player, Cursor& cursor) {
     Cursor probe = cursor;
     probe.advance();
     const std::optional<int64_t> limit = probe.read_integer();
-    if (!limit)
-        return false;
-    if (*limit >= player.level && *limit <= 20)
-        player.level_limit = static_cast<int16_t>(*limit);
+    if (!limit) return false;
+    if (*limit >= player.level && *limit <= 20) player.level_limit = static_cast<int16_t>(*limit);
     cursor = probe;
     return true;
 }
 
 // Exactly 10 passes, also when the float reading of it is off by rounding.
 bool factor_accepted(float x) {
-    if (!std::isfinite(x) || x < lowest_factor)
-        return false;
+    if (!std::isfinite(x) || x < lowest_factor) return false;
     const double d = x;
     return d < 10.0 || std::fabs(d - 10.0) <= std::fabs(d + 10.0) * 128 * 2.220446049250313e-16;
 }
@@ -160,22 +150,16 @@ bool factor_accepted(float x) {
 // accepted factor is stored even when the closing bracket is missing; the item then consumes
 // nothing.
 bool read_factor(PlayerRecord& player, Cursor& cursor) {
-    // No number holds a "]", so the number is read from the text up to the first one: the
-    // float reading copies what it is given, and a long line of many factors stays linear.
-    const std::string_view inside = cursor.rest().substr(1);
-    Cursor number(inside.substr(0, inside.find(']')));
-    const std::optional<float> x = number.read_float();
-    if (!x)
-        return false;
     Cursor probe = cursor;
-    probe.advance(1 + number.pos());
+    probe.advance();
+    const std::optional<float> x = probe.read_float();
+    if (!x) return false;
     if (factor_accepted(*x)) {
         const auto steps = static_cast<int>(*x * percent_steps);
         player.percent = static_cast<int16_t>(steps * 100 / percent_steps);
     }
     probe.skip_space();
-    if (!probe.take(']'))
-        return false;
+    if (!probe.take(']')) return false;
     cursor = probe;
     return true;
 }
@@ -186,13 +170,10 @@ bool read_games_blocked(PlayerRecord& player, Cursor& cursor) {
     Cursor probe = cursor;
     probe.advance();
     const std::optional<int64_t> n = probe.read_integer();
-    if (!n)
-        return false;
-    if (*n >= 0)
-        player.games_blocked = clamp16(*n);
+    if (!n) return false;
+    if (*n >= 0) player.games_blocked = clamp16(*n);
     probe.skip_space();
-    if (!probe.take(')'))
-        return false;
+    if (!probe.take(')')) return false;
     cursor = probe;
     return true;
 }
@@ -218,10 +199,8 @@ bool read_mark_item(PlayerRecord& player, Cursor& cursor) {
 void set_strengths(PlayerRecord& player, int16_t n, std::string_view letters) {
     for (const char c : letters) {
         const std::size_t position = position_index(c);
-        if (position == std::string_view::npos || position >= position_count)
-            return;
-        if (player.strength[position] != -1)
-            player.strength[position] = n;
+        if (position == std::string_view::npos || position >= position_count) return;
+        if (player.strength[position] != -1) player.strength[position] = n;
     }
 }
 
@@ -229,8 +208,7 @@ void set_strengths(PlayerRecord& player, int16_t n, std::string_view letters) {
 bool read_count_item(PlayerRecord& player, Cursor& cursor) {
     Cursor probe = cursor;
     const std::optional<int64_t> number = probe.read_integer();
-    if (!number)
-        return false;
+    if (!number) return false;
     probe.skip_space();
     std::string word(probe.take_set(count_word_letters, count_word_width));
     for (char& c : word)
@@ -258,8 +236,7 @@ void read_extras(PlayerRecord& player, Cursor& cursor) {
         } else if (is_digit(c)) {
             consumed = read_count_item(player, cursor);
         }
-        if (!consumed)
-            return;
+        if (!consumed) return;
         cursor.skip(item_separators);
     }
 }
