@@ -56,8 +56,7 @@ TEST(RealKind, ReadsSinglePrecisionWithinItsBounds) {
         {"HIM 0", "HIM-Halbe-SWP       0\n"},
         {"HIM 1e-3x", "HIM-Halbe-SWP    0.001\n"},
         {"HIM -1", "HIM-Halbe-SWP: Wert -1 außerhalb von [0, 100]!\nHIM-Halbe-SWP       8\n"},
-        {"HIM 150.5",
-         "HIM-Halbe-SWP: Wert 150.5 außerhalb von [0, 100]!\nHIM-Halbe-SWP       8\n"},
+        {"HIM 150.5", "HIM-Halbe-SWP: Wert 150.5 außerhalb von [0, 100]!\nHIM-Halbe-SWP       8\n"},
         {"HIM x", "HIM-Halbe-SWP: Zahl erwartet!\nHIM-Halbe-SWP       8\n"},
     });
     SetzeFixture fixture;
@@ -82,8 +81,8 @@ TEST(RealKind, RefusesNumbersThatAreNotFinite) {
 
 TEST(YesNoKind, AcceptsPrefixesOfJaAndNein) {
     const std::pair<const char*, int> accepted[] = {
-        {"NEIN", 0}, {"n", 0}, {"nein!", 0}, {"neinx", 0}, {"Ne", 0}, {"1", 0},
-        {"Ja", 1},   {"j", 1}, {"JA.", 1},
+        {"NEIN", 0}, {"n", 0},  {"nein!", 0}, {"neinx", 0}, {"Ne", 0},
+        {"1", 0},    {"Ja", 1}, {"j", 1},     {"JA.", 1},
     };
     for (const auto& [word, value] : accepted) {
         SetzeFixture fixture;
@@ -138,7 +137,8 @@ TEST(ListKinds, ReportTheFailingNumberAndKeepTheOnesBefore) {
         {"Spiele 1 4 11 1",
          "Spiele [3]: Wert 11 außerhalb von [0, 10]!\n"
          "Spiele              1    4    2    2    2    2    2    2    2    2    2\n"},
-        {"Spiele [11] 1 2", "Spiele              2    2    2    2    2    2    2    2    2    2    1\n"},
+        {"Spiele [11] 1 2",
+         "Spiele              2    2    2    2    2    2    2    2    2    2    1\n"},
         {"TWP-Wert 1001",
          "TWP-Wert [1]: Wert 1001 außerhalb von [0, 1000]!\n"
          "TWP-Wert          330  330  330  330  330  330  330  330  330  330  330\n"},

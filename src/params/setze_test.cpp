@@ -32,7 +32,8 @@ T-Würfel           14
 TWP-Wert          330  330  330  330  330  330  330  330  330  330  330
 )";
 
-const char* const default_row_listing = R"(Stärke [1]          6    6    5    5    5    6    6    6    7    7    8
+const char* const default_row_listing =
+    R"(Stärke [1]          6    6    5    5    5    6    6    6    7    7    8
 Stärke [2]          6    6    5    5    5    6    6    6    7    7    8
 Stärke [3]          6    6    4    4    5    5    5    6    6    6    7
 Stärke [4]          0    0    0    0    0    0    0    0    0    0    0
@@ -49,7 +50,9 @@ Training [III]      1    1    1    1    1    1    1    1    1    1    1
 Training [X]        1    1    1    1    1    1    1    1    1    1    1
 )";
 
-std::string utf8(const std::string& cp437) { return cp437_to_utf8(cp437); }
+std::string utf8(const std::string& cp437) {
+    return cp437_to_utf8(cp437);
+}
 
 TEST(Setze, WithoutANameListsTheParameters) {
     for (const char* rest : {"\n", "", " \t\n", " 5\n", " 5 = 3\n", " [3]\n"}) {
@@ -77,16 +80,18 @@ TEST(Setze, UnknownNameIsReportedAsTyped) {
         {"GedUld-x 5", "GedUld-x: unbekannter Parameter.\n"},
         {"Anzahl-Runden-der-Saison 3", "Anzahl-Runden-der-Saison: unbekannter Parameter.\n"},
     };
-    for (const auto& [line, output] : cases) EXPECT_EQ(output, SetzeFixture().setze(line)) << line;
+    for (const auto& [line, output] : cases)
+        EXPECT_EQ(output, SetzeFixture().setze(line)) << line;
 }
 
 TEST(Setze, NameWordEndsAtTheFirstCharacterThatIsNoNameCharacter) {
     SetzeFixture fixture;
     EXPECT_EQ("Geduld             50\n", fixture.setze("Geduld50"));
     EXPECT_EQ("Geduld             60\n", fixture.setze("\t\nged\t\n 60"));
-    EXPECT_EQ("T-Platz          (1) 1, 1:    1\nStärke [1]          6    6    5    5    5    6    "
-              "6    6    7    7    8\n",
-              fixture.setze("t"));
+    EXPECT_EQ(
+        "T-Platz          (1) 1, 1:    1\nStärke [1]          6    6    5    5    5    6    "
+        "6    6    7    7    8\n",
+        fixture.setze("t"));
     EXPECT_EQ("A-Würfel           15\n", fixture.setze("a-w"));
     EXPECT_EQ("Geduld: Zahl erwartet!\nGeduld             60\n", fixture.setze("Geduldß 7"));
 }
@@ -100,34 +105,41 @@ void expect_parameters_sound(const Parameters& params, const std::string& line) 
         };
         switch (entry.kind) {
             case KindIndex::int_kind:
-            case KindIndex::yes_no_kind: check(value_of<int16_t>(params, entry)); break;
+            case KindIndex::yes_no_kind:
+                check(value_of<int16_t>(params, entry));
+                break;
             case KindIndex::real_kind: {
                 const double value = value_of<double>(params, entry);
                 EXPECT_TRUE(value >= entry.min && value <= entry.max) << value << " after " << line;
                 break;
             }
             case KindIndex::int_list_kind:
-                for (const int16_t value : value_of<RoundInts>(params, entry)) check(value);
+                for (const int16_t value : value_of<RoundInts>(params, entry))
+                    check(value);
                 break;
             case KindIndex::long_list_kind:
-                for (const int32_t value : value_of<RoundLongs>(params, entry)) check(value);
+                for (const int32_t value : value_of<RoundLongs>(params, entry))
+                    check(value);
                 break;
             case KindIndex::platz_kind: {
                 const PlatzSequence& platz = value_of<PlatzSequence>(params, entry);
                 EXPECT_TRUE(platz.length >= 1 && platz.length <= 8) << line;
                 EXPECT_TRUE(platz.start >= 1 && platz.start <= platz.length) << line;
                 EXPECT_TRUE(platz.repeat_from >= 1 && platz.repeat_from <= platz.length) << line;
-                for (const int16_t value : platz.rows) check(value);
+                for (const int16_t value : platz.rows)
+                    check(value);
                 break;
             }
             case KindIndex::staerke_kind:
                 for (const RoundInts& row : value_of<StaerkeRows>(params, entry)) {
-                    for (const int16_t value : row) check(value);
+                    for (const int16_t value : row)
+                        check(value);
                 }
                 break;
             case KindIndex::training_kind:
                 for (const RoundInts& row : value_of<TrainingRows>(params, entry)) {
-                    for (const int16_t value : row) check(value);
+                    for (const int16_t value : row)
+                        check(value);
                 }
                 break;
         }
@@ -138,10 +150,42 @@ void expect_parameters_sound(const Parameters& params, const std::string& line) 
 // parameter: nothing may crash, overrun or store a number outside its bounds.
 TEST(Setze, AnyValueTextIsReadSafely) {
     const std::string pieces[] = {
-        "[",  "]",   ",",  ":",   "(",    ")",   " ",    "\t",  "\r", "\n",  std::string(1, '\0'),
-        "0",  "1",   "3",  "9",   "11",   "-1",  "+",    "-",   "20", "100", "99999999999999999999",
-        "e",  "inf", "nan", "iii", "tt",  "x",   "ja",   "nein", "\x84", "\xff", "1e39", "0x1p3",
-        "iiiiiiiiiiiiiiiiiiii", "::",
+        "[",
+        "]",
+        ",",
+        ":",
+        "(",
+        ")",
+        " ",
+        "\t",
+        "\r",
+        "\n",
+        std::string(1, '\0'),
+        "0",
+        "1",
+        "3",
+        "9",
+        "11",
+        "-1",
+        "+",
+        "-",
+        "20",
+        "100",
+        "99999999999999999999",
+        "e",
+        "inf",
+        "nan",
+        "iii",
+        "tt",
+        "x",
+        "ja",
+        "nein",
+        "\x84",
+        "\xff",
+        "1e39",
+        "0x1p3",
+        "iiiiiiiiiiiiiiiiiiii",
+        "::",
     };
     std::mt19937 random(20240601);
     SetzeFixture fixture;
@@ -156,11 +200,14 @@ TEST(Setze, AnyValueTextIsReadSafely) {
                 line += pieces[random() % std::size(pieces)];
             }
         }
-        if (random() % 2 == 0) line += "\n";
+        if (random() % 2 == 0)
+            line += "\n";
         fixture.setze_bytes(line);
         expect_parameters_sound(fixture.params, line);
-        if (::testing::Test::HasFailure()) return;
-        if (round % 500 == 0) fixture.params = Parameters{};
+        if (::testing::Test::HasFailure())
+            return;
+        if (round % 500 == 0)
+            fixture.params = Parameters{};
     }
 }
 

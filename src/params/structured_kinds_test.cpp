@@ -30,13 +30,15 @@ const std::string training_lines[] = {
 
 std::string all_staerke_rows() {
     std::string text;
-    for (const std::string& line : staerke_lines) text += line;
+    for (const std::string& line : staerke_lines)
+        text += line;
     return text;
 }
 
 std::string all_training_rows() {
     std::string text;
-    for (const std::string& line : training_lines) text += line;
+    for (const std::string& line : training_lines)
+        text += line;
     return text;
 }
 
@@ -91,13 +93,12 @@ TEST(PlatzKind, SeparatorOrIndexChoosesTheFirstWord) {
     fixture.setze("A-Platz [2] 3 3");
     EXPECT_EQ(platz(3, 3, 3, {5, 4, 4, 1, 1, 1, 1, 1}), fixture.params.a_platz);
     // Shortening clamps start and repeat_from; the hidden entries keep their values.
-    EXPECT_EQ("A-Platz          (1) 1, 1:    5\n" + staerke_lines[4],
-              fixture.setze("A-Platz (1)"));
+    EXPECT_EQ("A-Platz          (1) 1, 1:    5\n" + staerke_lines[4], fixture.setze("A-Platz (1)"));
     EXPECT_EQ(platz(1, 1, 1, {5, 4, 4, 1, 1, 1, 1, 1}), fixture.params.a_platz);
     fixture.setze("A-Platz [5] 7");  // beyond length 1: nothing is read
     EXPECT_EQ(platz(1, 1, 1, {5, 4, 4, 1, 1, 1, 1, 1}), fixture.params.a_platz);
-    EXPECT_EQ("A-Platz          (3) 1, 1:    5    4    4\n" + staerke_lines[4] +
-                  staerke_lines[3] + staerke_lines[3],
+    EXPECT_EQ("A-Platz          (3) 1, 1:    5    4    4\n" + staerke_lines[4] + staerke_lines[3] +
+                  staerke_lines[3],
               fixture.setze("A-Platz (3"));
 }
 
@@ -131,7 +132,8 @@ TEST(PlatzKind, ReportsTheFailingWordAndKeepsTheWordsBefore) {
         const std::string output = fixture.setze(c.line);
         PlatzSequence value = c.value;
         for (std::size_t i = 0; i < 8; ++i) {
-            if (value.rows[i] == 0) value.rows[i] = 1;
+            if (value.rows[i] == 0)
+                value.rows[i] = 1;
         }
         EXPECT_EQ(value, fixture.params.t_platz) << c.line;
         EXPECT_TRUE(output.starts_with(std::string(c.message) + "\nT-Platz          (")) << output;
@@ -180,7 +182,8 @@ TEST(StaerkeKind, FailuresBeforeTheRowShowAllRowsAfterItTheRow) {
                                 std::string("Stärke [2]          5    6    5    5    5    6    "
                                             "6    6    7    7    8\n")},
     };
-    for (const auto& [line, output] : cases) EXPECT_EQ(output, SetzeFixture().setze(line)) << line;
+    for (const auto& [line, output] : cases)
+        EXPECT_EQ(output, SetzeFixture().setze(line)) << line;
 }
 
 TEST(TrainingKind, AddressesARowByAnyAgeOfIt) {
@@ -206,7 +209,8 @@ TEST(TrainingKind, FailuresShowTheRowOnlyWhenItIsKnown) {
         {"Training [ab] 1", "Training: Alter erwartet!\n" + all},
         {"Training [xi] 1", "Training: Alter erwartet!\n" + all},
         {"Training [iiiiiiiiiii] 1", "Training: Alter erwartet!\n" + all},
-        {"Training [iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii] 1", "Training: Alter erwartet!\n" + all},
+        {"Training [iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii] 1",
+         "Training: Alter erwartet!\n" + all},
         {"Training [x, 2 ] 1", "Training [X]: ']' erwartet!\n" + all},
         {"Training [x, y] 1", "Training [X]: Zahl erwartet!\n" + all},
         {"Training [x,", "Training [X]: Zahl erwartet!\n" + all},
@@ -217,7 +221,8 @@ TEST(TrainingKind, FailuresShowTheRowOnlyWhenItIsKnown) {
                                              "1    1    1    1    1\n")},
         {"Training [viii] 1 -", "Training [VIII, 2]: Zahl erwartet!\n" + training_lines[4]},
     };
-    for (const auto& [line, output] : cases) EXPECT_EQ(output, SetzeFixture().setze(line)) << line;
+    for (const auto& [line, output] : cases)
+        EXPECT_EQ(output, SetzeFixture().setze(line)) << line;
 }
 
 TEST(RowKinds, ActiveLengthShortensAndRestoresEveryRow) {

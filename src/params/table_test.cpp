@@ -48,7 +48,8 @@ TEST(FindParameter, AbbreviationSelectsFirstNameInTableOrder) {
         {"-", "none"},
         {"Training-und-noch-mehr", "none"},
     };
-    for (const auto& [word, name] : cases) EXPECT_EQ(name, found_name(word)) << word;
+    for (const auto& [word, name] : cases)
+        EXPECT_EQ(name, found_name(word)) << word;
 }
 
 TEST(FindParameter, EveryNameFindsItsOwnRowInEitherCase) {
@@ -56,17 +57,22 @@ TEST(FindParameter, EveryNameFindsItsOwnRowInEitherCase) {
         EXPECT_EQ(&entry, find_parameter(entry.name)) << entry.name;
         std::string capitals = entry.name;
         for (char& c : capitals) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            if (c == "ä"_cp[0]) c = "Ä"_cp[0];
-            if (c == "ü"_cp[0]) c = "Ü"_cp[0];
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            if (c == "ä"_cp[0])
+                c = "Ä"_cp[0];
+            if (c == "ü"_cp[0])
+                c = "Ü"_cp[0];
         }
         EXPECT_EQ(&entry, find_parameter(capitals)) << capitals;
     }
 }
 
 TEST(NameChars, LettersHyphenAndUmlautsOnly) {
-    for (const char c : std::string(cp("azAZ-öäüÖÄÜ"))) EXPECT_TRUE(is_name_char(c)) << c;
-    for (const char c : std::string(cp("09 ß_=[é")) + '\0') EXPECT_FALSE(is_name_char(c)) << c;
+    for (const char c : std::string(cp("azAZ-öäüÖÄÜ")))
+        EXPECT_TRUE(is_name_char(c)) << c;
+    for (const char c : std::string(cp("09 ß_=[é")) + '\0')
+        EXPECT_FALSE(is_name_char(c)) << c;
 }
 
 TEST(IndexPrefix, ReadsBracketNumberBracketAtTheVeryStart) {
@@ -77,10 +83,18 @@ TEST(IndexPrefix, ReadsBracketNumberBracketAtTheVeryStart) {
         std::size_t size;
     };
     const Case cases[] = {
-        {"[3] 1", 2, 2, 3},     {"[ 3 ]x", 2, 2, 5},  {"[\n3\t]", 2, 2, 5},
-        {"[-2]", 2, -3, 4},     {"[0]", 2, -1, 3},    {"[3", 1, 0, 0},
-        {"[3 x]", 1, 0, 0},     {"[x]", 0, 0, 0},     {"[]", 0, 0, 0},
-        {" [3]", 0, 0, 0},      {"3]", 0, 0, 0},      {"", 0, 0, 0},
+        {"[3] 1", 2, 2, 3},
+        {"[ 3 ]x", 2, 2, 5},
+        {"[\n3\t]", 2, 2, 5},
+        {"[-2]", 2, -3, 4},
+        {"[0]", 2, -1, 3},
+        {"[3", 1, 0, 0},
+        {"[3 x]", 1, 0, 0},
+        {"[x]", 0, 0, 0},
+        {"[]", 0, 0, 0},
+        {" [3]", 0, 0, 0},
+        {"3]", 0, 0, 0},
+        {"", 0, 0, 0},
         {"[99999999999999999999]", 2, INT64_MAX - 1, 22},
     };
     for (const Case& c : cases) {
@@ -109,8 +123,8 @@ TEST(MessageParts, SuffixesAndSubject) {
     EXPECT_EQ("", cell_suffix("3", -1));
     EXPECT_EQ(" [3, 5]", cell_suffix("3", 4));
     EXPECT_EQ(" [VIII, 11]", cell_suffix("VIII", 10));
-    const ParameterEntry long_name = {"Ein-sehr-langer-Name", KindIndex::int_kind,
-                                      &Parameters::geduld, 0, 1, 0};
+    const ParameterEntry long_name = {
+        "Ein-sehr-langer-Name", KindIndex::int_kind, &Parameters::geduld, 0, 1, 0};
     EXPECT_EQ("Ein-sehr-langer- [VIII, 111", message_subject(long_name, " [VIII, 1111]"));
     EXPECT_EQ("Geduld", message_subject(parameter_table[6], ""));
 }
