@@ -21,6 +21,22 @@ bool is_platz_separator(char c) {
     return c != '\0' && platz_separators.find(c) != std::string_view::npos;
 }
 
+// True when a separator, after blanks, closes the value text, as in "(3)": the reading ends
+// there without a message, since no number was left out. A run of colons counts as one, as the
+// row entries read it.
+bool separator_closes_text(const Cursor& cursor) {
+    Cursor probe = cursor;
+    probe.skip(" \t");
+    if (!is_platz_separator(probe.peek()))
+        return false;
+    if (probe.peek() == ':') {
+        probe.skip(":");
+    } else {
+        probe.advance();
+    }
+    return at_value_end(probe);
+}
+
 // The letters of an age text between the brackets of a Training prefix, and its room: no age
 // text is longer than four letters, so a longer run is no age.
 constexpr std::string_view age_letters = "intvxINTVX";
@@ -54,6 +70,8 @@ int16_t store_platz_word(Output& out, const ParameterEntry& entry, std::optional
 int16_t read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor,
                         PlatzSequence& value, int& f) {
     while (f < platz_head_words && !at_value_end(cursor)) {
+        if (separator_closes_text(cursor))
+            return 0;
         cursor.skip(" \t");
         if (is_platz_separator(cursor.peek())) {
             const char wanted = platz_separators[static_cast<std::size_t>(f)];
@@ -63,9 +81,6 @@ int16_t read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor
                 return -2;
             }
             cursor.advance();
-            // A separator that closes the text ends it, as "(3)" does.
-            if (at_value_end(cursor))
-                return 0;
         }
         const int16_t result =
             store_platz_word(out, entry, cursor.read_integer(), value, f, 1, value.length);
@@ -81,13 +96,12 @@ int16_t read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor
 int16_t read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor,
                         PlatzSequence& value, int& f) {
     while (f < platz_head_words + value.length && !at_value_end(cursor)) {
+        if (separator_closes_text(cursor))
+            return 0;
         std::optional<int64_t> number;
         if (cursor.peek() == ':') {
             Cursor after_colons = cursor;
             after_colons.skip(":");
-            // Colons that close the text end it, as a closing separator does.
-            if (at_value_end(after_colons))
-                return 0;
             number = after_colons.read_integer();
             if (number)
                 cursor = after_colons;
@@ -156,12 +170,12 @@ int16_t parse_platz(Parameters& params, Output& out, const ParameterEntry& entry
     Cursor cursor(text);
     cursor.advance(prefix.size);
     if (f == 0) {
+        if (separator_closes_text(cursor))
+            return 0;
         cursor.skip(" \t");
         if (is_platz_separator(cursor.peek())) {
             f = static_cast<int>(platz_separators.find(cursor.peek()));
             cursor.advance();
-            if (at_value_end(cursor))
-                return 0;
         }
     }
     if (f == 0) {

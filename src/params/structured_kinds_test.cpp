@@ -72,6 +72,11 @@ TEST(PlatzKind, ReadsTheFormItShowsAndShorterForms) {
         {"T-Platz (2) 1, 2:", platz(2, 1, 2, {1, 1, 1, 1, 1, 1, 1, 1})},
         {"T-Platz (2) 1, 2: 9:: ", platz(2, 1, 2, {9, 1, 1, 1, 1, 1, 1, 1})},
         {"T-Platz [12] 5", platz(1, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1})},
+        // A separator that closes the text ends it quietly, also one out of its place.
+        {"T-Platz (1) 1, 1 :", platz(1, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1})},
+        {"T-Platz (2) 2 :", platz(2, 2, 1, {1, 1, 1, 1, 1, 1, 1, 1})},
+        {"T-Platz (3) 1, 2: 3 4 )", platz(3, 1, 2, {3, 4, 1, 1, 1, 1, 1, 1})},
+        {"T-Platz [2] ,", platz(1, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1})},
     };
     for (const auto& c : cases) {
         SetzeFixture run;
@@ -118,7 +123,6 @@ TEST(PlatzKind, ReportsTheFailingWordAndKeepsTheWordsBefore) {
         {"T-Platz (2 ,2", "T-Platz [2]: ')' oder ' ' erwartet!", platz(2, 1, 1, {})},
         {"T-Platz (2) 2, 9", "T-Platz [3]: Wert 9 außerhalb von [1, 2]!", platz(2, 2, 1, {})},
         {"T-Platz (1) 1, 1 : 2", "T-Platz [4]: Zahl erwartet!", platz(1, 1, 1, {})},
-        {"T-Platz (1) 1, 1 :", "T-Platz [4]: Zahl erwartet!", platz(1, 1, 1, {})},
         {"T-Platz (2) 1, 2: 3 10", "T-Platz [5]: Wert 10 außerhalb von [1, 9]!",
          platz(2, 1, 2, {3, 1, 1, 1, 1, 1, 1, 1})},
         {"T-Platz (2) 1, 2: 3 x", "T-Platz [5]: Zahl erwartet!",
