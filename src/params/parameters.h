@@ -23,12 +23,9 @@ struct PlatzSequence {
 
     // The eleven numbers in their order: length, start, repeat_from, rows 1 to 8.
     int16_t& word(int index) {
-        if (index == 0)
-            return length;
-        if (index == 1)
-            return start;
-        if (index == 2)
-            return repeat_from;
+        if (index == 0) return length;
+        if (index == 1) return start;
+        if (index == 2) return repeat_from;
         return rows[static_cast<std::size_t>(index - 3)];
     }
 
@@ -79,23 +76,20 @@ struct Parameters {
     PlatzSequence t_platz = {1, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1}};
     int16_t t_wuerfel = 14;
     // Training flags by round, one row per age group (see training_row_for).
-    std::array<RoundInts, training_rows> training = {all_rounds(1), all_rounds(1), all_rounds(1),
-                                                     all_rounds(1), all_rounds(1), all_rounds(1)};
+    std::array<RoundInts, training_rows> training = {
+        all_rounds(1), all_rounds(1), all_rounds(1),
+        all_rounds(1), all_rounds(1), all_rounds(1)};
     RoundLongs twp_wert = all_rounds_long(330);
 };
 
 // The row of `Training` for an age: "tt" 0, "nt" 1, i 2, ii 3, iii to ix 4, x 5.
 constexpr int training_row_for(int age) {
-    if (age == 10)
-        return 5;
-    if (age < 4)
-        return age + 1;
+    if (age == 10) return 5;
+    if (age < 4) return age + 1;
     return 4;
 }
 
 // The age that heads a row of `Training`.
-constexpr int16_t training_row_key(int row) {
-    return static_cast<int16_t>(row == 5 ? 10 : row - 1);
-}
+constexpr int16_t training_row_key(int row) { return static_cast<int16_t>(row == 5 ? 10 : row - 1); }
 
 }  // namespace kef
