@@ -119,10 +119,8 @@ int16_t parse_yes_no(Parameters& params, Output& out, const ParameterEntry& entr
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const bool small = c >= 'a' && c <= 'z';
-        if (!small && !(c >= 'A' && c <= 'Z'))
-            break;
-        if (word.size() < 4)
-            word.push_back(small ? c : static_cast<char>(c - 'A' + 'a'));
+        if (!small && !(c >= 'A' && c <= 'Z')) break;
+        if (word.size() < 4) word.push_back(small ? c : static_cast<char>(c - 'A' + 'a'));
     }
     const std::size_t place = yes_no_words.find(word);
     if (place == std::string_view::npos || place + 4 >= yes_no_words.size() ||

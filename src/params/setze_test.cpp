@@ -200,14 +200,11 @@ TEST(Setze, AnyValueTextIsReadSafely) {
                 line += pieces[random() % std::size(pieces)];
             }
         }
-        if (random() % 2 == 0)
-            line += "\n";
+        if (random() % 2 == 0) line += "\n";
         fixture.setze_bytes(line);
         expect_parameters_sound(fixture.params, line);
-        if (::testing::Test::HasFailure())
-            return;
-        if (round % 500 == 0)
-            fixture.params = Parameters{};
+        if (::testing::Test::HasFailure()) return;
+        if (round % 500 == 0) fixture.params = Parameters{};
     }
 }
 

@@ -27,8 +27,7 @@ bool is_platz_separator(char c) {
 bool separator_closes_text(const Cursor& cursor) {
     Cursor probe = cursor;
     probe.skip(" \t");
-    if (!is_platz_separator(probe.peek()))
-        return false;
+    if (!is_platz_separator(probe.peek())) return false;
     if (probe.peek() == ':') {
         probe.skip(":");
     } else {
@@ -70,8 +69,7 @@ int16_t store_platz_word(Output& out, const ParameterEntry& entry, std::optional
 int16_t read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor,
                         PlatzSequence& value, int& f) {
     while (f < platz_head_words && !at_value_end(cursor)) {
-        if (separator_closes_text(cursor))
-            return 0;
+        if (separator_closes_text(cursor)) return 0;
         cursor.skip(" \t");
         if (is_platz_separator(cursor.peek())) {
             const char wanted = platz_separators[static_cast<std::size_t>(f)];
@@ -84,8 +82,7 @@ int16_t read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor
         }
         const int16_t result =
             store_platz_word(out, entry, cursor.read_integer(), value, f, 1, value.length);
-        if (result != 0)
-            return result;
+        if (result != 0) return result;
         ++f;
     }
     return 0;
@@ -96,21 +93,17 @@ int16_t read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor
 int16_t read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor,
                         PlatzSequence& value, int& f) {
     while (f < platz_head_words + value.length && !at_value_end(cursor)) {
-        if (separator_closes_text(cursor))
-            return 0;
+        if (separator_closes_text(cursor)) return 0;
         std::optional<int64_t> number;
         if (cursor.peek() == ':') {
             Cursor after_colons = cursor;
             after_colons.skip(":");
             number = after_colons.read_integer();
-            if (number)
-                cursor = after_colons;
+            if (number) cursor = after_colons;
         }
-        if (!number)
-            number = cursor.read_integer();
+        if (!number) number = cursor.read_integer();
         const int16_t result = store_platz_word(out, entry, number, value, f, entry.min, entry.max);
-        if (result != 0)
-            return result;
+        if (result != 0) return result;
         ++f;
     }
     return 0;
@@ -143,8 +136,7 @@ void show_platz(const Parameters& params, Output& out, const ParameterEntry& ent
     out.print("\n");
     for (int i = 0; i < length; ++i) {
         const int row = value.rows[static_cast<std::size_t>(i)] - 1;
-        if (row >= 0 && row < staerke_rows)
-            show_staerke_row(params, out, staerke, row);
+        if (row >= 0 && row < staerke_rows) show_staerke_row(params, out, staerke, row);
     }
 }
 
@@ -164,14 +156,12 @@ int16_t parse_platz(Parameters& params, Output& out, const ParameterEntry& entry
                                   entry.count);
         return -1;
     }
-    if (prefix.index() >= entry.count)
-        return 0;  // a word beyond the value: nothing to read
+    if (prefix.index() >= entry.count) return 0;  // a word beyond the value: nothing to read
     int f = static_cast<int>(prefix.index());
     Cursor cursor(text);
     cursor.advance(prefix.size);
     if (f == 0) {
-        if (separator_closes_text(cursor))
-            return 0;
+        if (separator_closes_text(cursor)) return 0;
         cursor.skip(" \t");
         if (is_platz_separator(cursor.peek())) {
             f = static_cast<int>(platz_separators.find(cursor.peek()));
@@ -181,17 +171,13 @@ int16_t parse_platz(Parameters& params, Output& out, const ParameterEntry& entry
     if (f == 0) {
         const int16_t result =
             store_platz_word(out, entry, cursor.read_integer(), value, 0, 1, max_platz_length);
-        if (result != 0)
-            return result;
+        if (result != 0) return result;
         f = 1;
     }
-    if (value.start > value.length)
-        value.start = value.length;
-    if (value.repeat_from > value.length)
-        value.repeat_from = value.length;
+    if (value.start > value.length) value.start = value.length;
+    if (value.repeat_from > value.length) value.repeat_from = value.length;
     const int16_t result = read_platz_head(out, entry, cursor, value, f);
-    if (result != 0)
-        return result;
+    if (result != 0) return result;
     return read_platz_rows(out, entry, cursor, value, f);
 }
 

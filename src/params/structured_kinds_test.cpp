@@ -136,8 +136,7 @@ TEST(PlatzKind, ReportsTheFailingWordAndKeepsTheWordsBefore) {
         const std::string output = fixture.setze(c.line);
         PlatzSequence value = c.value;
         for (std::size_t i = 0; i < 8; ++i) {
-            if (value.rows[i] == 0)
-                value.rows[i] = 1;
+            if (value.rows[i] == 0) value.rows[i] = 1;
         }
         EXPECT_EQ(value, fixture.params.t_platz) << c.line;
         EXPECT_TRUE(output.starts_with(std::string(c.message) + "\nT-Platz          (")) << output;

@@ -15,8 +15,7 @@ constexpr bool folded_names_ascend() {
         while (i < common && fold_char(before[i]) == fold_char(name[i]))
             ++i;
         if (i == common) {
-            if (before.size() >= name.size())
-                return false;
+            if (before.size() >= name.size()) return false;
             continue;
         }
         if (static_cast<unsigned char>(fold_char(before[i])) >
@@ -53,8 +52,7 @@ constexpr std::size_t value_type_of(KindIndex kind) {
 
 constexpr bool values_fit_kinds() {
     for (const ParameterEntry& entry : parameter_table) {
-        if (entry.value.index() != value_type_of(entry.kind))
-            return false;
+        if (entry.value.index() != value_type_of(entry.kind)) return false;
     }
     return parameter_table[staerke_parameter].kind == KindIndex::staerke_kind;
 }
@@ -79,10 +77,8 @@ const ParameterEntry* find_parameter(std::string_view word) {
             high = middle;
         }
     }
-    if (high == parameter_table.size())
-        return nullptr;
-    if (compare_folded(parameter_table[high].name, folded) != 0)
-        return nullptr;
+    if (high == parameter_table.size()) return nullptr;
+    if (compare_folded(parameter_table[high].name, folded) != 0) return nullptr;
     return &parameter_table[high];
 }
 
@@ -102,17 +98,14 @@ bool at_value_end(const Cursor& cursor) {
 IndexPrefix parse_index_prefix(std::string_view text) {
     IndexPrefix prefix;
     Cursor cursor(text);
-    if (!cursor.take('['))
-        return prefix;
+    if (!cursor.take('[')) return prefix;
     cursor.skip_space();
     const std::optional<int64_t> number = cursor.read_integer();
-    if (!number)
-        return prefix;
+    if (!number) return prefix;
     prefix.number = *number;
     prefix.conversions = 1;
     cursor.skip_space();
-    if (!cursor.take(']'))
-        return prefix;
+    if (!cursor.take(']')) return prefix;
     prefix.conversions = 2;
     prefix.size = cursor.pos();
     return prefix;
@@ -129,14 +122,12 @@ void show_int_values(Output& out, const RoundInts& values, int n) {
 }
 
 std::string element_suffix(int64_t k) {
-    if (k < 0)
-        return "";
+    if (k < 0) return "";
     return " [" + std::to_string(k + 1) + "]";
 }
 
 std::string cell_suffix(std::string_view label, int64_t k) {
-    if (label.empty() || k < 0)
-        return "";
+    if (label.empty() || k < 0) return "";
     return " [" + std::string(label) + ", " + std::to_string(k + 1) + "]";
 }
 

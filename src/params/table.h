@@ -88,21 +88,16 @@ const T& value_of(const Parameters& params, const ParameterEntry& entry) {
 
 // Name characters: ASCII letters, "-" and the six umlauts; digits and "ß" are none.
 constexpr bool is_name_char(char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-')
-        return true;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-') return true;
     return std::string_view("öäüÖÄÜ"_cp).find(c) != std::string_view::npos;
 }
 
 // Folds a name character for comparison: capitals, the umlauts included, become small.
 constexpr char fold_char(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<char>(c - 'A' + 'a');
-    if (c == "Ä"_cp[0])
-        return "ä"_cp[0];
-    if (c == "Ö"_cp[0])
-        return "ö"_cp[0];
-    if (c == "Ü"_cp[0])
-        return "ü"_cp[0];
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+    if (c == "Ä"_cp[0]) return "ä"_cp[0];
+    if (c == "Ö"_cp[0]) return "ö"_cp[0];
+    if (c == "Ü"_cp[0]) return "ü"_cp[0];
     return c;
 }
 

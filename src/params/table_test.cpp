@@ -57,12 +57,9 @@ TEST(FindParameter, EveryNameFindsItsOwnRowInEitherCase) {
         EXPECT_EQ(&entry, find_parameter(entry.name)) << entry.name;
         std::string capitals = entry.name;
         for (char& c : capitals) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-            if (c == "ä"_cp[0])
-                c = "Ä"_cp[0];
-            if (c == "ü"_cp[0])
-                c = "Ü"_cp[0];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (c == "ä"_cp[0]) c = "Ä"_cp[0];
+            if (c == "ü"_cp[0]) c = "Ü"_cp[0];
         }
         EXPECT_EQ(&entry, find_parameter(capitals)) << capitals;
     }
