@@ -67,9 +67,16 @@ void play_games(Simulation& simulation, const SimulationState& state, const Roun
     entry.swp_money = wrap32(int64_t{entry.swp_money} + money);
 }
 
+// A season has `Anzahl-Runden` rounds: a sale point or a current round named after the last
+// round plays no rounds beyond it.
+bool in_season(const Parameters& params, int round) {
+    return round <= params.anzahl_runden;
+}
+
 void simulate_rounds(Simulation& simulation, const SimulationState& state, const RoundRange& range,
                      SeasonEntry& entry) {
-    for (int round = range.first_round; round <= range.last_round; ++round) {
+    for (int round = range.first_round;
+         round <= range.last_round && in_season(simulation.params(), round); ++round) {
         training_step(simulation.params(), range, round, entry);
         play_games(simulation, state, range, round, entry);
     }
@@ -79,6 +86,7 @@ void simulate_rounds(Simulation& simulation, const SimulationState& state, const
 // games, 2 the games, 3 nothing.
 void simulate_current_round(Simulation& simulation, const SimulationState& state,
                             const RoundRange& range, SeasonEntry& entry) {
+    if (!in_season(simulation.params(), range.first_round)) return;
     const int16_t section = simulation.params().in_abschnitt;
     if (section <= 1) training_step(simulation.params(), range, range.first_round, entry);
     if (section <= 2) play_games(simulation, state, range, range.first_round, entry);

@@ -386,6 +386,20 @@ TEST_F(ShortModel, CurrentRoundAfterLastTradeHasNoSaleCandidate) {
     EXPECT_EQ(2, result.season_count);
 }
 
+TEST_F(ShortModel, NoRoundIsPlayedAfterTheSeasonsLastRound) {
+    params.letzter_handel = 7;  // after the season's end: the sale closes the whole season
+    dictated_career(params, result, player, -2, 9);
+    EXPECT_EQ(9, result.sale_age);
+    EXPECT_EQ((RoundInts{2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}), result.seasons[0].points);
+    EXPECT_EQ(40, result.summary.rv_value);
+    params.ab_runde = 5;  // the current season is over
+    dictated_career(params, result, player, 9, 11);
+    EXPECT_EQ(no_training_row, result.seasons[0].points);
+    EXPECT_EQ(no_training_row, result.seasons[0].trained);
+    EXPECT_EQ(7, result.seasons[0].player.level);
+    EXPECT_EQ(2, result.season_count);
+}
+
 TEST_F(ShortModel, GeduldZeroMakesLaterMoneyWorthNothing) {
     params.staerke[2] = all_rounds(1);  // season x still plays: level 2, a point per game
     params.geduld = 0;
