@@ -35,20 +35,20 @@ int16_t parse_list(Parameters& params, Output& out, const ParameterEntry& entry,
     }
     const int64_t first = prefix.index();
     if (first < 0 || first >= length) {
-        report_index_out_of_range(out, entry, "Index", static_cast<double>(first + 1), 1, length);
+        report_index_out_of_range(out, entry, "Index", prefix.typed, 1, length);
         return -1;
     }
     Cursor cursor(text);
     cursor.advance(prefix.size);
     // "%d%n" (or "%ld%n") for each position, as long as the text goes on.
     for (int64_t p = first; p < length && !at_value_end(cursor); ++p) {
-        const std::optional<int64_t> number = cursor.read_integer();
+        const std::optional<ScannedInteger> number = cursor.read_integer();
         if (!number) {
             report_expected(out, entry, element_suffix(p), "Zahl");
             return -2;
         }
         if (!within(entry, *number)) {
-            report_out_of_range(out, entry, element_suffix(p), static_cast<double>(*number),
+            report_out_of_range(out, entry, element_suffix(p), number->typed,
                                 entry.min, entry.max);
             return -1;
         }
@@ -70,13 +70,13 @@ void show_int(const Parameters& params, Output& out, const ParameterEntry& entry
 int16_t parse_int(Parameters& params, Output& out, const ParameterEntry& entry,
                   std::string_view text) {
     Cursor cursor(text);
-    const std::optional<int64_t> number = cursor.read_integer();
+    const std::optional<ScannedInteger> number = cursor.read_integer();
     if (!number) {
         report_expected(out, entry, "", "Zahl");
         return -2;
     }
     if (!within(entry, *number)) {
-        report_out_of_range(out, entry, "", static_cast<double>(*number), entry.min, entry.max);
+        report_out_of_range(out, entry, "", number->typed, entry.min, entry.max);
         return -1;
     }
     value_of<int16_t>(params, entry) = static_cast<int16_t>(*number);

@@ -33,7 +33,7 @@ TEST(IntKind, ReadsANumberWithinItsBounds) {
         {"Geduld 70000", "Geduld: Wert 70000 außerhalb von [0, 200]!\nGeduld            100\n"},
         {"Geduld -65436", "Geduld: Wert -65436 außerhalb von [0, 200]!\nGeduld            100\n"},
         {"Geduld 99999999999999999999999",
-         "Geduld: Wert 9.22337e+18 außerhalb von [0, 200]!\nGeduld            100\n"},
+         "Geduld: Wert 1e+23 außerhalb von [0, 200]!\nGeduld            100\n"},
         {"A-Würfel 10", "A-Würfel: Wert 10 außerhalb von [11, 100]!\nA-Würfel           15\n"},
         {"Geduld x", "Geduld: Zahl erwartet!\nGeduld            100\n"},
         {"Geduld = 50", "Geduld: Zahl erwartet!\nGeduld            100\n"},

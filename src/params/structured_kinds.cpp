@@ -51,14 +51,14 @@ std::string bracketed(std::string_view text) {
 
 // Stores the number read as word f of a Platz value, if it lies from low to high.
 // Returns 0 when stored, else the result of the failure after reporting it.
-int16_t store_platz_word(Output& out, const ParameterEntry& entry, std::optional<int64_t> number,
+int16_t store_platz_word(Output& out, const ParameterEntry& entry, std::optional<ScannedInteger> number,
                          PlatzSequence& value, int f, int64_t low, int64_t high) {
     if (!number) {
         report_expected(out, entry, element_suffix(f), "Zahl");
         return -2;
     }
     if (*number < low || *number > high) {
-        report_out_of_range(out, entry, element_suffix(f), static_cast<double>(*number), low, high);
+        report_out_of_range(out, entry, element_suffix(f), number->typed, low, high);
         return -1;
     }
     value.word(f) = static_cast<int16_t>(*number);
@@ -94,7 +94,7 @@ int16_t read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor
                         PlatzSequence& value, int& f) {
     while (f < platz_head_words + value.length && !at_value_end(cursor)) {
         if (separator_closes_text(cursor)) return 0;
-        std::optional<int64_t> number;
+        std::optional<ScannedInteger> number;
         if (cursor.peek() == ':') {
             Cursor after_colons = cursor;
             after_colons.skip(":");
@@ -152,7 +152,7 @@ int16_t parse_platz(Parameters& params, Output& out, const ParameterEntry& entry
     }
     if (prefix.conversions == 2 && prefix.number < 1) {
         // Such a prefix addresses no word; nothing is stored.
-        report_index_out_of_range(out, entry, "Index", static_cast<double>(prefix.number), 1,
+        report_index_out_of_range(out, entry, "Index", prefix.typed, 1,
                                   entry.count);
         return -1;
     }
@@ -200,13 +200,13 @@ int16_t parse_staerke(Parameters& params, Output& out, const ParameterEntry& ent
         report_expected(out, entry, "", "'['");
         return -2;
     }
-    const std::optional<int64_t> number = cursor.read_integer();
+    const std::optional<ScannedInteger> number = cursor.read_integer();
     if (!number) {
         report_expected(out, entry, "", "Zahl");
         return -1;
     }
     if (*number < 1 || *number > entry.count) {
-        report_index_out_of_range(out, entry, "Index", static_cast<double>(*number), 1,
+        report_index_out_of_range(out, entry, "Index", number->typed, 1,
                                   entry.count);
         return -1;
     }
@@ -300,13 +300,13 @@ void fill_row(Output& out, const ParameterEntry& entry, std::string_view label,
     Cursor cursor(text);
     const int64_t first = first_column < 1 ? 0 : first_column - 1;
     for (int64_t p = first; p < length && !at_value_end(cursor); ++p) {
-        const std::optional<int64_t> number = cursor.read_integer();
+        const std::optional<ScannedInteger> number = cursor.read_integer();
         if (!number) {
             report_expected(out, entry, cell_suffix(label, p), "Zahl");
             return;
         }
         if (*number < entry.min || *number > entry.max) {
-            report_out_of_range(out, entry, cell_suffix(label, p), static_cast<double>(*number),
+            report_out_of_range(out, entry, cell_suffix(label, p), number->typed,
                                 entry.min, entry.max);
             return;
         }

@@ -100,9 +100,10 @@ IndexPrefix parse_index_prefix(std::string_view text) {
     Cursor cursor(text);
     if (!cursor.take('[')) return prefix;
     cursor.skip_space();
-    const std::optional<int64_t> number = cursor.read_integer();
+    const std::optional<ScannedInteger> number = cursor.read_integer();
     if (!number) return prefix;
-    prefix.number = *number;
+    prefix.number = number->value;
+    prefix.typed = number->typed;
     prefix.conversions = 1;
     cursor.skip_space();
     if (!cursor.take(']')) return prefix;

@@ -129,6 +129,7 @@ bool at_value_end(const Cursor& cursor);
 struct IndexPrefix {
     int conversions = 0;   // 2: "[", k and "]"; 1: "[" and k without "]"; 0: no prefix
     int64_t number = 0;    // k, when read
+    double typed = 0;      // k as typed, for the messages
     std::size_t size = 0;  // characters up to and including the "]" (0 unless complete)
     // The element the prefix addresses (k - 1), or 0 without a complete prefix.
     int64_t index() const { return conversions == 2 ? number - 1 : 0; }
