@@ -6,13 +6,17 @@
 namespace kef {
 
 void Output::print(const char* format, ...) {
+    // Most pieces fit a small buffer; a longer one is formatted again into a string.
+    char small[256];
     std::va_list args;
     va_start(args, format);
     std::va_list again;
     va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
+    const int length = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    if (length > 0) {
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof small) {
+        write(std::string_view(small, static_cast<std::size_t>(length)));
+    } else if (length > 0) {
         std::string text(static_cast<std::size_t>(length), '\0');
         std::vsnprintf(text.data(), text.size() + 1, format, again);
         write(text);
