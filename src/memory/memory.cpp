@@ -1,9 +1,154 @@
 #include "memory/memory.h"
 
-namespace kef {
+#include <optional>
 
-void set_current_result(ValueMemory&, int32_t, int32_t, const CareerSummary&) {}
-void memory_command(ValueMemory&, Output&, std::string_view) {}
-void kauf_command(const ValueMemory&, Output&, std::string_view) {}
+#include "text/cp437.h"
+#include "text/cursor.h"
+#include "text/numbers.h"
+
+namespace kef {
+namespace {
+
+// The blanks before the operator of "memory" and before the "-" after "=".
+constexpr std::string_view memory_blanks = " \t\n\r";
+
+// Adds (sign 1) or takes away (sign -1) every field of result, each wrapping in its width.
+void combine(ValueSummary& store, const ValueSummary& result, int sign) {
+    const auto points = [sign](int16_t& to, int16_t from) {
+        to = wrap16(int64_t{to} + sign * int64_t{from});
+    };
+    const auto money = [sign](int32_t& to, int32_t from) {
+        to = wrap32(int64_t{to} + sign * int64_t{from});
+    };
+    points(store.swp_points, result.swp_points);
+    money(store.swp_money, result.swp_money);
+    points(store.twp_gain_points, result.twp_gain_points);
+    money(store.twp_gain_money, result.twp_gain_money);
+    points(store.twp_loss_points, result.twp_loss_points);
+    money(store.twp_loss_money, result.twp_loss_money);
+    money(store.nl_proceeds, result.nl_proceeds);
+    money(store.money, result.money);
+    money(store.nl_value, result.nl_value);
+    money(store.gh_value, result.gh_value);
+    money(store.rv_value, result.rv_value);
+}
+
+// A value of line 2: the value with the hand-entered money added.
+long with_money(int32_t value, const ValueSummary& summary) {
+    return wrap32(int64_t{value} + summary.money);
+}
+
+// "+ v", "- v", "' v": an amount, or without one the whole of `current_result`.
+void change_store(ValueMemory& memory, char op, std::string_view after) {
+    Cursor cursor(after);
+    const std::optional<int64_t> number = cursor.read_integer();
+    const int32_t amount = number ? clamp32(*number) : 0;
+    ValueSummary& store = memory.value_store;
+    if (op == '\'') {
+        reset_summary(store, amount);
+    } else if (number) {
+        store.money = wrap32(int64_t{store.money} + (op == '+' ? amount : -int64_t{amount}));
+    } else if (op == '+') {
+        add_summary(store, memory.current_result);
+    } else {
+        subtract_summary(store, memory.current_result);
+    }
+}
+
+// "= -NGR": the chosen values of the store on one line, always in the order N, G, R.
+void show_chosen_values(Output& out, const ValueSummary& store, std::string_view letters) {
+    const std::string_view run = Cursor(letters).take_set("NGR");
+    const long values[] = {with_money(store.nl_value, store), with_money(store.gh_value, store),
+                           with_money(store.rv_value, store)};
+    bool any = false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (run.find("NGR"[i]) == std::string_view::npos) continue;
+        out.print("  %7ld", values[i]);
+        any = true;
+    }
+    if (any) out.print("\n");
+}
+
+void show_store(Output& out, const ValueSummary& store, std::string_view after) {
+    Cursor cursor(after);
+    cursor.skip(memory_blanks);
+    if (!cursor.take('-')) {
+        show_summary(out, store, "Speicher");
+        return;
+    }
+    show_chosen_values(out, store, cursor.rest());
+}
+
+}  // namespace
+
+void set_current_result(ValueMemory& memory, int32_t nl_value, int32_t gh_value,
+                        const CareerSummary& summary) {
+    ValueSummary& result = memory.current_result;
+    result = ValueSummary{};
+    result.swp_points = summary.swp_points;
+    result.swp_money = summary.swp_money;
+    // TWP points of 0 count as a loss.
+    if (summary.twp_points > 0) {
+        result.twp_gain_points = summary.twp_points;
+        result.twp_gain_money = summary.twp_money;
+    } else {
+        result.twp_loss_points = summary.twp_points;
+        result.twp_loss_money = summary.twp_money;
+    }
+    result.nl_proceeds = summary.nl_proceeds;
+    result.nl_value = nl_value;
+    result.gh_value = gh_value;
+    result.rv_value = summary.rv_value;
+}
+
+void add_summary(ValueSummary& store, const ValueSummary& result) {
+    combine(store, result, 1);
+}
+
+void subtract_summary(ValueSummary& store, const ValueSummary& result) {
+    combine(store, result, -1);
+}
+
+void reset_summary(ValueSummary& summary, int32_t amount) {
+    summary = ValueSummary{};
+    summary.money = amount;
+}
+
+void show_summary(Output& out, const ValueSummary& summary, const char* label) {
+    out.print("%-8s\t %7s %7s %7s %7s\n", label, "NL-Wert", "GH-Wert", "RV-Wert", "Geld");
+    out.print("%-8s\t %7ld %7ld %7ld %7ld\n", "kKj:", with_money(summary.nl_value, summary),
+              with_money(summary.gh_value, summary), with_money(summary.rv_value, summary),
+              long{summary.money});
+    out.print("%-8s\t %7s %7s %7s %7s\n", "", "SWP", "+TWP", "-TWP", "NL-Erlös"_cp);
+    out.print("%-8s\t %7d %7.1f %7.1f\n", "WP:", summary.swp_points,
+              summary.twp_gain_points / 100.0, summary.twp_loss_points / 100.0);
+    out.print("%-8s\t %7ld %7ld %7ld %7ld\n", "kKj:", long{summary.swp_money},
+              long{summary.twp_gain_money}, long{summary.twp_loss_money},
+              long{summary.nl_proceeds});
+}
+
+void memory_command(ValueMemory& memory, Output& out, std::string_view rest) {
+    Cursor cursor(rest);
+    cursor.skip(memory_blanks);
+    if (cursor.at_end()) {
+        show_summary(out, memory.current_result, "Aktuell");
+        return;
+    }
+    const char op = cursor.peek();
+    cursor.advance();
+    switch (op) {
+        case '+':
+        case '-':
+        case '\'':
+            change_store(memory, op, cursor.rest());
+            break;
+        case '=':
+            show_store(out, memory.value_store, cursor.rest());
+            break;
+        default:
+            out.print("`%c': kein `memory'-Operator\n", op);
+            break;
+    }
+}
 
 }  // namespace kef

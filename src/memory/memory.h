@@ -36,8 +36,24 @@ struct ValueMemory {
 void set_current_result(ValueMemory& memory, int32_t nl_value, int32_t gh_value,
                         const CareerSummary& summary);
 
+// Field by field, all eleven fields; points wrap in 16 bits, money in 32 bits.
+void add_summary(ValueSummary& store, const ValueSummary& result);
+void subtract_summary(ValueSummary& store, const ValueSummary& result);
+// Every field 0, then `money` = amount.
+void reset_summary(ValueSummary& summary, int32_t amount);
+// The five lines of a summary under label: the values with `money` added, then the points
+// and money of the career.
+void show_summary(Output& out, const ValueSummary& summary, const char* label);
+
+// How many percent price lies above value: (price - value) * 100 / value, the difference
+// wrapping in 32 bits. value must not be 0.
+double percent_difference(int32_t value, int32_t price);
+
 // The handlers of "memory" and "kauf": rest is the text behind the command word.
+// memory: nothing shows "Aktuell"; "+", "-" add or take away `current_result` or an amount;
+// "'" resets the store to an amount; "=" shows "Speicher", "= -NGR" its chosen values.
 void memory_command(ValueMemory& memory, Output& out, std::string_view rest);
+// kauf: the price against the RV and GH value of `current_result`; silent without a price.
 void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest);
 
 }  // namespace kef

@@ -1,7 +1,258 @@
 #include "player/entry.h"
 
-namespace kef {
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
 
-void enter_player(PlayerRecord&, AutoNameCounters&, int16_t, std::string_view) {}
+#include "text/cursor.h"
+#include "text/numbers.h"
+
+namespace kef {
+namespace {
+
+// Blanks between the parts of an entry line; a carriage return is none.
+constexpr std::string_view entry_blanks = " \t\n";
+// Between extra items a comma counts as a blank.
+constexpr std::string_view item_separators = " \t\n,";
+// The characters a count item's word may hold.
+constexpr std::string_view count_word_letters = "*tavmsdphTAVMSDPH";
+constexpr std::size_t count_word_width = 8;
+constexpr std::size_t age_token_width = 4;
+
+// The lowest factor accepted: below it the halves of the factor times 100 leave 16 bits.
+constexpr float lowest_factor = -163.5f;
+
+char upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Printable ASCII other than letters, digits and space.
+bool is_punctuation(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte >= 33 && byte <= 47) || (byte >= 58 && byte <= 64) || (byte >= 91 && byte <= 96) ||
+           (byte >= 123 && byte <= 126);
+}
+
+// The index of c in "TAVMSF" (either case), or npos.
+std::size_t position_index(char c) {
+    return position_letters.find(upper(c));
+}
+
+// "-n": the running number restarts whenever the round differs from the last automatic name's.
+void automatic_name(PlayerRecord& player, AutoNameCounters& names, int16_t round) {
+    const int16_t name_round = wrap16(round - 1);
+    if (name_round != names.round) {
+        names.round = name_round;
+        names.count = 0;
+    }
+    names.count = wrap16(names.count + 1);
+    std::array<char, 32> text{};
+    const int length = std::snprintf(text.data(), text.size(), "%d.%d ", names.round, names.count);
+    player.name.set(
+        std::string_view(text.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
+}
+
+// A quoted name of at most 30 characters. A longer or unclosed one is refused and nothing is
+// consumed, so the rest of the line finds nothing it accepts.
+void quoted_name(PlayerRecord& player, Cursor& cursor) {
+    const std::string_view rest = cursor.rest();
+    const std::size_t close = rest.find(rest.front(), 1);
+    if (close == std::string_view::npos || close - 1 > PlayerName::capacity) return;
+    player.name.set(rest.substr(1, close - 1));
+    cursor.advance(close + 1);
+    cursor.skip(entry_blanks);
+}
+
+void read_name(PlayerRecord& player, AutoNameCounters& names, int16_t round, Cursor& cursor) {
+    if (cursor.peek() == '-' && cursor.peek(1) == 'n') {
+        automatic_name(player, names, round);
+        cursor.advance(2);
+        cursor.skip(entry_blanks);
+    } else if (cursor.peek() == '\'' || cursor.peek() == '"') {
+        quoted_name(player, cursor);
+    } else {
+        player.name.set("");
+    }
+}
+
+// A run of position letters in the order T, A, V, M, S; F alone means none of the five.
+void read_positions(PlayerRecord& player, Cursor& cursor) {
+    std::size_t current = position_index(cursor.peek());
+    if (current == std::string_view::npos) return;
+    std::array<int16_t, position_count> strength = {-1, -1, -1, -1, -1};
+    if (current != pos_t) strength[pos_v] = strength[pos_m] = strength[pos_s] = 0;
+    for (;;) {
+        cursor.advance();
+        if (current == position_count) break;  // F ends the run
+        strength[current] = 6;
+        const std::size_t next = position_index(cursor.peek());
+        if (next == std::string_view::npos || next <= current) break;
+        current = next;
+    }
+    cursor.skip(entry_blanks);
+    player.strength = strength;
+}
+
+void read_age(PlayerRecord& player, Cursor& cursor) {
+    const std::string_view rest = cursor.rest();
+    const std::size_t end = rest.find_first_of(" \t\n\r");
+    const std::string_view token = rest.substr(0, std::min(end, age_token_width));
+    const int16_t age = age_from_text(token);
+    if (age < -1 || age > 10) return;
+    player.age = age;
+    cursor.advance(token.size());
+    cursor.skip(" \t\n\r");
+}
+
+void read_level(PlayerRecord& player, Cursor& cursor) {
+    Cursor probe = cursor;
+    const std::optional<int64_t> level = probe.read_integer();
+    if (!level || *level < 0 || *level > 20) return;
+    player.level = static_cast<int16_t>(*level);
+    cursor = probe;
+    cursor.skip(entry_blanks);
+}
+
+void set_defaults(PlayerRecord& player) {
+    player.percent = default_percent(player);
+    player.level_limit = default_level_limit(player.age, player.level, player.level);
+    player.hs = 0;
+    player.games_blocked = 0;
+    player.dp = 0;
+}
+
+// "> n": a level limit from the level up to 20. A refused number is consumed all the same.
+bool read_level_limit(PlayerRecord& player, Cursor& cursor) {
+    Cursor probe = cursor;
+    probe.advance();
+    const std::optional<int64_t> limit = probe.read_integer();
+    if (!limit) return false;
+    if (*limit >= player.level && *limit <= 20) player.level_limit = static_cast<int16_t>(*limit);
+    cursor = probe;
+    return true;
+}
+
+// Exactly 10 passes, also when the float reading of it is off by rounding.
+bool factor_accepted(float x) {
+    if (!std::isfinite(x) || x < lowest_factor) return false;
+    const double d = x;
+    return d < 10.0 || std::fabs(d - 10.0) <= std::fabs(d + 10.0) * 128 * 2.220446049250313e-16;
+}
+
+// "[ x ]": the training factor, stored in steps of 1 / percent_steps cut toward zero. An
+// accepted factor is stored even when the closing bracket is missing; the item then consumes
+// nothing.
+bool read_factor(PlayerRecord& player, Cursor& cursor) {
+    Cursor probe = cursor;
+    probe.advance();
+    const std::optional<float> x = probe.read_float();
+    if (!x) return false;
+    if (factor_accepted(*x)) {
+        const auto steps = static_cast<int>(*x * percent_steps);
+        player.percent = static_cast<int16_t>(steps * 100 / percent_steps);
+    }
+    probe.skip_space();
+    if (!probe.take(']')) return false;
+    cursor = probe;
+    return true;
+}
+
+// "( n )": the games the player is blocked for. As with the factor, an accepted number is
+// stored even when the closing parenthesis is missing.
+bool read_games_blocked(PlayerRecord& player, Cursor& cursor) {
+    Cursor probe = cursor;
+    probe.advance();
+    const std::optional<int64_t> n = probe.read_integer();
+    if (!n) return false;
+    if (*n >= 0) player.games_blocked = clamp16(*n);
+    probe.skip_space();
+    if (!probe.take(')')) return false;
+    cursor = probe;
+    return true;
+}
+
+// A mark item chosen by its first character; false when it consumed nothing.
+bool read_mark_item(PlayerRecord& player, Cursor& cursor) {
+    switch (cursor.peek()) {
+        case ',':
+            cursor.advance();
+            return true;
+        case '>':
+            return read_level_limit(player, cursor);
+        case '[':
+            return read_factor(player, cursor);
+        case '(':
+            return read_games_blocked(player, cursor);
+        default:
+            return false;
+    }
+}
+
+// "n*VS" sets the strength of each position named after the star, except where it is -1.
+void set_strengths(PlayerRecord& player, int16_t n, std::string_view letters) {
+    for (const char c : letters) {
+        const std::size_t position = position_index(c);
+        if (position == std::string_view::npos || position >= position_count) return;
+        if (player.strength[position] != -1) player.strength[position] = n;
+    }
+}
+
+// "n DP", "n HS" or "n*positions"; false when it consumed nothing.
+bool read_count_item(PlayerRecord& player, Cursor& cursor) {
+    Cursor probe = cursor;
+    const std::optional<int64_t> number = probe.read_integer();
+    if (!number) return false;
+    probe.skip_space();
+    std::string word(probe.take_set(count_word_letters, count_word_width));
+    for (char& c : word)
+        c = upper(c);
+    const int16_t n = clamp16(*number);
+    if (word == "DP" && n >= 0) {
+        player.dp = n;
+    } else if (word == "HS" && n >= 0) {
+        player.hs = n;
+    } else if (!word.empty() && word.front() == '*') {
+        set_strengths(player, n, std::string_view(word).substr(1));
+    } else {
+        return false;
+    }
+    cursor = probe;
+    return true;
+}
+
+void read_extras(PlayerRecord& player, Cursor& cursor) {
+    while (!cursor.at_end()) {
+        const char c = cursor.peek();
+        bool consumed = false;
+        if (is_punctuation(c)) {
+            consumed = read_mark_item(player, cursor);
+        } else if (is_digit(c)) {
+            consumed = read_count_item(player, cursor);
+        }
+        if (!consumed) return;
+        cursor.skip(item_separators);
+    }
+}
+
+}  // namespace
+
+void enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
+                  std::string_view text) {
+    Cursor cursor(text);
+    cursor.skip(entry_blanks);
+    read_name(player, names, round, cursor);
+    read_positions(player, cursor);
+    read_age(player, cursor);
+    read_level(player, cursor);
+    set_defaults(player);
+    read_extras(player, cursor);
+}
 
 }  // namespace kef

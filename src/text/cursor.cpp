@@ -50,7 +50,12 @@ std::optional<int64_t> Cursor::read_integer() {
 std::optional<float> Cursor::read_float() {
     Cursor probe = *this;
     probe.skip_space();
-    const std::string copy(probe.rest());  // strtof needs a terminated text
+    // strtof needs a terminated text. A number ("1.5e3", "0x1p4", "inf", "nan(1)") is made of
+    // these characters only, so copying their run keeps many reads from one long line linear.
+    static constexpr std::string_view number_characters =
+        "0123456789+-.()_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    Cursor run = probe;
+    const std::string copy(run.take_set(number_characters));
     char* end = nullptr;
     errno = 0;
     const float value = std::strtof(copy.c_str(), &end);

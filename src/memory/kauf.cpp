@@ -1,0 +1,40 @@
+#include <optional>
+
+#include "memory/memory.h"
+#include "text/cursor.h"
+#include "text/numbers.h"
+
+namespace kef {
+namespace {
+
+// ", RV-Diff: ..." for a value that is not 0; a value of 0 gets its own sentence instead.
+void print_difference(Output& out, const char* name, int32_t value, int32_t price) {
+    if (value != 0) out.print(", %s-Diff: %7.1f %%", name, percent_difference(value, price));
+}
+
+void print_undefined(Output& out, const char* name, int32_t value) {
+    if (value == 0) out.print("%s-Wert = 0, %s-Diff ist nicht definiert.\n", name, name);
+}
+
+}  // namespace
+
+double percent_difference(int32_t value, int32_t price) {
+    const int32_t difference = wrap32(int64_t{price} - value);
+    return static_cast<double>(difference) * 100.0 / static_cast<double>(value);
+}
+
+void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest) {
+    Cursor cursor(rest);
+    const std::optional<int64_t> number = cursor.read_integer();
+    if (!number) return;
+    const int32_t price = clamp32(*number);
+    const ValueSummary& result = memory.current_result;
+    out.print("Kaufpreis: %7ld", long{price});
+    print_difference(out, "RV", result.rv_value, price);
+    print_difference(out, "GH", result.gh_value, price);
+    out.print(".\n");
+    print_undefined(out, "RV", result.rv_value);
+    print_undefined(out, "GH", result.gh_value);
+}
+
+}  // namespace kef

@@ -1,0 +1,196 @@
+#include "memory/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "text/cp437.h"
+
+namespace kef {
+
+void PrintTo(const ValueSummary& s, std::ostream* os) {
+    *os << '{' << s.swp_points << ' ' << s.swp_money << ' ' << s.twp_gain_points << ' '
+        << s.twp_gain_money << ' ' << s.twp_loss_points << ' ' << s.twp_loss_money << ' '
+        << s.nl_proceeds << ' ' << s.money << ' ' << s.nl_value << ' ' << s.gh_value << ' '
+        << s.rv_value << '}';
+}
+
+namespace {
+
+// An Output whose text the test reads back.
+struct Captured {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&buffer, &size);
+    Output out{file};
+
+    ~Captured() {
+        std::fclose(file);
+        std::free(buffer);
+    }
+    std::string text() {
+        std::fflush(file);
+        return std::string(buffer, size);
+    }
+};
+
+std::string run(ValueMemory& memory, std::string_view rest) {
+    Captured captured;
+    memory_command(memory, captured.out, rest);
+    return captured.text();
+}
+
+// A result with TWP points above 0, as a `wert` leaves it.
+ValueMemory with_result() {
+    ValueMemory memory;
+    set_current_result(memory, 900, 1100, CareerSummary{3, 1000, 150, 200, 300, 1500});
+    return memory;
+}
+
+const std::string empty_lines_after_label =
+    "\t NL-Wert GH-Wert RV-Wert    Geld\n"
+    "kKj:    \t       0       0       0       0\n"
+    "        \t     SWP    +TWP    -TWP NL-Erlös\n"_cp
+    "WP:     \t       0     0.0     0.0\n"
+    "kKj:    \t       0       0       0       0\n";
+
+TEST(Memory, AtStartShowsZeroAktuellAndSpeicher) {
+    ValueMemory memory;
+    for (const char* rest : {"", "\n", " \t\r\n"}) {
+        EXPECT_EQ("Aktuell " + empty_lines_after_label, run(memory, rest)) << rest;
+    }
+    for (const char* rest : {" =\n", "=", " = x\n"}) {
+        EXPECT_EQ("Speicher" + empty_lines_after_label, run(memory, rest)) << rest;
+    }
+}
+
+TEST(Memory, ShowsValuesWithMoneyAddedAndTwpInHundredths) {
+    ValueMemory memory = with_result();
+    run(memory, "+");
+    run(memory, "+ 50");
+    memory.value_store.twp_loss_points = -1234;
+    EXPECT_EQ(
+        "Speicher\t NL-Wert GH-Wert RV-Wert    Geld\n"
+        "kKj:    \t     950    1150    1550      50\n"
+        "        \t     SWP    +TWP    -TWP NL-Erlös\n"_cp
+        "WP:     \t       3     1.5   -12.3\n"
+        "kKj:    \t    1000     200       0     300\n",
+        run(memory, "="));
+}
+
+TEST(Memory, CurrentResultPutsTwpUnderGainOnlyAbove0) {
+    struct Case {
+        int16_t twp_points;
+        ValueSummary want;
+    };
+    const Case cases[] = {
+        {150, {3, 1000, 150, 200, 0, 0, 300, 0, 900, 1100, 1500}},
+        {0, {3, 1000, 0, 0, 0, 200, 300, 0, 900, 1100, 1500}},
+        {-40, {3, 1000, 0, 0, -40, 200, 300, 0, 900, 1100, 1500}},
+    };
+    for (const Case& c : cases) {
+        ValueMemory memory;
+        memory.current_result.money = 77;  // a valuation result never carries money
+        set_current_result(memory, 900, 1100, CareerSummary{3, 1000, c.twp_points, 200, 300, 1500});
+        EXPECT_EQ(c.want, memory.current_result) << c.twp_points;
+    }
+}
+
+TEST(Memory, StoreChangesWithResultOrAmount) {
+    const ValueSummary result = with_result().current_result;
+    const ValueSummary twice = {6, 2000, 300, 400, 0, 0, 600, 0, 1800, 2200, 3000};
+    const ValueSummary none = {};
+    const auto money = [](int32_t amount) {
+        ValueSummary s;
+        s.money = amount;
+        return s;
+    };
+    struct Case {
+        std::vector<const char*> commands;
+        ValueSummary want;
+    };
+    const Case cases[] = {
+        {{"+", "+"}, twice},
+        {{" +\n", "+", "-"}, result},
+        {{"-"}, {-3, -1000, -150, -200, 0, 0, -300, 0, -900, -1100, -1500}},
+        {{"+0"}, none},
+        {{"+ 250\n"}, money(250)},
+        {{"- 250"}, money(-250)},
+        {{"+12 Euro", "-2x"}, money(10)},
+        {{"+", "' 1000"}, money(1000)},
+        {{"+", "'"}, none},
+        {{"+", "'abc"}, none},
+        {{"' -7"}, money(-7)},
+        {{"+99999999999"}, money(2147483647)},
+        {{"-99999999999"}, money(-2147483647)},
+        {{"'-99999999999", "-1"}, money(2147483647)},
+        {{"' 2147483647", "+1"}, money(-2147483647 - 1)},
+    };
+    for (const Case& c : cases) {
+        ValueMemory memory = with_result();
+        for (const char* command : c.commands)
+            EXPECT_EQ("", run(memory, command)) << command;
+        EXPECT_EQ(c.want, memory.value_store) << c.commands.back();
+        EXPECT_EQ(result, memory.current_result);
+    }
+}
+
+TEST(Memory, SumsWrapInTheirWidths) {
+    ValueSummary store;
+    store.swp_points = 32767;
+    store.rv_value = 2147483647;
+    ValueSummary one = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    add_summary(store, one);
+    EXPECT_EQ(-32768, store.swp_points);
+    EXPECT_EQ(-2147483647 - 1, store.rv_value);
+    EXPECT_EQ(1, store.money);
+    subtract_summary(store, one);
+    EXPECT_EQ(32767, store.swp_points);
+    EXPECT_EQ(2147483647, store.rv_value);
+    EXPECT_EQ(0, store.money);
+    // Line 2 adds the money in 32 bits as well.
+    store.money = 1;
+    Captured captured;
+    show_summary(captured.out, store, "Speicher");
+    EXPECT_NE(std::string::npos, captured.text().find("-2147483648"));
+}
+
+TEST(Memory, ChosenValuesOfTheStoreOnOneLine) {
+    ValueMemory memory;
+    run(memory, "' 1000");
+    EXPECT_EQ("     1000     1000     1000\n", run(memory, "= -NGR"));
+    memory.value_store = {0, 0, 0, 0, 0, 0, 0, 10, 100, 200, 300};
+    struct Case {
+        const char* rest;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"= -RN", "      110      310\n"},
+        {"= -GNRRG\n", "      110      210      310\n"},
+        {"=-N", "      110\n"},
+        {" =  \t-G x", "      210\n"},
+        {"= -NxR", "      110\n"},
+        {"= -n", ""},
+        {"= -x", ""},
+        {"= -", ""},
+        {"= -\n", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.want, run(memory, c.rest)) << c.rest;
+}
+
+TEST(Memory, UnknownOperatorIsNamedAndChangesNothing) {
+    ValueMemory memory = with_result();
+    const ValueMemory before = memory;
+    EXPECT_EQ("`x': kein `memory'-Operator\n", run(memory, " x 100\n"));
+    EXPECT_EQ("`*': kein `memory'-Operator\n", run(memory, "*"));
+    EXPECT_EQ("`1': kein `memory'-Operator\n", run(memory, "1000"));
+    EXPECT_EQ(before.value_store, memory.value_store);
+    EXPECT_EQ(before.current_result, memory.current_result);
+}
+
+}  // namespace
+}  // namespace kef
