@@ -50,7 +50,12 @@ ssize_t read_converted(void* cookie, char* buffer, std::size_t size) {
 ssize_t write_converted(void* cookie, const char* buffer, std::size_t size) {
     auto& stream = *static_cast<ConvertingStream*>(cookie);
     const std::string utf8 = cp437_to_utf8(std::string_view(buffer, size));
-    if (std::fwrite(utf8.data(), 1, utf8.size(), stream.inner) != utf8.size()) return -1;
+    // What leaves the converting stream's buffer goes on at once, so a failure to write
+    // shows on the converting stream when it is flushed.
+    if (std::fwrite(utf8.data(), 1, utf8.size(), stream.inner) != utf8.size() ||
+        std::fflush(stream.inner) != 0) {
+        return -1;
+    }
     return static_cast<ssize_t>(size);
 }
 
@@ -92,7 +97,6 @@ std::FILE* open_converting_reader(std::FILE* inner, CloseInner close_inner) {
 }
 
 std::FILE* open_converting_writer(std::FILE* inner, int mode, CloseInner close_inner) {
-    std::setvbuf(inner, nullptr, _IONBF, 0);
     std::FILE* file = open_converting(inner, std::move(close_inner), "w",
                                       {nullptr, write_converted, nullptr, close_converted});
     if (file != nullptr) std::setvbuf(file, nullptr, mode, BUFSIZ);

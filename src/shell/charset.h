@@ -38,8 +38,9 @@ using CloseInner = std::function<int(std::FILE*)>;
 std::FILE* open_converting_reader(std::FILE* inner, CloseInner close_inner);
 
 // A stream that writes to inner every byte as UTF-8, buffered by mode (_IOFBF, _IOLBF or
-// _IONBF, as setvbuf). inner is made unbuffered, so a write error shows on the converting
-// stream when it is flushed. Gives nullptr (and leaves inner open) when it cannot be made.
+// _IONBF, as setvbuf). What it hands on, it flushes at once, so a write error shows on the
+// converting stream when that is flushed. Gives nullptr (and leaves inner open) when it
+// cannot be made.
 std::FILE* open_converting_writer(std::FILE* inner, int mode, CloseInner close_inner);
 
 // A file system that opens every file through another one and converts: files read through
