@@ -1,7 +1,56 @@
 #include "params/setze.h"
 
-namespace kef {
+#include "params/kinds.h"
+#include "params/table.h"
+#include "text/cursor.h"
 
-void setze_command(Parameters&, Output&, std::string_view) {}
+namespace kef {
+namespace {
+
+bool is_row_kind(const ParameterEntry& entry) {
+    return entry.kind == KindIndex::staerke_kind || entry.kind == KindIndex::training_kind;
+}
+
+}  // namespace
+
+void list_parameters(const Parameters& params, Output& out) {
+    for (const ParameterEntry& entry : parameter_table) {
+        if (!is_row_kind(entry)) kind_of(entry).show(params, out, entry, -1);
+    }
+}
+
+void list_row_parameters(const Parameters& params, Output& out) {
+    for (const ParameterEntry& entry : parameter_table) {
+        if (is_row_kind(entry)) kind_of(entry).show(params, out, entry, -1);
+    }
+}
+
+void setze_command(Parameters& params, Output& out, std::string_view rest) {
+    Cursor cursor(rest);
+    cursor.skip(" \t\n");
+    const std::size_t word_start = cursor.pos();
+    while (is_name_char(cursor.peek()))
+        cursor.advance();
+    const std::string_view word = rest.substr(word_start, cursor.pos() - word_start);
+    cursor.skip(" \t\n");
+    const std::string_view value_text = cursor.rest();
+    if (word.empty()) {
+        if (cursor.peek() == '=') {
+            list_row_parameters(params, out);
+        } else {
+            list_parameters(params, out);
+        }
+        return;
+    }
+    const ParameterEntry* entry = find_parameter(word);
+    if (entry == nullptr) {
+        out.print("%.*s: unbekannter Parameter.\n", static_cast<int>(word.size()), word.data());
+        return;
+    }
+    const ParameterKind& kind = kind_of(*entry);
+    int16_t selector = -1;
+    if (!value_text.empty()) selector = kind.parse(params, out, *entry, value_text);
+    kind.show(params, out, *entry, selector);
+}
 
 }  // namespace kef

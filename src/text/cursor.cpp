@@ -26,7 +26,7 @@ std::string_view Cursor::take_set(std::string_view set, std::size_t width) {
     return text_.substr(start, pos_ - start);
 }
 
-std::optional<int64_t> Cursor::read_integer() {
+std::optional<ScannedInteger> Cursor::read_integer() {
     Cursor probe = *this;
     probe.skip_space();
     bool negative = false;
@@ -37,14 +37,16 @@ std::optional<int64_t> Cursor::read_integer() {
     if (probe.peek() < '0' || probe.peek() > '9') return std::nullopt;
     constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     uint64_t magnitude = 0;
+    double typed = 0;
     while (probe.peek() >= '0' && probe.peek() <= '9') {
         const auto digit = static_cast<uint64_t>(probe.peek() - '0');
         magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+        typed = typed * 10 + static_cast<double>(digit);
         probe.advance();
     }
     *this = probe;
     const auto value = static_cast<int64_t>(magnitude);
-    return negative ? -value : value;
+    return negative ? ScannedInteger{-value, -typed} : ScannedInteger{value, typed};
 }
 
 std::optional<float> Cursor::read_float() {

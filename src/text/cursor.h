@@ -10,6 +10,15 @@
 
 namespace kef {
 
+// A whole number as read: its value, exact within 64 bits and saturated beyond, and the
+// number as typed in floating point (also beyond 64 bits), for messages that show it.
+struct ScannedInteger {
+    int64_t value;
+    double typed;
+
+    operator int64_t() const { return value; }
+};
+
 // The white space that "%d" and a blank in a scan format skip.
 inline constexpr std::string_view scan_space = " \t\n\v\f\r";
 
@@ -39,7 +48,7 @@ class Cursor {
     // "%d" and "%ld": white space, an optional sign, decimal digits. The value is exact for
     // every number that fits 64 bits and saturates beyond, so a caller checks its bounds on
     // the number as typed. Nothing is consumed when no digit follows.
-    std::optional<int64_t> read_integer();
+    std::optional<ScannedInteger> read_integer();
     // "%g" into a single-precision variable: white space, then a number as strtof reads it
     // (decimal or hexadecimal, inf, nan). Nothing is consumed when no number follows.
     std::optional<float> read_float();

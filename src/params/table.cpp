@@ -1,0 +1,165 @@
+#include "params/table.h"
+
+#include <algorithm>
+
+namespace kef {
+namespace {
+
+// The lookup's binary search needs the rows in ascending order of their folded names.
+constexpr bool folded_names_ascend() {
+    for (std::size_t row = 1; row < parameter_table.size(); ++row) {
+        const std::string_view before = parameter_table[row - 1].name;
+        const std::string_view name = parameter_table[row].name;
+        const std::size_t common = std::min(before.size(), name.size());
+        std::size_t i = 0;
+        while (i < common && fold_char(before[i]) == fold_char(name[i]))
+            ++i;
+        if (i == common) {
+            if (before.size() >= name.size()) return false;
+            continue;
+        }
+        if (static_cast<unsigned char>(fold_char(before[i])) >
+            static_cast<unsigned char>(fold_char(name[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(folded_names_ascend(), "the parameter table must be sorted by folded name");
+
+// The member type that each kind's operations expect, as an index into ValueRef.
+constexpr std::size_t value_type_of(KindIndex kind) {
+    switch (kind) {
+        case KindIndex::int_kind:
+            return 0;
+        case KindIndex::real_kind:
+            return 1;
+        case KindIndex::yes_no_kind:
+            return 0;
+        case KindIndex::int_list_kind:
+            return 2;
+        case KindIndex::long_list_kind:
+            return 3;
+        case KindIndex::platz_kind:
+            return 4;
+        case KindIndex::staerke_kind:
+            return 5;
+        case KindIndex::training_kind:
+            return 6;
+    }
+    return 99;
+}
+
+constexpr bool values_fit_kinds() {
+    for (const ParameterEntry& entry : parameter_table) {
+        if (entry.value.index() != value_type_of(entry.kind)) return false;
+    }
+    return parameter_table[staerke_parameter].kind == KindIndex::staerke_kind;
+}
+static_assert(values_fit_kinds(), "every parameter's value must fit its kind");
+
+// The word's room: no parameter name is longer, so the rest of a word cannot match anyway.
+constexpr std::size_t name_word_room = 16;
+
+}  // namespace
+
+const ParameterEntry* find_parameter(std::string_view word) {
+    std::string folded(word.substr(0, name_word_room));
+    for (char& c : folded)
+        c = fold_char(c);
+    std::size_t low = 0;
+    std::size_t high = parameter_table.size();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (compare_folded(parameter_table[middle].name, folded) < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    if (high == parameter_table.size()) return nullptr;
+    if (compare_folded(parameter_table[high].name, folded) != 0) return nullptr;
+    return &parameter_table[high];
+}
+
+int active_length(const Parameters& params) {
+    return std::clamp<int>(params.anzahl_runden, 0, max_rounds);
+}
+
+bool at_value_end(const Cursor& cursor) {
+    std::size_t ahead = 0;
+    while (cursor.peek(ahead) == ' ' || cursor.peek(ahead) == '\t')
+        ++ahead;
+    const char c = cursor.peek(ahead);
+    return c == '\r' || c == '\n' || c == '\0';
+}
+
+// Reads "[ %d %1[]]%n".
+IndexPrefix parse_index_prefix(std::string_view text) {
+    IndexPrefix prefix;
+    Cursor cursor(text);
+    if (!cursor.take('[')) return prefix;
+    cursor.skip_space();
+    const std::optional<ScannedInteger> number = cursor.read_integer();
+    if (!number) return prefix;
+    prefix.number = number->value;
+    prefix.typed = number->typed;
+    prefix.conversions = 1;
+    cursor.skip_space();
+    if (!cursor.take(']')) return prefix;
+    prefix.conversions = 2;
+    prefix.size = cursor.pos();
+    return prefix;
+}
+
+void show_name(Output& out, std::string_view text) {
+    out.print("%-16.*s", static_cast<int>(text.size()), text.data());
+}
+
+void show_int_values(Output& out, const RoundInts& values, int n) {
+    for (int i = 0; i < n && i < max_rounds; ++i)
+        out.print(" %4d", values[i]);
+    out.print("\n");
+}
+
+std::string element_suffix(int64_t k) {
+    if (k < 0) return "";
+    return " [" + std::to_string(k + 1) + "]";
+}
+
+std::string cell_suffix(std::string_view label, int64_t k) {
+    if (label.empty() || k < 0) return "";
+    return " [" + std::string(label) + ", " + std::to_string(k + 1) + "]";
+}
+
+std::string message_subject(const ParameterEntry& entry, std::string_view suffix) {
+    return std::string(std::string_view(entry.name).substr(0, 16)) +
+           std::string(suffix.substr(0, 11));
+}
+
+void report_out_of_range(Output& out, const ParameterEntry& entry, std::string_view suffix,
+                         double value, int64_t low, int64_t high) {
+    out.print("%s: Wert %g %s [%lld, %lld]!\n", message_subject(entry, suffix).c_str(), value,
+              "außerhalb von"_cp, static_cast<long long>(low), static_cast<long long>(high));
+}
+
+void report_index_out_of_range(Output& out, const ParameterEntry& entry, std::string_view what,
+                               double value, int64_t low, int64_t high) {
+    out.print("%s: %.*s %g %s [%lld, %lld]!\n", entry.name, static_cast<int>(what.size()),
+              what.data(), value, "außerhalb von"_cp, static_cast<long long>(low),
+              static_cast<long long>(high));
+}
+
+void report_expected(Output& out, const ParameterEntry& entry, std::string_view suffix,
+                     std::string_view what) {
+    out.print("%s: %.*s erwartet!\n", message_subject(entry, suffix).c_str(),
+              static_cast<int>(what.size()), what.data());
+}
+
+void report_failure(Output& out, const ParameterEntry& entry, std::string_view suffix,
+                    std::string_view text) {
+    out.print("%s: %.*s!\n", message_subject(entry, suffix).c_str(), static_cast<int>(text.size()),
+              text.data());
+}
+
+}  // namespace kef
