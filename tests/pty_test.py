@@ -28,6 +28,8 @@ except ImportError:
 UP = b"\x1b[A"
 PROMPT = b"(F nT 0 >0) "
 GREETING = "Grüße".encode()
+SETZE = "setze Stärke [3] 5\r".encode()
+ROW_3 = "Stärke [3]          5    6    4".encode()
 TIMEOUT = 20.0
 
 
@@ -119,6 +121,8 @@ def test_editing(kef, work):
     check(greeting_lines(run.output) == 2, "the up arrow recalls the line", run.output)
     run.type(b"\r")  # a blank line joins no history
     run.expect(PROMPT, 4)
+    run.type(SETZE)
+    run.expect(ROW_3)
     run.type(b"ende\r")
     check(run.finish() == 0, "ende ends with status 0", run.output)
 
@@ -126,12 +130,13 @@ def test_editing(kef, work):
     with open(history, "rb") as f:
         saved = f.read()
     check(saved.count(b"echo") == 1, "a repeated line is kept once", saved)
+    check(saved.count(b"\n") == 4, "blank lines are not kept", saved)  # a header and 3 lines
     check(b"ende" in saved, "the last line is kept", saved)
 
-    # A later run starts with that history: two steps up is the echo line again.
+    # A later run starts with that history: three steps up is the echo line again.
     run = Kef(kef, environment(home), work)
     run.expect(PROMPT)
-    run.type(UP + UP + b"\r")
+    run.type(UP + UP + UP + b"\r")
     run.expect(PROMPT, 2)
     check(greeting_lines(run.output) == 1, "the history of the last run is read", run.output)
     run.type(b"\x04")  # end of input at the console
@@ -157,6 +162,8 @@ def test_plain(kef, work):
     run.type(b"echo " + GREETING + b"\r")
     run.expect(PROMPT, 2)
     check(greeting_lines(run.output) == 1, "the typed umlauts come back as UTF-8", run.output)
+    run.type(SETZE)
+    run.expect(ROW_3)
     run.type(b"ende\r")
     check(run.finish() == 0, "ende ends with status 0", run.output)
     check(os.listdir(home) == [], "no history without a line editor")
