@@ -1,8 +1,6 @@
 // kef: computes what a player is worth. The whole program runs in one Session over the
 // console, as the terminal seam sets it up, and the real file system.
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "shell/session.h"
 #include "shell/start.h"
@@ -15,6 +13,5 @@ int main(int argc, char** argv) {
     kef::Session session(terminal.files_over(host_files), terminal.in(), terminal.out(),
                          terminal.err());
     session.terminal = &terminal;
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return kef::run_program(session, arguments);
+    return kef::run_program(session, terminal.arguments(argc, argv));
 }

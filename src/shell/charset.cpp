@@ -104,7 +104,7 @@ std::FILE* open_converting_writer(std::FILE* inner, int mode, CloseInner close_i
 }
 
 std::FILE* ConvertingFileSystem::open_read(const std::string& name) {
-    std::FILE* inner = inner_.open_read(name);
+    std::FILE* inner = inner_.open_read(cp437_to_utf8(name));
     if (inner == nullptr) return nullptr;
     std::FILE* file =
         open_converting_reader(inner, [this](std::FILE* f) { return inner_.close(f); });
@@ -113,7 +113,7 @@ std::FILE* ConvertingFileSystem::open_read(const std::string& name) {
 }
 
 std::FILE* ConvertingFileSystem::open_write(const std::string& name) {
-    std::FILE* inner = inner_.open_write(name);
+    std::FILE* inner = inner_.open_write(cp437_to_utf8(name));
     if (inner == nullptr) return nullptr;
     std::FILE* file =
         open_converting_writer(inner, _IOFBF, [this](std::FILE* f) { return inner_.close(f); });

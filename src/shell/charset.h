@@ -44,8 +44,9 @@ std::FILE* open_converting_reader(std::FILE* inner, CloseInner close_inner);
 std::FILE* open_converting_writer(std::FILE* inner, int mode, CloseInner close_inner);
 
 // A file system that opens every file through another one and converts: files read through
-// open_converting_reader, files written through open_converting_writer. Closing a stream
-// closes the file below it, and reports a failure of either.
+// open_converting_reader, files written through open_converting_writer, and the names (CP437
+// inside kef) as UTF-8, so that "aus März" writes the file the terminal shows as März.txt.
+// Closing a stream closes the file below it, and reports a failure of either.
 class ConvertingFileSystem : public FileSystem {
   public:
     explicit ConvertingFileSystem(FileSystem& inner) : inner_(inner) {}

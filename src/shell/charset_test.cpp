@@ -104,6 +104,17 @@ TEST(ConvertingFileSystem, ReadsEachLineAsItCameAndWritesUtf8) {
     EXPECT_EQ(nullptr, files.open_read("missing.kef"));
 }
 
+TEST(ConvertingFileSystem, NamesTheHostsFilesInUtf8) {
+    MemoryFileSystem memory;
+    memory.files["März.kef"] = "echo\n";
+    ConvertingFileSystem files(memory);
+    std::FILE* in = files.open_read("März.kef"_cp);
+    ASSERT_NE(nullptr, in);
+    files.close(in);
+    files.close(files.open_write("Größe.txt"_cp));
+    EXPECT_EQ(1u, memory.files.count("Größe.txt"));
+}
+
 TEST(ConvertingFileSystem, PassesReadAndWriteFailuresOn) {
     MemoryFileSystem memory;
     memory.files["job.kef"] = "eins\nzwei\n";

@@ -83,6 +83,14 @@ Terminal::~Terminal() {
     }
 }
 
+std::vector<std::string> Terminal::arguments(int argc, char** argv) const {
+    std::vector<std::string> result;
+    for (int i = 1; i < argc; ++i) {
+        result.push_back(charset_ == Charset::utf8 ? line_to_cp437(argv[i]) : argv[i]);
+    }
+    return result;
+}
+
 FileSystem& Terminal::files_over(FileSystem& host) {
     if (charset_ == Charset::cp437) return host;
     converting_files_ = std::make_unique<ConvertingFileSystem>(host);

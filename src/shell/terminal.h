@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "shell/charset.h"
 #include "text/files.h"
@@ -48,6 +49,10 @@ class Terminal {
     std::FILE* in() const { return in_; }
     std::FILE* out() const { return out_; }
     std::FILE* err() const { return err_; }
+
+    // The command-line arguments (without the program name) as CP437: in the UTF-8 setting
+    // each is converted as a line read is.
+    std::vector<std::string> arguments(int argc, char** argv) const;
 
     // The file system to open kef's files through: host itself in the CP437 setting, a
     // converting one over host in the UTF-8 setting.
