@@ -1,4 +1,6 @@
-// `wert`: values the current player and writes the report.
+// `wert`: values the current player. Reads the numbers and option letters of the command,
+// runs the optimizing or the dictated career search, computes the NL and GH value of the
+// player as he is now, and writes the full report or the chosen value columns.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include "player/record.h"
 #include "table/trade_table.h"
 #include "text/output.h"
+#include "valuation/career.h"
 #include "valuation/summary.h"
 
 namespace kef {
@@ -18,6 +21,35 @@ struct WertResult {
     int32_t gh_value = 0;
     CareerSummary summary;
 };
+
+// The numbers and letters of one `wert`.
+struct WertOptions {
+    static constexpr int16_t not_given = -3;
+    static constexpr int16_t never_train = -2;
+
+    bool show_header = false;   // k
+    bool round_table = false;   // r
+    bool season_table = false;  // s
+    bool values_only = false;   // N, G, R, h
+    bool nl_column = false;
+    bool gh_column = false;
+    bool rv_column = false;
+    int16_t train_until_age = not_given;  // first number, or -2 after t
+    int16_t sell_at_age = not_given;      // second number, or 11 after v
+};
+
+// Reads up to two numbers (a "-" before digits belongs to the number) and groups of option
+// letters after a "-"; everything else is passed over.
+WertOptions parse_wert_options(std::string_view text);
+
+// The report lines.
+void print_value_header(Output& out, const WertOptions& options, const PlayerRecord& player);
+void print_value_line(Output& out, const WertOptions& options, const PlayerRecord& player,
+                      int32_t nl_value, int32_t gh_value, int32_t rv_value);
+void print_career_sentence(Output& out, const CareerRecord& result, const WertOptions& options);
+void print_round_table(Output& out, const Parameters& params, const CareerRecord& result);
+void print_season_table(Output& out, const CareerRecord& result);
+void print_career_totals(Output& out, const CareerSummary& summary);
 
 // The handler of "wert": rest is the text behind the command word, line end included.
 WertResult wert_command(const PlayerRecord& player, const Parameters& params,

@@ -1,0 +1,371 @@
+#include "valuation/career.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text/numbers.h"
+#include "valuation/formulas.h"
+
+namespace kef {
+namespace {
+
+// HIM-Halbe-SWP points for every doubling of the die ratio; 0 when the required strength
+// reaches the die.
+double die_term(int16_t die, int16_t e, int16_t a, double points_per_doubling) {
+    if (a >= die) return 0.0;
+    const double ratio = e < die ? static_cast<double>(die - a) / static_cast<double>(die - e)
+                                 : static_cast<double>(die - a + 1);
+    return std::log(ratio) * (1.4426950408889634 * points_per_doubling);
+}
+
+// A round's points: the sum rounded half away from zero, kept in 16 bits.
+int16_t rounded_points(double sum) {
+    if (!std::isfinite(sum)) return 0;
+    const double rounded = std::clamp(sum >= 0 ? sum + 0.5 : sum - 0.5, -4.0e18, 4.0e18);
+    return wrap16(static_cast<int64_t>(rounded));
+}
+
+int32_t discounted(int32_t factor, int32_t money, int64_t divisor) {
+    return wrap32(rounded_quotient(int64_t{factor} * money, divisor));
+}
+
+void training_step(const Parameters& params, const RoundRange& range, int round,
+                   SeasonEntry& entry) {
+    const auto index = static_cast<std::size_t>(round - 1);
+    const bool taken = (*range.training_row)[index] != 0 && below_level_limit(entry.player);
+    entry.trained[index] = taken ? 1 : 0;
+    if (!taken) return;
+    raise_level(entry.player);
+    const int16_t percent = entry.player.percent;
+    entry.twp_points = wrap16(entry.twp_points + percent);
+    const int32_t cost = wrap32(percent * -int64_t{params.twp_wert[index]});
+    entry.twp_money = wrap32(int64_t{entry.twp_money} + cost);
+}
+
+void play_games(Simulation& simulation, const SimulationState& state, const RoundRange& range,
+                int round, SeasonEntry& entry) {
+    const Parameters& params = simulation.params();
+    const auto index = static_cast<std::size_t>(round - 1);
+    const int16_t required = (*range.strength_row)[index];
+    PlayerRecord& player = entry.player;
+    double sum = 0.0;
+    for (int game = 0; game < params.spiele[index]; ++game) {
+        if (can_play_game(player, state.position)) {
+            const int16_t level = level_at_position(player, state.position);
+            if (level >= required) {
+                sum = sum + simulation.game_value(state.game_value, level, required);
+                gain_strength(player, state.position);
+            }
+        }
+        count_down_games_blocked(player);
+    }
+    count_down_hs(player);
+    const int16_t points = rounded_points(sum);
+    entry.points[index] = points;
+    entry.swp_points = wrap16(entry.swp_points + points);
+    const int32_t money = wrap32(int64_t{points} * params.swp_wert[index]);
+    entry.swp_money = wrap32(int64_t{entry.swp_money} + money);
+}
+
+// A season has `Anzahl-Runden` rounds: a sale point or a current round named after the last
+// round plays no rounds beyond it.
+bool in_season(const Parameters& params, int round) {
+    return round <= params.anzahl_runden;
+}
+
+void simulate_rounds(Simulation& simulation, const SimulationState& state, const RoundRange& range,
+                     SeasonEntry& entry) {
+    for (int round = range.first_round;
+         round <= range.last_round && in_season(simulation.params(), round); ++round) {
+        training_step(simulation.params(), range, round, entry);
+        play_games(simulation, state, range, round, entry);
+    }
+}
+
+// The current round, of which `In-Abschnitt` says what is still to come: 1 training and
+// games, 2 the games, 3 nothing.
+void simulate_current_round(Simulation& simulation, const SimulationState& state,
+                            const RoundRange& range, SeasonEntry& entry) {
+    if (!in_season(simulation.params(), range.first_round)) return;
+    const int16_t section = simulation.params().in_abschnitt;
+    if (section <= 1) training_step(simulation.params(), range, range.first_round, entry);
+    if (section <= 2) play_games(simulation, state, range, range.first_round, entry);
+}
+
+// What record_season changes in a record, to put it back afterwards.
+struct RecordMark {
+    int16_t season_count;
+    int16_t trained_age;
+    int16_t sale_age;
+    PlayerRecord player;
+    SeasonEntry season;
+    CareerSummary summary;
+};
+
+RecordMark mark_of(const CareerRecord& record, int16_t season) {
+    return {record.season_count,
+            record.trained_age,
+            record.sale_age,
+            record.player,
+            record.seasons[static_cast<std::size_t>(season)],
+            record.summary};
+}
+
+void put_back(CareerRecord& record, int16_t season, const RecordMark& mark) {
+    record.season_count = mark.season_count;
+    record.trained_age = mark.trained_age;
+    record.sale_age = mark.sale_age;
+    record.player = mark.player;
+    record.seasons[static_cast<std::size_t>(season)] = mark.season;
+    record.summary = mark.summary;
+}
+
+// Offers the sale candidate: the career before this season with the season so far recorded
+// as a sale. It is recorded into work itself and offered from there, and work is then put
+// back as it was; the rule sees the very record a whole copy of work would have given, without
+// the copy of every season. True when the search may stop.
+bool offer_sale(const Parameters& params, const SeasonEntry& entry, SimulationState& state,
+                CareerRecord& work, CareerRecord& result) {
+    const RecordMark mark = mark_of(work, state.season);
+    record_season(params, work, entry, state, true);
+    state.on_sale(result, work);
+    put_back(work, state.season, mark);
+    return result.finished != 0;
+}
+
+}  // namespace
+
+double game_value_t(const Parameters& params, int16_t e, int16_t a) {
+    const double value = die_term(params.t_wuerfel, e, a, params.him_halbe_swp);
+    return value < 0 ? 0.0 : value;
+}
+
+double game_value_a(const Parameters& params, int16_t e, int16_t a) {
+    const double surplus = std::max(e - a, 0);
+    const double value = die_term(params.a_wuerfel, e, a, params.him_halbe_swp) +
+                         surplus * (params.a_feld_anteil * 0.01);
+    return value < 0 ? 0.0 : value;
+}
+
+double game_value_f(const Parameters&, int16_t e, int16_t a) {
+    return std::max(e - a, 0);
+}
+
+void keep_best(CareerRecord& result, const CareerRecord& candidate) {
+    if (candidate.summary.rv_value >= result.summary.rv_value) result = candidate;
+    result.finished = 0;
+}
+
+void sell_at_target_age(CareerRecord& result, const CareerRecord& candidate) {
+    if (result.sale_age == candidate.player.age) {
+        result = candidate;
+        result.finished = 1;
+    } else {
+        result.finished = 0;
+    }
+}
+
+void take_career_end(CareerRecord& result, const CareerRecord& record) {
+    if (career_ends(record)) {
+        result = record;
+        result.finished = 1;
+    } else {
+        result.finished = 0;
+    }
+}
+
+bool career_ends(const CareerRecord& record) {
+    return !has_next_season(record.player) || record.season_count >= season_capacity;
+}
+
+SimulationState start_state(const PlayerRecord& player, DecisionRule on_sale,
+                            DecisionRule on_season_end) {
+    SimulationState state;
+    state.position_class = position_class(player);
+    if (state.position_class == 0) {
+        state.position = pos_t;
+        state.game_value = game_value_t;
+    } else if (state.position_class == 1) {
+        state.position = pos_a;
+        state.game_value = game_value_a;
+    } else {
+        const int16_t first = played_positions(player)[0];
+        state.position = first >= 0 ? first : static_cast<int16_t>(pos_s);
+        state.game_value = game_value_f;
+    }
+    state.on_sale = on_sale;
+    state.on_season_end = on_season_end;
+    return state;
+}
+
+Simulation::Simulation(const Parameters& params) : params_(bounded_parameters(params)) {}
+
+double Simulation::game_value(GameValueRule rule, int16_t e, int16_t a) {
+    // The rule of class F is cheaper than a look-up.
+    if (rule == game_value_f) return game_value_f(params_, e, a);
+    if (e < 0 || e >= cached_levels || a < 0 || a >= cached_strengths) {
+        return rule(params_, e, a);
+    }
+    if (rule != cached_rule_) {
+        known_.fill(0);
+        cached_rule_ = rule;
+    }
+    const auto slot = static_cast<std::size_t>(e * cached_strengths + a);
+    if (!known_[slot]) {
+        values_[slot] = rule(params_, e, a);
+        known_[slot] = 1;
+    }
+    return values_[slot];
+}
+
+Parameters bounded_parameters(const Parameters& params) {
+    Parameters bounded = params;
+    const auto round_number = [](int16_t& value) { value = std::clamp<int16_t>(value, 1, 11); };
+    round_number(bounded.ab_runde);
+    round_number(bounded.anzahl_runden);
+    round_number(bounded.letzter_handel);
+    for (int16_t& games : bounded.spiele)
+        games = std::clamp<int16_t>(games, 0, 10);
+    return bounded;
+}
+
+const RoundInts& strength_row_for(const Parameters& params, int16_t position_class,
+                                  int16_t season) {
+    const PlatzSequence& platz = position_class == 0   ? params.t_platz
+                                 : position_class == 1 ? params.a_platz
+                                                       : params.f_platz;
+    // Held within the bounds of a Platz value, so that any sequence names a row.
+    const int length = std::clamp<int>(platz.length, 1, 8);
+    const int start = std::clamp<int>(platz.start, 1, length);
+    const int repeat_from = std::clamp<int>(platz.repeat_from, 1, length);
+    const int first_pass = length - start + 1;
+    const int s = std::max<int>(season, 0);
+    const int entry =
+        s < first_pass ? start + s : repeat_from + (s - first_pass) % (length - repeat_from + 1);
+    const int row =
+        std::clamp<int>(platz.rows[static_cast<std::size_t>(entry - 1)], 1, staerke_rows);
+    return params.staerke[static_cast<std::size_t>(row - 1)];
+}
+
+const RoundInts& training_row_of_player(const Parameters& params, const PlayerRecord& player) {
+    if (player.percent <= 0) return every_round_row;
+    const int age = std::clamp<int>(player.age, -1, 10);
+    return params.training[static_cast<std::size_t>(training_row_for(age))];
+}
+
+void record_season(const Parameters& params, CareerRecord& target, const SeasonEntry& entry,
+                   const SimulationState& state, bool sold) {
+    SeasonEntry& stored = target.seasons[static_cast<std::size_t>(state.season)];
+    target.season_count = wrap16(state.season + 1);
+    stored = entry;
+    stored.swp_money = discounted(state.factor, stored.swp_money, 100);
+    // The extra 100 removes the percent scale of the training cost.
+    stored.twp_money = discounted(state.factor, stored.twp_money, 10000);
+    target.player = stored.player;
+    CareerSummary& summary = target.summary;
+    if (sold) {
+        target.sale_age = stored.player.age;
+        summary.nl_proceeds = discounted(state.factor, nl_value_of(stored.player), 100);
+    } else {
+        target.sale_age = no_sale;
+        summary.nl_proceeds = 0;
+    }
+    // A step in the season's last round alone does not count as training in that season.
+    for (int round = 1; round < params.anzahl_runden; ++round) {
+        if (stored.trained[static_cast<std::size_t>(round - 1)] != 0) {
+            target.trained_age = stored.player.age;
+            break;
+        }
+    }
+    summary.swp_points = wrap16(summary.swp_points + stored.swp_points);
+    summary.swp_money = wrap32(int64_t{summary.swp_money} + stored.swp_money);
+    summary.twp_points = wrap16(summary.twp_points + stored.twp_points);
+    summary.twp_money = wrap32(int64_t{summary.twp_money} + stored.twp_money);
+    summary.rv_value = wrap32(int64_t{summary.swp_money} + summary.twp_money + summary.nl_proceeds);
+}
+
+void simulate_season(Simulation& simulation, const RoundInts& training_row, SimulationState& state,
+                     CareerRecord& work, CareerRecord& result) {
+    const Parameters& params = simulation.params();
+    if (state.season < 0 || state.season >= season_capacity) {
+        result.finished = 1;
+        return;
+    }
+    SeasonEntry entry;
+    entry.player = work.player;
+    RoundRange range;
+    range.training_row = &training_row;
+    range.strength_row = &strength_row_for(params, state.position_class, state.season);
+
+    range.first_round = 1;
+    if (state.season == 0) {
+        range.first_round = params.ab_runde;
+        simulate_current_round(simulation, state, range, entry);
+        if (params.ab_runde == params.letzter_handel &&
+            offer_sale(params, entry, state, work, result)) {
+            return;
+        }
+        range.first_round = wrap16(params.ab_runde + 1);
+    }
+    if (range.first_round <= params.letzter_handel) {
+        range.last_round = params.letzter_handel;
+        simulate_rounds(simulation, state, range, entry);
+        if (offer_sale(params, entry, state, work, result)) return;
+        range.first_round = wrap16(params.letzter_handel + 1);
+    }
+    range.last_round = params.anzahl_runden;
+    simulate_rounds(simulation, state, range, entry);
+
+    record_season(params, work, entry, state, false);
+    state.on_season_end(result, work);
+    if (career_ends(work)) result.finished = 1;
+    if (result.finished) return;
+
+    advance_season(work.player);
+    state.season = wrap16(state.season + 1);
+    state.factor = wrap32(rounded_quotient(int64_t{state.factor} * params.geduld, 100));
+}
+
+void simulate_without_training(Simulation& simulation, SimulationState state, CareerRecord work,
+                               CareerRecord& result) {
+    while (!result.finished)
+        simulate_season(simulation, no_training_row, state, work, result);
+}
+
+void optimize_career(const Parameters& params, CareerRecord& result, const PlayerRecord& player) {
+    Simulation simulation(params);
+    result = CareerRecord{};
+    CareerRecord work;
+    work.player = player;
+    SimulationState state = start_state(player, keep_best, keep_best);
+    while (!result.finished) {
+        simulate_without_training(simulation, state, work, result);
+        simulate_season(simulation, training_row_of_player(simulation.params(), work.player), state,
+                        work, result);
+    }
+}
+
+void dictated_career(const Parameters& params, CareerRecord& result, const PlayerRecord& player,
+                     int16_t train_until_age, int16_t sell_at_age) {
+    Simulation simulation(params);
+    result = CareerRecord{};
+    result.sale_age = sell_at_age;
+    CareerRecord work;
+    work.player = player;
+    SimulationState state = start_state(player, sell_at_target_age, take_career_end);
+    while (train_until_age >= work.player.age) {
+        simulate_season(simulation, training_row_of_player(simulation.params(), work.player), state,
+                        work, result);
+        if (result.finished) return;
+    }
+    result = work;  // the career so far, ending without a sale
+    if (sell_at_age < work.player.age) {
+        state.on_sale = keep_best;
+        state.on_season_end = keep_best;
+    } else {
+        result.sale_age = sell_at_age;
+    }
+    simulate_without_training(simulation, state, work, result);
+}
+
+}  // namespace kef

@@ -1,0 +1,263 @@
+#include "valuation/wert.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "text/cp437.h"
+
+namespace kef {
+namespace {
+
+// What the function wrote to its Output.
+std::string written(const std::function<void(Output&)>& write) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&buffer, &size);
+    Output out(file);
+    write(out);
+    std::fclose(file);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+TEST(WertOptions, NumbersAndLetterGroups) {
+    struct Case {
+        const char* text;
+        int16_t train, sell;
+        const char* flags;  // k r s values-only N G R
+    };
+    for (const Case& c : {
+             Case{"\n", -3, -3, "-------"},
+             Case{" -N\n", -3, -3, "---VN--"},
+             Case{"-kN", -3, -3, "k--VN--"},
+             Case{"-NR", -3, -3, "---VN-R"},
+             Case{"-h", -3, -3, "---VNGR"},
+             Case{"-hk", -3, -3, "k--VNGR"},
+             Case{"-rs", -3, -3, "-rs----"},
+             Case{"-r -s", -3, -3, "-rs----"},
+             Case{"3", 3, -3, "-------"},
+             Case{"3 5", 3, 5, "-------"},
+             Case{"-t", -2, -3, "-------"},
+             Case{"-v", -3, 11, "-------"},
+             Case{"-tv", -2, 11, "-------"},
+             Case{"-5", -2, -3, "-------"},  // a number, not a group
+             Case{"-3", -2, -3, "-------"},
+             Case{"-2 -1", -2, -1, "-------"},
+             Case{"1 2 3", 1, 2, "-------"},
+             Case{"1 2 -5N", 1, 2, "---VN--"},  // after two numbers "-" starts a group
+             Case{"-t 4", 4, -3, "-------"},    // the number comes later and wins
+             Case{"abc 4x-7", 4, -2, "-------"},
+             Case{"-k3 5", 5, -3, "k------"},  // the group runs to the blank
+             Case{"- 5", 5, -3, "-------"},
+             Case{"+6", 6, -3, "-------"},
+             Case{"70000 -70000", 32767, -2, "-------"},
+             Case{"-x\tr", -3, -3, "-------"},
+             Case{"-G\r\n", -3, -3, "---V-G-"},
+         }) {
+        const WertOptions o = parse_wert_options(c.text);
+        const std::string flags = {o.show_header ? 'k' : '-',  o.round_table ? 'r' : '-',
+                                   o.season_table ? 's' : '-', o.values_only ? 'V' : '-',
+                                   o.nl_column ? 'N' : '-',    o.gh_column ? 'G' : '-',
+                                   o.rv_column ? 'R' : '-'};
+        EXPECT_EQ(c.train, o.train_until_age) << c.text;
+        EXPECT_EQ(c.sell, o.sell_at_age) << c.text;
+        EXPECT_EQ(c.flags, flags) << c.text;
+    }
+}
+
+// The short model of the career tests: two rounds, a sale after round 1, one game per round
+// against strength 5, 10 per point, 100 per training step; "Meier" M ix 7 has seasons ix and
+// x. Untrained he earns 2 + 2 points in ix and nothing in x; the search takes the end of
+// season x (RV 40, equal to three earlier candidates).
+struct WertReport : ::testing::Test {
+    Parameters params;
+    PlayerRecord player;
+
+    WertReport() {
+        params.anzahl_runden = 2;
+        params.letzter_handel = 1;
+        params.spiele = all_rounds(1);
+        params.staerke[2] = all_rounds(5);
+        params.swp_wert = all_rounds_long(10);
+        params.twp_wert = all_rounds_long(100);
+        player.name.set("Meier");
+        player.strength = {-1, -1, 0, 6, 0};
+        player.age = 9;
+        player.level = 7;
+        player.level_limit = 10;
+    }
+
+    std::string wert(std::string_view rest, WertResult* result = nullptr) {
+        return written([&](Output& out) {
+            const WertResult valued =
+                wert_command(player, params, builtin_trade_value_table, out, rest);
+            if (result != nullptr) *result = valued;
+        });
+    }
+};
+
+constexpr const char* header = "Spieler         \t NL-Wert GH-Wert RV-Wert\n";
+constexpr const char* value_line = "Meier\tM IX 7  \t       0     700      40\n";
+
+std::string totals(const char* points, const char* money) {
+    return std::string("        \t     SWP     TWP ") + "NL-Erlös"_cp + "\n" + "WP:     \t" +
+           points + "\n" + "kKj:    \t" + money + "\n";
+}
+
+TEST_F(WertReport, FullReportOfTheOptimizingSearch) {
+    WertResult result;
+    EXPECT_EQ(std::string(header) + value_line +
+                  "nicht trainiert, beendet als M X 2 seine Laufbahn.\n" +
+                  totals("       4     0.0", "      40       0       0"),
+              wert("\n", &result));
+    EXPECT_EQ(0, result.nl_value);
+    EXPECT_EQ(700, result.gh_value);
+    EXPECT_EQ((CareerSummary{4, 40, 0, 0, 0, 40}), result.summary);
+}
+
+TEST_F(WertReport, RoundTableBeforeSeasonTable) {
+    EXPECT_EQ(std::string(header) + value_line +
+                  "nicht trainiert, beendet als M X 2 seine Laufbahn.\n"
+                  "Runde    1    2 \n"
+                  "         2    2  -> M IX 7\n"
+                  "         0    0  -> M X 2\n"
+                  "Saisons\n"
+                  "SWP:      4, TWP:   0.0, SWP-Wert:      40, TWP-Wert:       0 -> M IX 7\n"
+                  "SWP:      0, TWP:   0.0, SWP-Wert:       0, TWP-Wert:       0 -> M X 2\n" +
+                  totals("       4     0.0", "      40       0       0"),
+              wert("-sr"));
+}
+
+TEST_F(WertReport, DictatedTrainingMarksTrainedRounds) {
+    EXPECT_EQ(std::string(header) + "Meier\tM IX 7  \t       0     700    -130\n" +
+                  "trainiert bis Alter 9 (sic!), beendet als M X 4 seine Laufbahn.\n"
+                  "Runde    1    2 \n"
+                  "         3*   4* -> M IX 9\n"
+                  "         0    0  -> M X 4\n" +
+                  totals("       7     2.0", "      70    -200       0"),
+              wert("9 -r"));
+}
+
+TEST_F(WertReport, DictatedSale) {
+    EXPECT_EQ(std::string(header) + "Meier\tM IX 7  \t       0     700    -130\n" +
+                  "trainiert bis Alter 9, wird als M X 4 an die Nichtliga verkauft (sic!).\n" +
+                  totals("       7     2.0", "      70    -200       0"),
+              wert("9 10"));
+}
+
+TEST_F(WertReport, ValueColumnsAlone) {
+    struct Case {
+        const char* options;
+        std::string expected;
+    };
+    for (const Case& c : {
+             Case{"-N", "Meier\tM IX 7  \t       0\n"},
+             Case{"-kN", "Spieler         \t NL-Wert\nMeier\tM IX 7  \t       0\n"},
+             Case{"-NR", "Meier\tM IX 7  \t       0      40\n"},
+             Case{"-G", "Meier\tM IX 7  \t     700\n"},
+             Case{"-h", value_line},
+             Case{"-hk", std::string(header) + value_line},
+             Case{"-Nrs", "Meier\tM IX 7  \t       0\n"},
+         }) {
+        EXPECT_EQ(c.expected, wert(c.options)) << c.options;
+    }
+}
+
+TEST_F(WertReport, SellNeverRunsTheOptimizingSearchAndMarksTheSale) {
+    WertResult result;
+    EXPECT_EQ(std::string(header) + value_line +
+                  "nicht trainiert, beendet als M X 2 seine Laufbahn (sic!).\n" +
+                  totals("       4     0.0", "      40       0       0"),
+              wert("-v", &result));
+    EXPECT_EQ(40, result.summary.rv_value);
+}
+
+TEST_F(WertReport, NeverTrain) {
+    EXPECT_EQ(std::string(header) + value_line +
+                  "nicht trainiert (sic!), beendet als M X 2 seine Laufbahn.\n" +
+                  totals("       4     0.0", "      40       0       0"),
+              wert("-t"));
+}
+
+TEST_F(WertReport, BasicGhValueWhenGhwExtraIsOff) {
+    params.ghw_extra = 0;
+    player.dp = 50;  // the basic form takes dp once, the extended one dp * level
+    WertResult basic;
+    wert("-h", &basic);
+    EXPECT_EQ(650, basic.gh_value);
+    params.ghw_extra = 1;
+    WertResult extra;
+    wert("-h", &extra);
+    EXPECT_EQ(350, extra.gh_value);
+}
+
+TEST_F(WertReport, PlayerWithoutName) {
+    player.name.set("");
+    EXPECT_EQ("Spieler \t NL-Wert GH-Wert RV-Wert\nM IX 7  \t       0     700      40\n",
+              wert("-hk"));
+}
+
+TEST_F(WertReport, LongNameAndLongDisplayWidenTheHeader) {
+    player.name.set("Abcdefghijklmnopqrstuvwxyzabcd");  // 30 characters: 32 columns
+    player.dp = 3;
+    player.hs = 1;
+    const std::string display = "M IX 7, 3 DP, 1 HS";
+    EXPECT_EQ("Spieler" + std::string(32 + display.size() - 7, ' ') + "\t NL-Wert\n" +
+                  "Abcdefghijklmnopqrstuvwxyzabcd\t" + display + "\t       0\n",
+              wert("-Nk"));
+}
+
+TEST(CareerSentence, Forms) {
+    CareerRecord result;
+    result.player.strength = {-1, -1, 0, 6, 0};
+    result.player.age = 5;
+    result.player.level = 4;
+    result.player.level_limit = 7;
+    struct Case {
+        int16_t trained_age, sale_age, train, sell;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{-2, 11, -3, -3, "nicht trainiert, beendet als M V 4 seine Laufbahn.\n"},
+             Case{-2, 5, -3, -3, "nicht trainiert, wird als M V 4 an die Nichtliga verkauft.\n"},
+             Case{3, 11, 3, -3,
+                  "trainiert bis Alter 3 (sic!), beendet als M V 4 seine Laufbahn.\n"},
+             Case{3, 5, 3, 5,
+                  "trainiert bis Alter 3, wird als M V 4 an die Nichtliga verkauft (sic!).\n"},
+             Case{-1, 5, -3, 11,
+                  "trainiert bis Alter -1, wird als M V 4 an die Nichtliga verkauft (sic!).\n"},
+             Case{-2, 11, -2, -3, "nicht trainiert (sic!), beendet als M V 4 seine Laufbahn.\n"},
+         }) {
+        result.trained_age = c.trained_age;
+        result.sale_age = c.sale_age;
+        WertOptions options;
+        options.train_until_age = c.train;
+        options.sell_at_age = c.sell;
+        EXPECT_EQ(c.expected,
+                  written([&](Output& out) { print_career_sentence(out, result, options); }));
+    }
+}
+
+TEST(WertCommand, AnyPlayerAndParameterSetGiveAReport) {
+    Parameters params;
+    params.anzahl_runden = 0;
+    params.ab_runde = 99;
+    PlayerRecord player;
+    player.age = -9;
+    player.level = -4;
+    player.strength = {32767, -32768, 5, 5, 5};
+    player.percent = -500;
+    player.name.set("X");
+    const std::string report = written([&](Output& out) {
+        wert_command(player, params, builtin_trade_value_table, out, "-rs 32767 11");
+    });
+    EXPECT_NE(std::string::npos, report.find("Runde    1 \n"));
+}
+
+}  // namespace
+}  // namespace kef
