@@ -33,6 +33,7 @@ bench:
 	$(CMAKE) --build build-bench -j $(JOBS)
 	./build-bench/kef_bench
 
+# Installs kef in PREFIX/bin and its manual page in PREFIX/share/man/man1 (DESTDIR is honoured).
 install: all
 	$(CMAKE) --install build --prefix $(PREFIX)
 

@@ -1,16 +1,17 @@
 // kef: computes what a player is worth. The whole program runs in one Session over the
-// console and the real file system.
+// console, as the terminal seam sets it up, and the real file system.
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "shell/session.h"
 #include "shell/start.h"
+#include "shell/terminal.h"
 #include "text/files.h"
 
 int main(int argc, char** argv) {
-    kef::RealFileSystem files;
-    kef::Session session(files, stdin, stdout, stderr);
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return kef::run_program(session, arguments);
+    kef::RealFileSystem host_files;
+    kef::Terminal terminal(kef::console_setup_from_environment(), stdin, stdout, stderr);
+    kef::Session session(terminal.files_over(host_files), terminal.in(), terminal.out(),
+                         terminal.err());
+    session.terminal = &terminal;
+    return kef::run_program(session, terminal.arguments(argc, argv));
 }

@@ -18,7 +18,10 @@
 // Each section holds the lines up to the next "---" or "===" line; one empty line before a
 // "===" line only separates the cases. Flags after the section
 // header: "noeol" drops the line end of the last line, "escaped" decodes \n \r \t \0 \\,
-// \xNN and \R{count}{text} (text repeated count times, for very long inputs). Each case runs in a fresh temporary directory with KEF_CHARSET=cp437.
+// \xNN and \R{count}{text} (text repeated count times, for very long inputs), "utf8" keeps
+// the section's UTF-8 bytes as they stand instead of turning them into CP437 (for what kef
+// reads or writes in its UTF-8 setting). Each case runs in a fresh temporary directory with
+// KEF_CHARSET=cp437; an env section can set another value.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -121,13 +124,14 @@ std::vector<Case> parse_cases(const std::string& path) {
     std::vector<std::string> flags;
     auto finish = [&]() {
         if (section == nullptr) return;
-        bool noeol = false, escaped = false;
+        bool noeol = false, escaped = false, utf8 = false;
         for (const auto& flag : flags) {
             noeol |= flag == "noeol";
             escaped |= flag == "escaped";
+            utf8 |= flag == "utf8";
         }
         if (noeol && !section->text.empty()) section->text.pop_back();
-        section->text = to_cp437(section->text, path + ": " + cases.back().title);
+        if (!utf8) section->text = to_cp437(section->text, path + ": " + cases.back().title);
         if (escaped) section->text = decode_escapes(section->text);
         section = nullptr;
     };

@@ -21,6 +21,8 @@ namespace kef {
 // The name of the console streams.
 inline constexpr const char* console_name = "Standard";
 
+class Terminal;
+
 // One current stream: the file, the name it was opened by, and a serial number that tells
 // streams apart even when a file handle is reused (0 is the console).
 struct Stream {
@@ -55,6 +57,9 @@ class Session {
     bool console_failure_reported = false;
 
     bool input_is_console() const { return input.serial == 0; }
+    // The terminal that kef runs at, when main set one: the line editor reads console lines
+    // through it. None in tests, where the console is plain.
+    Terminal* terminal = nullptr;
 
     PlayerRecord player;
     Parameters params;

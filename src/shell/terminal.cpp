@@ -1,17 +1,129 @@
 #include "shell/terminal.h"
 
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
 #include "player/display.h"
+#include "shell/line_editor.h"
 #include "shell/session.h"
+#include "text/cp437.h"
 
 namespace kef {
+namespace {
+
+bool codeset_is_utf8() {
+    return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+// Whether the line editor, which decodes what it reads by the locale, can take every byte a
+// terminal may send: a UTF-8 locale, or one that has a character for every byte. In a locale
+// of ASCII alone it would drop the bytes above 127, so kef reads plainly there.
+bool locale_reads_terminal() {
+    if (codeset_is_utf8()) return true;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        const char c = static_cast<char>(byte);
+        std::mbstate_t state{};
+        wchar_t wide;
+        if (std::mbrtowc(&wide, &c, 1, &state) > 1) return false;
+    }
+    return true;
+}
+
+std::string history_file_of(const char* home) {
+    if (home == nullptr || *home == '\0') return {};
+    return std::string(home) + "/.kef_history";
+}
+
+// The console streams stay open when their converting streams are closed.
+int keep_open(std::FILE*) {
+    return 0;
+}
+
+}  // namespace
+
+ConsoleSetup console_setup_from_environment() {
+    std::setlocale(LC_CTYPE, "");
+    ConsoleSetup setup;
+    setup.charset = choose_charset(std::getenv("KEF_CHARSET"), nl_langinfo(CODESET));
+    if (!line_editor_built_in() || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) return setup;
+    // A UTF-8 console in a locale that is not: the line editor must still decode UTF-8.
+    if (setup.charset == Charset::utf8 && !codeset_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+    setup.line_editing = locale_reads_terminal();
+    setup.history_file = history_file_of(std::getenv("HOME"));
+    return setup;
+}
+
+Terminal::Terminal(const ConsoleSetup& setup, std::FILE* in, std::FILE* out, std::FILE* err)
+    : charset_(setup.charset),
+      in_(in),
+      out_(out),
+      err_(err),
+      raw_in_(in),
+      raw_out_(out),
+      raw_err_(err) {
+    if (charset_ == Charset::utf8) {
+        // Where a converting stream cannot be made, the console stream is used as it is.
+        const int out_mode = isatty(fileno(out)) ? _IOLBF : _IOFBF;
+        if (std::FILE* f = open_converting_reader(in, keep_open)) in_ = f;
+        if (std::FILE* f = open_converting_writer(out, out_mode, keep_open)) out_ = f;
+        if (std::FILE* f = open_converting_writer(err, _IONBF, keep_open)) err_ = f;
+    }
+    if (setup.line_editing) editor_ = LineEditor::open(raw_in_, raw_err_, setup.history_file);
+}
+
+Terminal::~Terminal() {
+    editor_.reset();
+    for (std::FILE* wrapped : {out_, err_, in_}) {
+        if (wrapped != raw_out_ && wrapped != raw_err_ && wrapped != raw_in_) std::fclose(wrapped);
+    }
+}
+
+std::vector<std::string> Terminal::arguments(int argc, char** argv) const {
+    std::vector<std::string> result;
+    for (int i = 1; i < argc; ++i) {
+        result.push_back(charset_ == Charset::utf8 ? line_to_cp437(argv[i]) : argv[i]);
+    }
+    return result;
+}
+
+FileSystem& Terminal::files_over(FileSystem& host) {
+    if (charset_ == Charset::cp437) return host;
+    converting_files_ = std::make_unique<ConvertingFileSystem>(host);
+    return *converting_files_;
+}
+
+void Terminal::set_prompt(const std::string& prompt) {
+    prompt_ = charset_ == Charset::utf8 ? cp437_to_utf8(prompt) : prompt;
+}
+
+LineStatus Terminal::read_line(std::string& line) {
+    std::fflush(out_);
+    std::string typed;
+    const LineStatus status = editor_->read_line(prompt_, typed);
+    if (status == LineStatus::ok) line = charset_ == Charset::utf8 ? line_to_cp437(typed) : typed;
+    return status;
+}
 
 void show_prompt(Session& session) {
     if (!session.input_is_console()) return;
-    session.console_err.print("(%s) ", player_display(session.player, 255).c_str());
+    const std::string display = player_display(session.player, 255);
+    if (session.terminal != nullptr && session.terminal->editing()) {
+        session.terminal->set_prompt("(" + display + ") ");
+        return;
+    }
+    session.console_err.print("(%s) ", display.c_str());
     session.console_err.flush();
 }
 
 LineStatus read_input_line(Session& session, std::string& line) {
+    if (session.input_is_console() && session.terminal != nullptr && session.terminal->editing()) {
+        return session.terminal->read_line(line);
+    }
     return read_line(session.input.file, line);
 }
 

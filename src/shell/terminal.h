@@ -1,20 +1,88 @@
-// The console seam: the prompt before each line read from the console, and the reading of a
-// line from the current input. Everything the program knows about the terminal stays here.
+// The console seam: everything kef knows about the terminal it runs at. Whether standard
+// input is a terminal, the console's character set, the line editor with its history, and
+// the prompt before each line read from the console all stay here; the rest of kef reads and
+// writes CP437 lines through plain streams and never asks which terminal it runs on.
+//
+// Without a Terminal (as in the tests that build a Session over memory streams) the console
+// is plain: the prompt goes to the error stream and lines are read from the input stream.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "shell/charset.h"
 #include "text/files.h"
 
 namespace kef {
 
+class LineEditor;
 class Session;
 
-// Writes the prompt "(display) " of the current player to the console's error stream when
-// the input is the console's standard input.
+// How the console is to be run.
+struct ConsoleSetup {
+    Charset charset = Charset::cp437;
+    bool line_editing = false;  // console lines are read through the line editor
+    std::string history_file;   // where the editor keeps its history; empty for nowhere
+};
+
+// Takes the character type, and nothing wider, from the locale (so numbers keep the full stop
+// as decimal point under every locale) and reads the setting of this process: the character
+// set (choose_charset with KEF_CHARSET), line editing when the build has a line editor,
+// standard input and the error stream are terminals and the locale can read what the terminal
+// sends, and the history file ~/.kef_history when HOME is set.
+ConsoleSetup console_setup_from_environment();
+
+class Terminal {
+  public:
+    // The console over the streams in, out and err, which stay open after the Terminal. In
+    // the UTF-8 setting they are wrapped in converting streams; with line editing, console
+    // lines come from the line editor, which draws on err.
+    Terminal(const ConsoleSetup& setup, std::FILE* in, std::FILE* out, std::FILE* err);
+    // Writes out what is buffered and the history.
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // The console streams as kef sees them: CP437 lines in, CP437 text out.
+    std::FILE* in() const { return in_; }
+    std::FILE* out() const { return out_; }
+    std::FILE* err() const { return err_; }
+
+    // The command-line arguments (without the program name) as CP437: in the UTF-8 setting
+    // each is converted as a line read is.
+    std::vector<std::string> arguments(int argc, char** argv) const;
+
+    // The file system to open kef's files through: host itself in the CP437 setting, a
+    // converting one over host in the UTF-8 setting.
+    FileSystem& files_over(FileSystem& host);
+
+    bool editing() const { return editor_ != nullptr; }
+    // The prompt (CP437) that the line editor shows before the next line.
+    void set_prompt(const std::string& prompt);
+    // Reads a console line through the line editor, as CP437; only when editing().
+    LineStatus read_line(std::string& line);
+
+  private:
+    Charset charset_;
+    std::FILE* in_;
+    std::FILE* out_;
+    std::FILE* err_;
+    std::FILE* raw_in_;
+    std::FILE* raw_out_;
+    std::FILE* raw_err_;
+    std::unique_ptr<LineEditor> editor_;
+    std::unique_ptr<FileSystem> converting_files_;
+    std::string prompt_;
+};
+
+// Writes the prompt "(display) " of the current player before a line is read from the
+// console: to the console's error stream, or through the line editor when there is one.
 void show_prompt(Session& session);
 
-// Reads the next line of the current input.
+// Reads the next line of the current input: through the line editor when the input is the
+// console and there is one, otherwise from the input stream.
 LineStatus read_input_line(Session& session, std::string& line);
 
 }  // namespace kef

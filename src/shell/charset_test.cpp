@@ -1,0 +1,195 @@
+#include "shell/charset.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "shell/terminal.h"
+#include "text/cp437.h"
+#include "text/files.h"
+
+namespace kef {
+namespace {
+
+// The host's own conversion of one CP437 byte to UTF-8.
+std::string iconv_cp437_to_utf8(char byte) {
+    const iconv_t converter = iconv_open("UTF-8", "CP437");
+    EXPECT_NE(reinterpret_cast<iconv_t>(-1), converter);
+    char in[1] = {byte};
+    char out[8] = {};
+    char* in_at = in;
+    char* out_at = out;
+    std::size_t in_left = 1, out_left = sizeof out;
+    EXPECT_NE(static_cast<std::size_t>(-1), iconv(converter, &in_at, &in_left, &out_at, &out_left));
+    iconv_close(converter);
+    return std::string(out, out_at);
+}
+
+TEST(Cp437Table, AgreesWithTheHostsConversionForEveryByte) {
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string cp437(1, static_cast<char>(byte));
+        const std::string utf8 = iconv_cp437_to_utf8(static_cast<char>(byte));
+        EXPECT_EQ(utf8, cp437_to_utf8(cp437)) << "byte " << byte;
+        std::string back;
+        EXPECT_TRUE(utf8_to_cp437(utf8, back)) << "byte " << byte;
+        EXPECT_EQ(cp437, back) << "byte " << byte;
+    }
+}
+
+TEST(Charset, KefCharsetOverridesTheLocaleInAnyLetterCase) {
+    struct Case {
+        const char* override_name;
+        const char* codeset;
+        Charset expected;
+    };
+    const Case cases[] = {
+        {nullptr, "UTF-8", Charset::utf8},          {nullptr, "ANSI_X3.4-1968", Charset::cp437},
+        {nullptr, "ISO-8859-1", Charset::cp437},    {"", "UTF-8", Charset::utf8},
+        {"cp437", "UTF-8", Charset::cp437},         {"CP437", "UTF-8", Charset::cp437},
+        {"utf-8", "ANSI_X3.4-1968", Charset::utf8}, {"UTF-8", nullptr, Charset::utf8},
+        {"latin1", "UTF-8", Charset::utf8},         {"utf8", "ANSI_X3.4-1968", Charset::cp437},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.expected, choose_charset(c.override_name, c.codeset))
+            << (c.override_name ? c.override_name : "(none)") << " / "
+            << (c.codeset ? c.codeset : "(none)");
+    }
+}
+
+TEST(Charset, ConvertsOnlyLinesThatAreUtf8WithNonAsciiCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"echo abc\n", "echo abc\n"},
+        {"setze Stärke [3] 5\n", "setze Stärke [3] 5\n"_cp},
+        {"setze Stärke [3] 5\n"_cp, "setze Stärke [3] 5\n"_cp},  // CP437 already
+        {"5 € für Ö\r\n", "5 ? für Ö\r\n"_cp},
+        {"Grü\x81\n", "Grü\x81\n"},  // a stray byte: not UTF-8 as a whole, so CP437
+        {std::string("a\0ü\n", 5), std::string("a\0", 2) + "ü\n"_cp},
+        {"", ""},
+    };
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(expected, line_to_cp437(line)) << line;
+}
+
+std::string read_all_lines(std::FILE* file, LineStatus& last) {
+    std::string text, line;
+    while ((last = read_line(file, line)) == LineStatus::ok)
+        text += line;
+    return text;
+}
+
+TEST(ConvertingFileSystem, ReadsEachLineAsItCameAndWritesUtf8) {
+    MemoryFileSystem memory;
+    const std::string long_line = std::string(20000, 'x') + "ä\n";
+    memory.files["job.kef"] = "Stärke\n" + std::string("Stärke\n"_cp) + long_line + "ohne Ende ß";
+    ConvertingFileSystem files(memory);
+
+    std::FILE* in = files.open_read("job.kef");
+    ASSERT_NE(nullptr, in);
+    LineStatus last;
+    EXPECT_EQ(std::string("Stärke\nStärke\n"_cp) + std::string(20000, 'x') + "ä\nohne Ende ß"_cp,
+              read_all_lines(in, last));
+    EXPECT_EQ(LineStatus::end, last);
+    EXPECT_EQ(0, files.close(in));
+
+    std::FILE* out = files.open_write("out.txt");
+    ASSERT_NE(nullptr, out);
+    std::fputs("Grüße\n"_cp, out);
+    EXPECT_EQ(0, files.close(out));
+    EXPECT_EQ("Grüße\n", memory.files["out.txt"]);
+    EXPECT_EQ(0u, memory.open_files);
+    EXPECT_EQ(nullptr, files.open_read("missing.kef"));
+}
+
+TEST(ConvertingFileSystem, NamesTheHostsFilesInUtf8) {
+    MemoryFileSystem memory;
+    memory.files["März.kef"] = "echo\n";
+    ConvertingFileSystem files(memory);
+    std::FILE* in = files.open_read("März.kef"_cp);
+    ASSERT_NE(nullptr, in);
+    files.close(in);
+    files.close(files.open_write("Größe.txt"_cp));
+    EXPECT_EQ(1u, memory.files.count("Größe.txt"));
+}
+
+TEST(ConvertingFileSystem, PassesReadAndWriteFailuresOn) {
+    MemoryFileSystem memory;
+    memory.files["job.kef"] = "eins\nzwei\n";
+    memory.read_limits["job.kef"] = 7;
+    memory.write_limits["out.txt"] = 3;
+    ConvertingFileSystem files(memory);
+
+    std::FILE* in = files.open_read("job.kef");
+    LineStatus last;
+    EXPECT_EQ("eins\n", read_all_lines(in, last));
+    EXPECT_EQ(LineStatus::error, last);
+    files.close(in);
+
+    std::FILE* out = files.open_write("out.txt");
+    std::fputs("Grüße\n", out);
+    EXPECT_NE(0, files.close(out));
+    EXPECT_EQ(0u, memory.open_files);
+}
+
+// A memory stream whose text can be read back after the stream is flushed.
+struct Captured {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&buffer, &size);
+    ~Captured() {
+        std::fclose(file);
+        std::free(buffer);
+    }
+    std::string text() const { return std::string(buffer, size); }
+};
+
+TEST(Terminal, TheUtf8SettingWrapsTheConsoleAndTheFiles) {
+    std::string typed = "echo Grüße\n";
+    std::FILE* in = fmemopen(typed.data(), typed.size(), "r");
+    Captured out, err;
+    MemoryFileSystem memory;
+    {
+        Terminal terminal(ConsoleSetup{Charset::utf8, false, {}}, in, out.file, err.file);
+        EXPECT_FALSE(terminal.editing());
+        std::string line;
+        EXPECT_EQ(LineStatus::ok, read_line(terminal.in(), line));
+        EXPECT_EQ("echo Grüße\n"_cp, line);
+        std::fputs("geöffnet\n"_cp, terminal.out());
+        std::fputs("(M III 5) ä"_cp, terminal.err());
+        std::FILE* file = terminal.files_over(memory).open_write("out.txt");
+        std::fputs("Ä"_cp, file);
+        std::fclose(file);
+    }
+    std::fflush(out.file);
+    std::fflush(err.file);
+    EXPECT_EQ("geöffnet\n", out.text());
+    EXPECT_EQ("(M III 5) ä", err.text());
+    EXPECT_EQ("Ä", memory.files["out.txt"]);
+    std::fclose(in);
+}
+
+TEST(Terminal, TheCp437SettingLeavesEveryStreamAsItIs) {
+    Captured in, out, err;
+    MemoryFileSystem memory;
+    Terminal terminal(ConsoleSetup{}, in.file, out.file, err.file);
+    EXPECT_EQ(in.file, terminal.in());
+    EXPECT_EQ(out.file, terminal.out());
+    EXPECT_EQ(err.file, terminal.err());
+    EXPECT_EQ(&memory, &terminal.files_over(memory));
+}
+
+// The transcript that checks numbers under a German locale can only fail where that locale
+// exists; say so plainly where it does not.
+TEST(Locale, TheGermanLocaleOfTheNumberTranscriptExists) {
+    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        << "the locale de_DE.UTF-8 is missing (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+    const std::string decimal_point = std::localeconv()->decimal_point;
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ(",", decimal_point);
+}
+
+}  // namespace
+}  // namespace kef
