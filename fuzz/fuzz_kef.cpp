@@ -27,13 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     kef::MemoryFileSystem files;
     seed(files);
-    // The first byte chooses how the rest is read: as console input or as a command file.
+    // The first byte chooses how the rest is read: as console input or as a command file,
+    // and whether files are read and written as in the UTF-8 setting.
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const bool utf8 = (data[0] & 2) != 0;
     if (data[0] & 1) {
-        kef::run_in_memory(files, {}, text);
+        kef::run_in_memory(files, {}, text, utf8);
     } else {
         files.files["input.kef"] = text;
-        kef::run_in_memory(files, {"-z", "input.kef"}, "");
+        kef::run_in_memory(files, {"-z", "input.kef"}, "", utf8);
     }
     return 0;
 }

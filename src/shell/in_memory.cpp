@@ -2,20 +2,22 @@
 
 #include <cstdio>
 
+#include "shell/charset.h"
 #include "shell/session.h"
 #include "shell/start.h"
 
 namespace kef {
 
 InMemoryRun run_in_memory(MemoryFileSystem& files, const std::vector<std::string>& arguments,
-                          std::string_view console_in) {
+                          std::string_view console_in, bool utf8_files) {
     files.files[memory_console_in] = std::string(console_in);
     std::FILE* in = files.open_read(memory_console_in);
     std::FILE* out = files.open_write(memory_console_out);
     std::FILE* err = files.open_write(memory_console_err);
     InMemoryRun run;
     {
-        Session session(files, in, out, err);
+        ConvertingFileSystem converting(files);
+        Session session(utf8_files ? static_cast<FileSystem&>(converting) : files, in, out, err);
         run.status = run_program(session, arguments);
     }
     for (std::FILE* console : {in, out, err})

@@ -23,8 +23,9 @@ struct InMemoryRun {
 };
 
 // Runs kef with the arguments (without the program name), the console input console_in and
-// the files of files, which the run may read and change.
+// the files of files, which the run may read and change. With utf8_files the files are read
+// and written as in the UTF-8 setting.
 InMemoryRun run_in_memory(MemoryFileSystem& files, const std::vector<std::string>& arguments,
-                          std::string_view console_in);
+                          std::string_view console_in, bool utf8_files = false);
 
 }  // namespace kef
