@@ -5,6 +5,7 @@
 #include <string>
 
 #include "memory/memory.h"
+#include "text/capture.h"
 
 namespace kef {
 namespace {
@@ -15,15 +16,7 @@ std::string kauf(int32_t rv_value, int32_t gh_value, std::string_view rest) {
     memory.current_result.gh_value = gh_value;
     memory.current_result.money = 400;  // never compared, nor is the store
     memory.value_store.rv_value = 99;
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* file = open_memstream(&buffer, &size);
-    Output out(file);
-    kauf_command(memory, out, rest);
-    std::fclose(file);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return capture_output([&](Output& out) { kauf_command(memory, out, rest); });
 }
 
 TEST(Kauf, PriceAgainstRvAndGhValue) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "text/capture.h"
 #include "text/cp437.h"
 
 namespace kef {
@@ -20,27 +21,8 @@ void PrintTo(const ValueSummary& s, std::ostream* os) {
 
 namespace {
 
-// An Output whose text the test reads back.
-struct Captured {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* file = open_memstream(&buffer, &size);
-    Output out{file};
-
-    ~Captured() {
-        std::fclose(file);
-        std::free(buffer);
-    }
-    std::string text() {
-        std::fflush(file);
-        return std::string(buffer, size);
-    }
-};
-
 std::string run(ValueMemory& memory, std::string_view rest) {
-    Captured captured;
-    memory_command(memory, captured.out, rest);
-    return captured.text();
+    return capture_output([&](Output& out) { memory_command(memory, out, rest); });
 }
 
 // A result with TWP points above 0, as a `wert` leaves it.
@@ -153,9 +135,9 @@ TEST(Memory, SumsWrapInTheirWidths) {
     EXPECT_EQ(0, store.money);
     // Line 2 adds the money in 32 bits as well.
     store.money = 1;
-    Captured captured;
-    show_summary(captured.out, store, "Speicher");
-    EXPECT_NE(std::string::npos, captured.text().find("-2147483648"));
+    const std::string shown =
+        capture_output([&](Output& out) { show_summary(out, store, "Speicher"); });
+    EXPECT_NE(std::string::npos, shown.find("-2147483648"));
 }
 
 TEST(Memory, ChosenValuesOfTheStoreOnOneLine) {

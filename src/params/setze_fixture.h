@@ -10,6 +10,7 @@
 
 #include "params/parameters.h"
 #include "params/setze.h"
+#include "text/capture.h"
 #include "text/cp437.h"
 #include "text/output.h"
 
@@ -27,15 +28,7 @@ struct SetzeFixture {
 
     // Runs setze on the rest of a line exactly as given, bytes unchanged both ways.
     std::string setze_bytes(std::string_view rest) {
-        char* buffer = nullptr;
-        std::size_t size = 0;
-        std::FILE* file = open_memstream(&buffer, &size);
-        Output out(file);
-        setze_command(params, out, rest);
-        std::fclose(file);
-        std::string text(buffer, size);
-        std::free(buffer);
-        return text;
+        return capture_output([&](Output& out) { setze_command(params, out, rest); });
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "shell/commands.h"
 #include "shell/in_memory.h"
+#include "text/capture.h"
 #include "text/cp437.h"
 
 namespace kef {
@@ -23,15 +24,10 @@ struct Lookup {
 };
 
 Lookup lookup(std::string_view line) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    Output out(stream);
-    const LookupResult result = lookup_command(line, out);
-    std::fclose(stream);
-    Lookup found{result.code, result.word_length, std::string(buffer, size)};
-    std::free(buffer);
-    return found;
+    LookupResult result{};
+    const std::string message =
+        capture_output([&](Output& out) { result = lookup_command(line, out); });
+    return {result.code, result.word_length, message};
 }
 
 TEST(Lookup, FindsEveryCommandByItsShortestPrefix) {

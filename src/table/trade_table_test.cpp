@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "text/capture.h"
 #include "text/files.h"
 
 namespace kef {
@@ -13,15 +14,7 @@ namespace {
 // Runs `ghw` with rest over an in-memory file system and gives what it wrote.
 std::string run_ghw(TradeValueTable& table, MemoryFileSystem& files, const char* rest,
                     const char* input_name = "Standard") {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    Output out(stream);
-    ghw_command(table, files, out, input_name, rest);
-    std::fclose(stream);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return capture_output([&](Output& out) { ghw_command(table, files, out, input_name, rest); });
 }
 
 std::string seven_lines(const std::string& line) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "text/capture.h"
 #include "text/cp437.h"
 
 namespace kef {
@@ -14,15 +15,7 @@ namespace {
 
 // What the function wrote to its Output.
 std::string written(const std::function<void(Output&)>& write) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* file = open_memstream(&buffer, &size);
-    Output out(file);
-    write(out);
-    std::fclose(file);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    return capture_output(write);
 }
 
 TEST(WertOptions, NumbersAndLetterGroups) {
