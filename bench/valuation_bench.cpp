@@ -15,13 +15,8 @@ namespace kef {
 namespace {
 
 PlayerRecord profile(std::array<int16_t, 5> strength, int16_t age, int16_t level) {
-    PlayerRecord player;
+    PlayerRecord player = player_with(strength, age, level);
     player.name.set("Profil");
-    player.strength = strength;
-    player.age = age;
-    player.level = level;
-    player.level_limit = default_level_limit(age, level, level);
-    player.percent = default_percent(player);
     return player;
 }
 

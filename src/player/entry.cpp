@@ -120,14 +120,6 @@ void read_level(PlayerRecord& player, Cursor& cursor) {
     cursor.skip(entry_blanks);
 }
 
-void set_defaults(PlayerRecord& player) {
-    player.percent = default_percent(player);
-    player.level_limit = default_level_limit(player.age, player.level, player.level);
-    player.hs = 0;
-    player.games_blocked = 0;
-    player.dp = 0;
-}
-
 // "> n": a level limit from the level up to 20. A refused number is consumed all the same.
 bool read_level_limit(PlayerRecord& player, Cursor& cursor) {
     Cursor probe = cursor;
@@ -251,7 +243,7 @@ void enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
     read_positions(player, cursor);
     read_age(player, cursor);
     read_level(player, cursor);
-    set_defaults(player);
+    reset_extras(player);
     read_extras(player, cursor);
 }
 

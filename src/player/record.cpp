@@ -119,6 +119,24 @@ int below_level_limit(const PlayerRecord& player) {
     return player.level < player.level_limit ? 1 : 0;
 }
 
+void reset_extras(PlayerRecord& player) {
+    player.percent = default_percent(player);
+    player.level_limit = default_level_limit(player.age, player.level, player.level);
+    player.hs = 0;
+    player.games_blocked = 0;
+    player.dp = 0;
+}
+
+PlayerRecord player_with(const std::array<int16_t, position_count>& strength, int16_t age,
+                         int16_t level) {
+    PlayerRecord player;
+    player.strength = strength;
+    player.age = age;
+    player.level = level;
+    reset_extras(player);
+    return player;
+}
+
 void raise_level(PlayerRecord& player) {
     player.level = wrap16(player.level + 1);
 }

@@ -83,6 +83,13 @@ int16_t default_percent(const PlayerRecord& player);
 int has_next_season(const PlayerRecord& player);
 int below_level_limit(const PlayerRecord& player);
 
+// Sets the extras to their defaults for the player's positions, age and level: the training
+// factor, the level limit, and no HS, blocked games or DP.
+void reset_extras(PlayerRecord& player);
+// A player with these strengths, age and level, no name and the default extras.
+PlayerRecord player_with(const std::array<int16_t, position_count>& strength, int16_t age,
+                         int16_t level);
+
 void raise_level(PlayerRecord& player);
 // Moves the record into the next season: level loss, age, level limit, strengths, dp.
 void advance_season(PlayerRecord& player);

@@ -9,16 +9,6 @@
 namespace kef {
 namespace {
 
-PlayerRecord player_of(std::array<int16_t, 5> strength, int16_t age, int16_t level) {
-    PlayerRecord player;
-    player.strength = strength;
-    player.age = age;
-    player.level = level;
-    player.level_limit = default_level_limit(age, level, level);
-    player.percent = default_percent(player);
-    return player;
-}
-
 // The first season of the player under params, simulated without training.
 SeasonEntry first_season(const Parameters& params, const PlayerRecord& player,
                          const RoundInts& training_row = no_training_row) {
@@ -53,10 +43,10 @@ TEST(GameValue, RoundOneOfDefaultSeasonByPositionClass) {
     };
     for (const Case& c : {Case{{6, -1, 0, 0, 0}, 10, 16}, Case{{-1, 6, 0, 0, 0}, 9, 11},
                           Case{{-1, -1, 0, 6, 0}, 7, 2}}) {
-        const SeasonEntry season = first_season(params, player_of(c.strength, 4, c.level));
+        const SeasonEntry season = first_season(params, player_with(c.strength, 4, c.level));
         EXPECT_EQ(c.points, season.points[0]) << c.level;
     }
-    EXPECT_EQ(240, first_season(params, player_of({6, -1, 0, 0, 0}, 4, 10)).points[0] * 15);
+    EXPECT_EQ(240, first_season(params, player_with({6, -1, 0, 0, 0}, 4, 10)).points[0] * 15);
 }
 
 TEST(GameValue, RoundPointsAreRoundedHalfAwayFromZero) {
@@ -66,27 +56,27 @@ TEST(GameValue, RoundPointsAreRoundedHalfAwayFromZero) {
     params.a_feld_anteil = 50;
     params.a_wuerfel = 11;
     params.staerke[1][0] = 11;  // no die term: 0.5 per point of surplus
-    const SeasonEntry season = first_season(params, player_of({-1, 6, 0, 0, 0}, 4, 12));
+    const SeasonEntry season = first_season(params, player_with({-1, 6, 0, 0, 0}, 4, 12));
     EXPECT_EQ(2, season.points[0]);  // 3 * 0.5 = 1.5
 }
 
 TEST(Positions, ClassFPlaysAtFirstPlayedPositionOrAtS) {
     EXPECT_EQ(pos_v,
-              start_state(player_of({-1, -1, 6, 6, 0}, 4, 7), keep_best, keep_best).position);
+              start_state(player_with({-1, -1, 6, 6, 0}, 4, 7), keep_best, keep_best).position);
     const SimulationState none =
-        start_state(player_of({-1, -1, 0, 0, 0}, 4, 7), keep_best, keep_best);
+        start_state(player_with({-1, -1, 0, 0, 0}, 4, 7), keep_best, keep_best);
     EXPECT_EQ(pos_s, none.position);
     EXPECT_EQ(2, none.position_class);
-    EXPECT_EQ(pos_a, start_state(player_of({-1, 6, 6, 0, 0}, 4, 7), keep_best, keep_best).position);
+    EXPECT_EQ(pos_a, start_state(player_with({-1, 6, 6, 0, 0}, 4, 7), keep_best, keep_best).position);
 }
 
 TEST(Positions, PlayerWithoutPositionPlaysAtSUnlessHeCannot) {
     const Parameters params;
     // Strength 0 at S: level 7 - 1 = 6 against 6 in round 1, so the games count for nothing
     // but make him stronger at S.
-    const SeasonEntry at_s = first_season(params, player_of({-1, -1, 0, 0, 0}, 4, 7));
+    const SeasonEntry at_s = first_season(params, player_with({-1, -1, 0, 0, 0}, 4, 7));
     EXPECT_GT(at_s.swp_points, 0);
-    PlayerRecord never = player_of({-1, -1, -1, -1, -1}, 4, 7);
+    PlayerRecord never = player_with({-1, -1, -1, -1, -1}, 4, 7);
     const SeasonEntry none = first_season(params, never);
     EXPECT_EQ(0, none.swp_points);
     EXPECT_EQ(never.strength, none.player.strength);
@@ -94,7 +84,7 @@ TEST(Positions, PlayerWithoutPositionPlaysAtSUnlessHeCannot) {
 
 TEST(Season, TtPlayerTrainsWithoutGamesAndStepsIntoNtWithoutLoss) {
     const Parameters params;
-    const PlayerRecord player = player_of({-1, -1, 0, 6, 0}, -1, 4);
+    const PlayerRecord player = player_with({-1, -1, 0, 6, 0}, -1, 4);
     Simulation simulation(params);
     SimulationState state = start_state(player, keep_best, keep_best);
     CareerRecord work;
@@ -117,7 +107,7 @@ TEST(Season, TtPlayerTrainsWithoutGamesAndStepsIntoNtWithoutLoss) {
 TEST(Season, NegativePercentTrainsEveryRoundAndEarnsMoney) {
     Parameters params;
     params.training[4] = all_rounds(0);
-    PlayerRecord player = player_of({-1, -1, 0, 6, 0}, 4, 5);
+    PlayerRecord player = player_with({-1, -1, 0, 6, 0}, 4, 5);
     player.level_limit = 20;
     player.percent = -100;
     const RoundInts& row = training_row_of_player(params, player);
@@ -174,7 +164,7 @@ TEST(RecordSeason, SaleStoresAgeAndDiscountedNlValue) {
     Parameters params;
     CareerRecord target;
     SeasonEntry entry;
-    entry.player = player_of({-1, -1, 0, 6, 0}, 1, 5);  // NL value 400
+    entry.player = player_with({-1, -1, 0, 6, 0}, 1, 5);  // NL value 400
     entry.swp_money = 30;
     SimulationState state;
     state.factor = 81;
@@ -223,7 +213,7 @@ TEST(DecisionRules, SellAtTargetAgeAndTakeCareerEnd) {
     CareerRecord result;
     result.sale_age = 5;
     CareerRecord candidate;
-    candidate.player = player_of({-1, -1, 0, 6, 0}, 4, 8);
+    candidate.player = player_with({-1, -1, 0, 6, 0}, 4, 8);
     sell_at_target_age(result, candidate);
     EXPECT_EQ(0, result.finished);
     EXPECT_EQ(5, result.sale_age);
@@ -233,7 +223,7 @@ TEST(DecisionRules, SellAtTargetAgeAndTakeCareerEnd) {
     EXPECT_EQ(1, result.finished);
 
     CareerRecord end;
-    end.player = player_of({-1, -1, 0, 6, 0}, 4, 8);  // has a next season
+    end.player = player_with({-1, -1, 0, 6, 0}, 4, 8);  // has a next season
     take_career_end(result, end);
     EXPECT_EQ(0, result.finished);
     end.player.age = 10;
@@ -252,7 +242,7 @@ TEST(Discount, GeduldScalesTheFactorAfterEachSeasonWithoutWrapping) {
         Parameters params;
         params.geduld = c.geduld;
         Simulation simulation(params);
-        const PlayerRecord player = player_of({-1, -1, 0, 6, 0}, -1, 20);
+        const PlayerRecord player = player_with({-1, -1, 0, 6, 0}, -1, 20);
         SimulationState state = start_state(player, keep_best, keep_best);
         CareerRecord work;
         work.player = player;
@@ -267,7 +257,7 @@ TEST(Discount, GeduldScalesTheFactorAfterEachSeasonWithoutWrapping) {
     Parameters params;
     params.geduld = 200;
     Simulation simulation(params);
-    const PlayerRecord player = player_of({-1, -1, 0, 6, 0}, -1, 32767);
+    const PlayerRecord player = player_with({-1, -1, 0, 6, 0}, -1, 32767);
     SimulationState state = start_state(player, keep_best, keep_best);
     CareerRecord work;
     work.player = player;
@@ -283,7 +273,7 @@ TEST(Discount, GeduldScalesTheFactorAfterEachSeasonWithoutWrapping) {
 // (level loss 5) has two seasons, ix and x, and no NL value.
 struct ShortModel : ::testing::Test {
     Parameters params;
-    PlayerRecord player = player_of({-1, -1, 0, 6, 0}, 9, 7);  // level limit 10
+    PlayerRecord player = player_with({-1, -1, 0, 6, 0}, 9, 7);  // level limit 10
     CareerRecord result;
 
     ShortModel() {
@@ -422,7 +412,7 @@ TEST_F(ShortModel, PlayerWhoNeverPlaysEarnsNothing) {
 
 TEST(Careers, YoungTalentTrainsForSeveralSeasons) {
     const Parameters params;
-    PlayerRecord player = player_of({-1, -1, 0, 6, 0}, 0, 3);  // M nT 3
+    PlayerRecord player = player_with({-1, -1, 0, 6, 0}, 0, 3);  // M nT 3
     CareerRecord result;
     optimize_career(params, result, player);
     EXPECT_GE(result.trained_age, 1);
@@ -436,10 +426,10 @@ TEST(Careers, YoungTalentTrainsForSeveralSeasons) {
 // its tables.
 TEST(Careers, AnyRecordEndsWithinTwelveSeasons) {
     std::vector<PlayerRecord> players;
-    players.push_back(player_of({-1, -1, 0, 6, 0}, -1, 20));
-    players.push_back(player_of({32767, -1, 0, 0, 0}, 3, 8));
-    players.push_back(player_of({-1, 32767, 32767, 0, 0}, 0, 0));
-    PlayerRecord odd = player_of({-1, -1, 0, 6, 0}, -1, 32767);
+    players.push_back(player_with({-1, -1, 0, 6, 0}, -1, 20));
+    players.push_back(player_with({32767, -1, 0, 0, 0}, 3, 8));
+    players.push_back(player_with({-1, 32767, 32767, 0, 0}, 0, 0));
+    PlayerRecord odd = player_with({-1, -1, 0, 6, 0}, -1, 32767);
     odd.level_limit = 32767;
     odd.percent = -32768;
     players.push_back(odd);
@@ -448,7 +438,7 @@ TEST(Careers, AnyRecordEndsWithinTwelveSeasons) {
     odd.age = -7;
     odd.level = -5;
     players.push_back(odd);
-    odd = player_of({6, 6, 6, 6, 6}, 10, 25);
+    odd = player_with({6, 6, 6, 6, 6}, 10, 25);
     odd.games_blocked = 32767;
     odd.dp = 32767;
     odd.hs = 32767;
@@ -486,7 +476,7 @@ TEST(Careers, AnyRecordEndsWithinTwelveSeasons) {
 
 TEST(Careers, LevelThatOutlastsAgeXStopsAtTheTwelfthSeason) {
     const Parameters params;
-    PlayerRecord player = player_of({-1, -1, 0, 6, 0}, -1, 32767);
+    PlayerRecord player = player_with({-1, -1, 0, 6, 0}, -1, 32767);
     CareerRecord result;
     dictated_career(params, result, player, -2, 11);
     EXPECT_EQ(season_capacity, result.season_count);
