@@ -60,6 +60,7 @@ TEST(TradeTable, FailedLoadsChangeNothing) {
         {"1\n1,2\n", "t.dat:2: 2. Wert kann nicht als Zahl interpretiert werden.\n"},
         {"+ -\n", "t.dat:1: 1. Wert kann nicht als Zahl interpretiert werden.\n"},
         {"2147483648\n", "t.dat:1: 1. Wert kann nicht als Zahl interpretiert werden.\n"},
+        {"0 -2147483649\n", "t.dat:1: 2. Wert kann nicht als Zahl interpretiert werden.\n"},
         {"1 2 12abc\n", "t.dat:1: 4. Wert kann nicht als Zahl interpretiert werden.\n"},
     };
     for (const Case& c : cases) {
@@ -69,6 +70,15 @@ TEST(TradeTable, FailedLoadsChangeNothing) {
         EXPECT_EQ(c.message, run_ghw(table, files, "t.dat")) << c.content;
         EXPECT_EQ(builtin_trade_value_table, table) << c.content;
     }
+}
+
+TEST(TradeTable, ACarriageReturnBehindAValueEndsTheLine) {
+    MemoryFileSystem files;
+    files.files["t.dat"] = seven_lines("7 8\r9 x\n");
+    TradeValueTable table = builtin_trade_value_table;
+    EXPECT_EQ("t.dat: neue GHW-Tabelle\n", run_ghw(table, files, "t"));
+    EXPECT_EQ(8, table[4][1]);
+    EXPECT_EQ(builtin_trade_value_table[4][2], table[4][2]);
 }
 
 TEST(TradeTable, ExtremeValuesAreRead) {
