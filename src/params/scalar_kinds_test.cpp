@@ -35,6 +35,7 @@ TEST(IntKind, ReadsANumberWithinItsBounds) {
         {"Geduld 99999999999999999999999",
          "Geduld: Wert 1e+23 außerhalb von [0, 200]!\nGeduld            100\n"},
         {"A-Würfel 10", "A-Würfel: Wert 10 außerhalb von [11, 100]!\nA-Würfel           15\n"},
+        {"A-Würfel -0", "A-Würfel: Wert 0 außerhalb von [11, 100]!\nA-Würfel           15\n"},
         {"Geduld x", "Geduld: Zahl erwartet!\nGeduld            100\n"},
         {"Geduld = 50", "Geduld: Zahl erwartet!\nGeduld            100\n"},
         {"Ab-Runde 11", "Ab-Runde           11\n"},
@@ -126,6 +127,7 @@ TEST(ListKinds, ReportTheFailingNumberAndKeepTheOnesBefore) {
     expect_outputs({
         {"Spiele [0] 1", "Spiele: Index 0 außerhalb von [1, 11]!\n" + unchanged},
         {"Spiele [12] 1", "Spiele: Index 12 außerhalb von [1, 11]!\n" + unchanged},
+        {"Spiele [-0] 1", "Spiele: Index 0 außerhalb von [1, 11]!\n" + unchanged},
         {"Spiele [-40000] 1", "Spiele: Index -40000 außerhalb von [1, 11]!\n" + unchanged},
         {"Spiele [3 1", "Spiele: ']' erwartet!\n" + unchanged},
         {"Spiele x", "Spiele [1]: Zahl erwartet!\n" + unchanged},

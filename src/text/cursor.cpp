@@ -46,7 +46,9 @@ std::optional<ScannedInteger> Cursor::read_integer() {
     }
     *this = probe;
     const auto value = static_cast<int64_t>(magnitude);
-    return negative ? ScannedInteger{-value, -typed} : ScannedInteger{value, typed};
+    // "-0" is the number 0: a message shows it as 0, not as a negative zero.
+    if (!negative || magnitude == 0) return ScannedInteger{value, typed};
+    return ScannedInteger{-value, -typed};
 }
 
 std::optional<float> Cursor::read_float() {
