@@ -48,8 +48,7 @@ int16_t parse_list(Parameters& params, Output& out, const ParameterEntry& entry,
             return -2;
         }
         if (!within(entry, *number)) {
-            report_out_of_range(out, entry, element_suffix(p), number->typed,
-                                entry.min, entry.max);
+            report_out_of_range(out, entry, element_suffix(p), number->typed, entry.min, entry.max);
             return -1;
         }
         list[static_cast<std::size_t>(p)] = static_cast<typename List::value_type>(*number);

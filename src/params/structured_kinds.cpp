@@ -51,8 +51,9 @@ std::string bracketed(std::string_view text) {
 
 // Stores the number read as word f of a Platz value, if it lies from low to high.
 // Returns 0 when stored, else the result of the failure after reporting it.
-int16_t store_platz_word(Output& out, const ParameterEntry& entry, std::optional<ScannedInteger> number,
-                         PlatzSequence& value, int f, int64_t low, int64_t high) {
+int16_t store_platz_word(Output& out, const ParameterEntry& entry,
+                         std::optional<ScannedInteger> number, PlatzSequence& value, int f,
+                         int64_t low, int64_t high) {
     if (!number) {
         report_expected(out, entry, element_suffix(f), "Zahl");
         return -2;
@@ -152,8 +153,7 @@ int16_t parse_platz(Parameters& params, Output& out, const ParameterEntry& entry
     }
     if (prefix.conversions == 2 && prefix.number < 1) {
         // Such a prefix addresses no word; nothing is stored.
-        report_index_out_of_range(out, entry, "Index", prefix.typed, 1,
-                                  entry.count);
+        report_index_out_of_range(out, entry, "Index", prefix.typed, 1, entry.count);
         return -1;
     }
     if (prefix.index() >= entry.count) return 0;  // a word beyond the value: nothing to read
@@ -206,8 +206,7 @@ int16_t parse_staerke(Parameters& params, Output& out, const ParameterEntry& ent
         return -1;
     }
     if (*number < 1 || *number > entry.count) {
-        report_index_out_of_range(out, entry, "Index", number->typed, 1,
-                                  entry.count);
+        report_index_out_of_range(out, entry, "Index", number->typed, 1, entry.count);
         return -1;
     }
     const auto row = static_cast<int16_t>(*number - 1);
@@ -306,8 +305,8 @@ void fill_row(Output& out, const ParameterEntry& entry, std::string_view label,
             return;
         }
         if (*number < entry.min || *number > entry.max) {
-            report_out_of_range(out, entry, cell_suffix(label, p), number->typed,
-                                entry.min, entry.max);
+            report_out_of_range(out, entry, cell_suffix(label, p), number->typed, entry.min,
+                                entry.max);
             return;
         }
         row[static_cast<std::size_t>(p)] = static_cast<int16_t>(*number);
