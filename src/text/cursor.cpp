@@ -36,14 +36,15 @@ std::optional<ScannedInteger> Cursor::read_integer() {
     }
     if (probe.peek() < '0' || probe.peek() > '9') return std::nullopt;
     constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    const std::size_t first_digit = probe.pos();
     uint64_t magnitude = 0;
-    double typed = 0;
     while (probe.peek() >= '0' && probe.peek() <= '9') {
         const auto digit = static_cast<uint64_t>(probe.peek() - '0');
         magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
-        typed = typed * 10 + static_cast<double>(digit);
         probe.advance();
     }
+    const std::string digits(text_.substr(first_digit, probe.pos() - first_digit));
+    const double typed = std::strtod(digits.c_str(), nullptr);  // correctly rounded
     *this = probe;
     const auto value = static_cast<int64_t>(magnitude);
     // "-0" is the number 0: a message shows it as 0, not as a negative zero.
