@@ -6,6 +6,7 @@
 #include "shell/session.h"
 #include "table/trade_table.h"
 #include "text/cp437.h"
+#include "text/file_name.h"
 
 namespace kef {
 namespace {
@@ -43,7 +44,8 @@ OptionOutcome run_option_group(Session& session, StartState& state,
             case 'h':
                 return {true, print_usage(session, 0)};
             case 'd': {
-                if (index + 1 >= arguments.size() || arguments[index + 1].empty()) {
+                // An empty or blank argument names no file.
+                if (index + 1 >= arguments.size() || first_word(arguments[index + 1]).empty()) {
                     session.console_err.print("kef: Option `-d' verlangt einen Dateinamen\n");
                     return {true, print_usage(session, 1)};
                 }
@@ -95,6 +97,8 @@ int run_arguments(Session& session, const std::vector<std::string>& arguments) {
             ghw_command(session.table, session.files, session.output, session.input.name, argument);
             state.table_given = true;
         } else {
+            // The flag tells of this argument only: one without a word opens nothing.
+            session.last_input_opened = false;
             ein_command(session, argument);
             if (session.last_input_opened) {
                 if (!run_opened_file(session)) return 1;
