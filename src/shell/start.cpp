@@ -19,6 +19,15 @@ bool run_opened_file(Session& session) {
     return command_loop(session, session.input.serial) != LoopEnd::read_error;
 }
 
+// Returns the input to the stream that was current before a file of the command line was
+// opened, when depth streams lay below it. `ende` in a file that the file opened with `ein`
+// leaves that one current too; it is closed as well, so the rest of the command file is not
+// read in place of the keyboard.
+void return_input_to(Session& session, std::size_t depth) {
+    while (session.input_stack.size() > depth)
+        ein_command(session, "");
+}
+
 struct StartState {
     bool interactive = true;
     bool table_given = false;
@@ -49,10 +58,11 @@ OptionOutcome run_option_group(Session& session, StartState& state,
                     session.console_err.print("kef: Option `-d' verlangt einen Dateinamen\n");
                     return {true, print_usage(session, 1)};
                 }
+                const std::size_t depth = session.input_stack.size();
                 durch_command(session, arguments[++index]);
                 if (session.last_input_opened) {
                     if (!run_opened_file(session)) return {true, 1};
-                    ein_command(session, "");
+                    return_input_to(session, depth);
                     aus_command(session, "");
                 }
                 break;
@@ -99,10 +109,11 @@ int run_arguments(Session& session, const std::vector<std::string>& arguments) {
         } else {
             // The flag tells of this argument only: one without a word opens nothing.
             session.last_input_opened = false;
+            const std::size_t depth = session.input_stack.size();
             ein_command(session, argument);
             if (session.last_input_opened) {
                 if (!run_opened_file(session)) return 1;
-                ein_command(session, "");
+                return_input_to(session, depth);
             }
         }
     }
