@@ -58,9 +58,9 @@ TEST(Lookup, ReportsAmbiguousAndUnknownWords) {
         {"5", ": mehrdeutiger Befehl.\n"},     {"\x84rger", ": mehrdeutiger Befehl.\n"},
         {"!", "!: unbekannter Befehl.\n"},     {"wertx", "wertx: unbekannter Befehl.\n"},
         {"zzz", "zzz: unbekannter Befehl.\n"}, {"echox", "echox: unbekannter Befehl.\n"},
-        {"/x", "/: unbekannter Befehl.\n"},   {"@", "@: unbekannter Befehl.\n"},
-        {"[", "[: unbekannter Befehl.\n"},    {"`", "`: unbekannter Befehl.\n"},
-        {"{", "{: unbekannter Befehl.\n"},    {"~", "~: unbekannter Befehl.\n"},
+        {"/x", "/: unbekannter Befehl.\n"},    {"@", "@: unbekannter Befehl.\n"},
+        {"[", "[: unbekannter Befehl.\n"},     {"`", "`: unbekannter Befehl.\n"},
+        {"{", "{: unbekannter Befehl.\n"},     {"~", "~: unbekannter Befehl.\n"},
     };
     for (const auto& [line, message] : cases) {
         const Lookup found = lookup(line);

@@ -6,6 +6,7 @@
 #include "shell/session.h"
 #include "table/trade_table.h"
 #include "text/cp437.h"
+#include "text/file_name.h"
 
 namespace kef {
 namespace {
@@ -16,6 +17,15 @@ constexpr const char* default_table_file = "gehawert.dat";
 // Gives false when the input could not be read.
 bool run_opened_file(Session& session) {
     return command_loop(session, session.input.serial) != LoopEnd::read_error;
+}
+
+// Returns the input to the stream that was current before a file of the command line was
+// opened, when depth streams lay below it. `ende` in a file that the file opened with `ein`
+// leaves that one current too; it is closed as well, so the rest of the command file is not
+// read in place of the keyboard.
+void return_input_to(Session& session, std::size_t depth) {
+    while (session.input_stack.size() > depth)
+        ein_command(session, "");
 }
 
 struct StartState {
@@ -43,14 +53,16 @@ OptionOutcome run_option_group(Session& session, StartState& state,
             case 'h':
                 return {true, print_usage(session, 0)};
             case 'd': {
-                if (index + 1 >= arguments.size() || arguments[index + 1].empty()) {
+                // An empty or blank argument names no file.
+                if (index + 1 >= arguments.size() || first_word(arguments[index + 1]).empty()) {
                     session.console_err.print("kef: Option `-d' verlangt einen Dateinamen\n");
                     return {true, print_usage(session, 1)};
                 }
+                const std::size_t depth = session.input_stack.size();
                 durch_command(session, arguments[++index]);
                 if (session.last_input_opened) {
                     if (!run_opened_file(session)) return {true, 1};
-                    ein_command(session, "");
+                    return_input_to(session, depth);
                     aus_command(session, "");
                 }
                 break;
@@ -95,10 +107,13 @@ int run_arguments(Session& session, const std::vector<std::string>& arguments) {
             ghw_command(session.table, session.files, session.output, session.input.name, argument);
             state.table_given = true;
         } else {
+            // The flag tells of this argument only: one without a word opens nothing.
+            session.last_input_opened = false;
+            const std::size_t depth = session.input_stack.size();
             ein_command(session, argument);
             if (session.last_input_opened) {
                 if (!run_opened_file(session)) return 1;
-                ein_command(session, "");
+                return_input_to(session, depth);
             }
         }
     }
