@@ -1,4 +1,4 @@
-// Times the career search and a whole `wert` (report written to a null stream) for four
+// Times the career search and a whole `wert` (report written to a null stream) for five
 // kinds of player under the default parameters.
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,7 @@ PlayerRecord profile(std::array<int16_t, 5> strength, int16_t age, int16_t level
 }
 
 // 0: an established T player (T v 10), 1: an A player (A iii 8), 2: an F player (M ii 6),
-// 3: a young player who trains for several seasons (M nt 4).
+// 3: a young player who trains for several seasons (M nt 4), 4: a young T player (T nt 4).
 PlayerRecord player_for(int64_t index) {
     switch (index) {
         case 0:

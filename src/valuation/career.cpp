@@ -92,6 +92,12 @@ void simulate_current_round(Simulation& simulation, const SimulationState& state
     if (section <= 2) play_games(simulation, state, range, range.first_round, entry);
 }
 
+// Keeps value within low and high.
+template <typename T>
+void hold(T& value, T low, T high) {
+    value = std::clamp(value, low, high);
+}
+
 // What record_season changes in a record, to put it back afterwards.
 struct RecordMark {
     int16_t season_count;
@@ -220,12 +226,30 @@ double Simulation::game_value(GameValueRule rule, int16_t e, int16_t a) {
 
 Parameters bounded_parameters(const Parameters& params) {
     Parameters bounded = params;
-    const auto round_number = [](int16_t& value) { value = std::clamp<int16_t>(value, 1, 11); };
-    round_number(bounded.ab_runde);
-    round_number(bounded.anzahl_runden);
-    round_number(bounded.letzter_handel);
+    hold<int16_t>(bounded.a_feld_anteil, 0, 100);
+    hold<int16_t>(bounded.a_wuerfel, 11, 100);
+    hold<int16_t>(bounded.ab_runde, 1, 11);
+    hold<int16_t>(bounded.anzahl_runden, 1, 11);
+    hold<int16_t>(bounded.geduld, 0, 200);
+    // A NaN stays NaN; the points of its rounds count as 0.
+    hold<double>(bounded.him_halbe_swp, 0.0, 100.0);
+    hold<int16_t>(bounded.in_abschnitt, 1, 3);
+    hold<int16_t>(bounded.letzter_handel, 1, 11);
+    hold<int16_t>(bounded.t_wuerfel, 11, 100);
     for (int16_t& games : bounded.spiele)
-        games = std::clamp<int16_t>(games, 0, 10);
+        hold<int16_t>(games, 0, 10);
+    for (RoundInts& row : bounded.staerke) {
+        for (int16_t& strength : row)
+            hold<int16_t>(strength, 0, 20);
+    }
+    for (RoundInts& row : bounded.training) {
+        for (int16_t& flag : row)
+            hold<int16_t>(flag, 0, 1);
+    }
+    for (int32_t& money : bounded.swp_wert)
+        hold<int32_t>(money, 0, 100);
+    for (int32_t& money : bounded.twp_wert)
+        hold<int32_t>(money, 0, 1000);
     return bounded;
 }
 

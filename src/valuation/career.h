@@ -119,9 +119,10 @@ class Simulation {
     std::array<uint8_t, cached_levels * cached_strengths> known_{};
 };
 
-// The parameters as the valuation reads them: round numbers within 1 to 11 and games per
-// round within 0 to 10, as `setze` allows them, so that no set can index past a round list
-// or divide by zero.
+// The parameters as the valuation reads them: every number within the bounds that `setze`
+// keeps (round numbers 1 to 11, games per round 0 to 10, and so on), so that no set can
+// index past a round list, divide by zero or value a career under a model `setze` refuses.
+// The Platz sequences are held within their bounds where they are read.
 Parameters bounded_parameters(const Parameters& params);
 
 // The Stärke row of a season for a position class, through the class's Platz sequence.

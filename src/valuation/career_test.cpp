@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <variant>
 #include <vector>
+
+#include "params/table.h"
 
 namespace kef {
 namespace {
@@ -67,7 +70,8 @@ TEST(Positions, ClassFPlaysAtFirstPlayedPositionOrAtS) {
         start_state(player_with({-1, -1, 0, 0, 0}, 4, 7), keep_best, keep_best);
     EXPECT_EQ(pos_s, none.position);
     EXPECT_EQ(2, none.position_class);
-    EXPECT_EQ(pos_a, start_state(player_with({-1, 6, 6, 0, 0}, 4, 7), keep_best, keep_best).position);
+    EXPECT_EQ(pos_a,
+              start_state(player_with({-1, 6, 6, 0, 0}, 4, 7), keep_best, keep_best).position);
 }
 
 TEST(Positions, PlayerWithoutPositionPlaysAtSUnlessHeCannot) {
@@ -266,6 +270,57 @@ TEST(Discount, GeduldScalesTheFactorAfterEachSeasonWithoutWrapping) {
         simulate_season(simulation, no_training_row, state, work, result);
     }
     EXPECT_EQ(51200, state.factor);
+}
+
+// Sets one number of the entry's value in params (the last element of a list or row) and
+// reads it back.
+void set_number(Parameters& params, const ParameterEntry& entry, int value) {
+    const auto number = static_cast<int16_t>(value);
+    if (const auto* single = std::get_if<int16_t Parameters::*>(&entry.value)) {
+        params.*(*single) = number;
+    } else if (const auto* real = std::get_if<double Parameters::*>(&entry.value)) {
+        params.*(*real) = value;
+    } else if (const auto* list = std::get_if<RoundInts Parameters::*>(&entry.value)) {
+        (params.*(*list))[10] = number;
+    } else if (const auto* longs = std::get_if<RoundLongs Parameters::*>(&entry.value)) {
+        (params.*(*longs))[10] = value;
+    } else if (const auto* staerke = std::get_if<StaerkeRows Parameters::*>(&entry.value)) {
+        (params.*(*staerke))[8][10] = number;
+    } else if (const auto* training = std::get_if<TrainingRows Parameters::*>(&entry.value)) {
+        (params.*(*training))[5][10] = number;
+    }
+}
+
+double number_of(const Parameters& params, const ParameterEntry& entry) {
+    if (const auto* single = std::get_if<int16_t Parameters::*>(&entry.value)) {
+        return params.*(*single);
+    } else if (const auto* real = std::get_if<double Parameters::*>(&entry.value)) {
+        return params.*(*real);
+    } else if (const auto* list = std::get_if<RoundInts Parameters::*>(&entry.value)) {
+        return (params.*(*list))[10];
+    } else if (const auto* longs = std::get_if<RoundLongs Parameters::*>(&entry.value)) {
+        return (params.*(*longs))[10];
+    } else if (const auto* staerke = std::get_if<StaerkeRows Parameters::*>(&entry.value)) {
+        return (params.*(*staerke))[8][10];
+    } else if (const auto* training = std::get_if<TrainingRows Parameters::*>(&entry.value)) {
+        return (params.*(*training))[5][10];
+    }
+    return 0;
+}
+
+// A number one beyond a bound of the parameter table comes back at that bound. The Platz
+// sequences are held where they are read, and the yes/no flag means the same at any value.
+TEST(BoundedParameters, HoldEveryNumberWithinTheBoundsOfSetze) {
+    for (const ParameterEntry& entry : parameter_table) {
+        if (entry.kind == KindIndex::platz_kind || entry.kind == KindIndex::yes_no_kind) continue;
+        for (const int bound : {int{entry.min}, int{entry.max}}) {
+            Parameters params;
+            set_number(params, entry, bound == entry.min ? bound - 1 : bound + 1);
+            EXPECT_EQ(bound, number_of(bounded_parameters(params), entry)) << entry.name;
+            set_number(params, entry, bound);
+            EXPECT_EQ(bound, number_of(bounded_parameters(params), entry)) << entry.name;
+        }
+    }
 }
 
 // A short model to check careers by hand: two rounds, a sale after round 1, one game per
