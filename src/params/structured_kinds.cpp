@@ -110,6 +110,19 @@ int16_t read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor
     return 0;
 }
 
+using ShowRow = void (*)(const Parameters&, Output&, const ParameterEntry&, int);
+
+// The row kinds show the row that the selector names alone, and every row when it names none.
+void show_rows(const Parameters& params, Output& out, const ParameterEntry& entry, int16_t selector,
+               ShowRow show_row) {
+    if (selector >= 0 && selector < entry.count) {
+        show_row(params, out, entry, selector);
+        return;
+    }
+    for (int row = 0; row < entry.count; ++row)
+        show_row(params, out, entry, row);
+}
+
 }  // namespace
 
 void show_staerke_row(const Parameters& params, Output& out, const ParameterEntry& entry, int row) {
@@ -183,12 +196,7 @@ int16_t parse_platz(Parameters& params, Output& out, const ParameterEntry& entry
 
 void show_staerke(const Parameters& params, Output& out, const ParameterEntry& entry,
                   int16_t selector) {
-    if (selector >= 0 && selector < entry.count) {
-        show_staerke_row(params, out, entry, selector);
-        return;
-    }
-    for (int row = 0; row < entry.count; ++row)
-        show_staerke_row(params, out, entry, row);
+    show_rows(params, out, entry, selector, show_staerke_row);
 }
 
 // Reads "%1[[] %d %1[],]%n", behind a "," the first column "%d %1[]]%n", then the row's
@@ -243,12 +251,7 @@ int16_t parse_staerke(Parameters& params, Output& out, const ParameterEntry& ent
 
 void show_training(const Parameters& params, Output& out, const ParameterEntry& entry,
                    int16_t selector) {
-    if (selector >= 0 && selector < entry.count) {
-        show_training_row(params, out, entry, selector);
-        return;
-    }
-    for (int row = 0; row < entry.count; ++row)
-        show_training_row(params, out, entry, row);
+    show_rows(params, out, entry, selector, show_training_row);
 }
 
 // Reads "%1[[] %[intvxINTVX] %1[],]%n", behind a "," the first column "%d%1[]]%n" (no blank

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "params/table.h"
+#include "valuation/short_model.h"
 
 namespace kef {
 namespace {
@@ -327,18 +328,9 @@ TEST(BoundedParameters, HoldEveryNumberWithinTheBoundsOfSetze) {
 // round, required strength 5, 10 per point, 100 per training step. A class F player of age ix
 // (level loss 5) has two seasons, ix and x, and no NL value.
 struct ShortModel : ::testing::Test {
-    Parameters params;
+    Parameters params = short_model();
     PlayerRecord player = player_with({-1, -1, 0, 6, 0}, 9, 7);  // level limit 10
     CareerRecord result;
-
-    ShortModel() {
-        params.anzahl_runden = 2;
-        params.letzter_handel = 1;
-        params.spiele = all_rounds(1);
-        params.staerke[2] = all_rounds(5);
-        params.swp_wert = all_rounds_long(10);
-        params.twp_wert = all_rounds_long(100);
-    }
 };
 
 TEST_F(ShortModel, OptimizingSearchTakesTheLastOfEqualCandidates) {

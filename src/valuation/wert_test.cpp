@@ -9,6 +9,7 @@
 
 #include "text/capture.h"
 #include "text/cp437.h"
+#include "valuation/short_model.h"
 
 namespace kef {
 namespace {
@@ -68,16 +69,10 @@ TEST(WertOptions, NumbersAndLetterGroups) {
 // x. Untrained he earns 2 + 2 points in ix and nothing in x; the search takes the end of
 // season x (RV 40, equal to three earlier candidates).
 struct WertReport : ::testing::Test {
-    Parameters params;
+    Parameters params = short_model();
     PlayerRecord player;
 
     WertReport() {
-        params.anzahl_runden = 2;
-        params.letzter_handel = 1;
-        params.spiele = all_rounds(1);
-        params.staerke[2] = all_rounds(5);
-        params.swp_wert = all_rounds_long(10);
-        params.twp_wert = all_rounds_long(100);
         player.name.set("Meier");
         player.strength = {-1, -1, 0, 6, 0};
         player.age = 9;
