@@ -112,6 +112,10 @@ std::FILE* ConvertingFileSystem::open_read(const std::string& name) {
     return file;
 }
 
+bool ConvertingFileSystem::same_file(const std::string& a, const std::string& b) {
+    return inner_.same_file(cp437_to_utf8(a), cp437_to_utf8(b));
+}
+
 std::FILE* ConvertingFileSystem::open_write(const std::string& name) {
     std::FILE* inner = inner_.open_write(cp437_to_utf8(name));
     if (inner == nullptr) return nullptr;

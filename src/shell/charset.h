@@ -54,6 +54,7 @@ class ConvertingFileSystem : public FileSystem {
     std::FILE* open_read(const std::string& name) override;
     std::FILE* open_write(const std::string& name) override;
     int close(std::FILE* file) override { return std::fclose(file); }
+    bool same_file(const std::string& a, const std::string& b) override;
 
   private:
     FileSystem& inner_;

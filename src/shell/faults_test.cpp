@@ -98,3 +98,31 @@ TEST(Faults, NestingEndsWhenNoMoreFilesCanBeOpened) {
 
 }  // namespace
 }  // namespace kef
+
+namespace kef {
+namespace {
+
+TEST(Faults, ALineLongerThanAnyMemoryShouldHoldEndsTheProgram) {
+    MemoryFileSystem files;
+    files.files["job.kef"] = "echo eins\n# " + std::string(max_line_length, 'x');
+    const InMemoryRun run = run_in_memory(files, {"-z", "job"}, "");
+    EXPECT_EQ(1, run.status);
+    EXPECT_EQ(std::string("eins\n") + "Nächste Zeile kann nicht gelesen werden."_cp + "\n",
+              run.out);
+}
+
+TEST(Faults, ReadLineStopsAtItsLimitAlsoBehindANulByte) {
+    MemoryFileSystem files;
+    files.files["a"] = std::string("ab\0", 3) + std::string(20, 'x') + "\nok\n";
+    std::FILE* file = files.open_read("a");
+    std::string line;
+    EXPECT_EQ(LineStatus::error, read_line(file, line, 10));
+    files.close(file);
+    file = files.open_read("a");
+    EXPECT_EQ(LineStatus::ok, read_line(file, line, 24));
+    EXPECT_EQ("ab", line);
+    files.close(file);
+}
+
+}  // namespace
+}  // namespace kef

@@ -1,5 +1,6 @@
 #include "shell/redirect.h"
 
+#include <algorithm>
 #include <string>
 
 #include "shell/session.h"
@@ -24,11 +25,27 @@ void make_current(Session& session, Direction direction, Stream stream) {
     if (direction == Direction::output) session.output.set_file(session.output_stream.file);
 }
 
-// Opens name and makes it the current stream, keeping the previous one on the stack.
+// True when name is one of the files open for input or output. Writing it would empty a
+// command file that is being read, or a report that is being written.
+bool is_open(Session& session, const std::string& name) {
+    const auto names = [&](const Stream& stream) {
+        return stream.serial != 0 && session.files.same_file(stream.name, name);
+    };
+    return names(session.input) || names(session.output_stream) ||
+           std::any_of(session.input_stack.begin(), session.input_stack.end(), names) ||
+           std::any_of(session.output_stack.begin(), session.output_stack.end(), names);
+}
+
+// Opens name and makes it the current stream, keeping the previous one on the stack. A file
+// that is open already is not opened for writing again.
 bool open_and_push(Session& session, Direction direction, const std::string& name,
                    const char* success_message) {
-    std::FILE* file = direction == Direction::input ? session.files.open_read(name)
-                                                    : session.files.open_write(name);
+    std::FILE* file = nullptr;
+    if (direction == Direction::input) {
+        file = session.files.open_read(name);
+    } else if (!is_open(session, name)) {
+        file = session.files.open_write(name);
+    }
     if (file == nullptr) {
         session.console_err.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
         return false;

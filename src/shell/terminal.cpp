@@ -111,6 +111,8 @@ LineStatus Terminal::read_line(std::string& line) {
 
 void show_prompt(Session& session) {
     if (!session.input_is_console()) return;
+    // What the last command wrote comes before the prompt, also through a pipe.
+    session.console_out.flush();
     const std::string display = player_display(session.player, 255);
     if (session.terminal != nullptr && session.terminal->editing()) {
         session.terminal->set_prompt("(" + display + ") ");

@@ -28,6 +28,12 @@ int RealFileSystem::close(std::FILE* file) {
     return std::fclose(file);
 }
 
+bool RealFileSystem::same_file(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) return a == b;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 namespace {
 
 // One open memory file: the text read from, or the text written and where it is stored.
@@ -103,11 +109,13 @@ std::FILE* MemoryFileSystem::open_cookie(void* file, const char* mode,
     return stream;
 }
 
-LineStatus read_line(std::FILE* file, std::string& line) {
+LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length) {
     line.clear();
     bool cut = false;  // a NUL byte was met: the rest of the line is dropped
+    std::size_t length = 0;
     int c;
     while ((c = std::getc(file)) != EOF) {
+        if (++length > max_length) return LineStatus::error;
         if (c == '\n') {
             if (cut) return LineStatus::ok;  // the line end too stands behind the NUL byte
             if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -22,6 +22,8 @@ class FileSystem {
     virtual std::FILE* open_write(const std::string& name) = 0;
     // Closes a stream that open_read or open_write returned; 0 on success, as fclose.
     virtual int close(std::FILE* file) = 0;
+    // True when the two names name the same file.
+    virtual bool same_file(const std::string& a, const std::string& b) { return a == b; }
 };
 
 // The host's file system.
@@ -30,6 +32,8 @@ class RealFileSystem : public FileSystem {
     std::FILE* open_read(const std::string& name) override;
     std::FILE* open_write(const std::string& name) override;
     int close(std::FILE* file) override;
+    // The same device and inode, whatever the spelling of the names.
+    bool same_file(const std::string& a, const std::string& b) override;
 };
 
 // Files held in memory by name, read and written through custom streams. A file written is
@@ -55,11 +59,13 @@ class MemoryFileSystem : public FileSystem {
 
 enum class LineStatus { ok, end, error };
 
-// Reads one whole line of any length into line, with its line end "\n" when it has one; a
+// Reads one whole line, however long, into line, with its line end "\n" when it has one; a
 // line end "\r\n" is read as "\n", and a NUL byte ends the text of its line (what follows it,
 // its line end included, is dropped, as a C string would end there). Gives end when
 // nothing was read because the stream is at its end, error when the stream reports a read
-// error.
-LineStatus read_line(std::FILE* file, std::string& line);
+// error or the line is longer than max_length bytes (no memory would hold a stream without
+// line ends, such as a device of zeros).
+inline constexpr std::size_t max_line_length = std::size_t{64} << 20;
+LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length = max_line_length);
 
 }  // namespace kef
