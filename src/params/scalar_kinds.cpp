@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "params/kinds.h"
+#include "text/ascii.h"
 
 namespace kef {
 namespace {
@@ -117,9 +118,8 @@ int16_t parse_yes_no(Parameters& params, Output& out, const ParameterEntry& entr
     std::string word;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        const bool small = c >= 'a' && c <= 'z';
-        if (!small && !(c >= 'A' && c <= 'Z')) break;
-        if (word.size() < 4) word.push_back(small ? c : static_cast<char>(c - 'A' + 'a'));
+        if (!is_ascii_letter(c)) break;
+        if (word.size() < 4) word.push_back(ascii_lower(c));
     }
     const std::size_t place = yes_no_words.find(word);
     if (place == std::string_view::npos || place + 4 >= yes_no_words.size() ||

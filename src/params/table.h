@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "params/parameters.h"
+#include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/output.h"
@@ -94,11 +95,10 @@ constexpr bool is_name_char(char c) {
 
 // Folds a name character for comparison: capitals, the umlauts included, become small.
 constexpr char fold_char(char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
     if (c == "Ä"_cp[0]) return "ä"_cp[0];
     if (c == "Ö"_cp[0]) return "ö"_cp[0];
     if (c == "Ü"_cp[0]) return "ü"_cp[0];
-    return c;
+    return ascii_lower(c);
 }
 
 // Compares the folded name with the folded word as unsigned bytes, the end of either text

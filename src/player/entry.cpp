@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "text/ascii.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
 
@@ -25,24 +26,9 @@ constexpr std::size_t age_token_width = 4;
 // The lowest factor accepted: below it the halves of the factor times 100 leave 16 bits.
 constexpr float lowest_factor = -163.5f;
 
-char upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Printable ASCII other than letters, digits and space.
-bool is_punctuation(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 33 && byte <= 47) || (byte >= 58 && byte <= 64) || (byte >= 91 && byte <= 96) ||
-           (byte >= 123 && byte <= 126);
-}
-
 // The index of c in "TAVMSF" (either case), or npos.
 std::size_t position_index(char c) {
-    return position_letters.find(upper(c));
+    return position_letters.find(ascii_upper(c));
 }
 
 // "-n": the running number restarts whenever the round differs from the last automatic name's.
@@ -204,7 +190,7 @@ bool read_count_item(PlayerRecord& player, Cursor& cursor) {
     probe.skip_space();
     std::string word(probe.take_set(count_word_letters, count_word_width));
     for (char& c : word)
-        c = upper(c);
+        c = ascii_upper(c);
     const int16_t n = clamp16(*number);
     if (word == "DP" && n >= 0) {
         player.dp = n;
@@ -223,9 +209,9 @@ void read_extras(PlayerRecord& player, Cursor& cursor) {
     while (!cursor.at_end()) {
         const char c = cursor.peek();
         bool consumed = false;
-        if (is_punctuation(c)) {
+        if (is_ascii_punctuation(c)) {
             consumed = read_mark_item(player, cursor);
-        } else if (is_digit(c)) {
+        } else if (is_ascii_digit(c)) {
             consumed = read_count_item(player, cursor);
         }
         if (!consumed) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "text/ascii.h"
 #include "text/numbers.h"
 
 namespace kef {
@@ -24,7 +25,7 @@ int16_t age_from_text(std::string_view text) {
     std::array<char, 5> key = {' ', ' ', ' ', ' ', ' '};
     for (std::size_t i = 0; i < key.size() && i < text.size(); ++i) {
         const char c = text[i];
-        key[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        key[i] = ascii_lower(c);
     }
     const std::size_t place = age_entry_names.find(std::string_view(key.data(), key.size()));
     if (place == std::string_view::npos || age_entry_names[place + 4] != ' ') return no_age;

@@ -4,15 +4,16 @@
 #include <cstring>
 #include <memory>
 
+#include "text/ascii.h"
 #include "text/cp437.h"
 
 namespace kef {
 namespace {
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return ascii_lower(x) == ascii_lower(y);
+           });
 }
 
 // One converting stream: the stream below it, how to close that, and the converted bytes of

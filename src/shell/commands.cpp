@@ -7,6 +7,7 @@
 #include "shell/redirect.h"
 #include "shell/session.h"
 #include "table/trade_table.h"
+#include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "valuation/wert.h"
@@ -14,26 +15,12 @@
 namespace kef {
 namespace {
 
-bool is_ascii_punctuation(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return (byte >= 33 && byte <= 47) || (byte >= 58 && byte <= 64) || (byte >= 91 && byte <= 96) ||
-           (byte >= 123 && byte <= 126);
-}
-
-bool is_ascii_letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string command_word(std::string_view line) {
     if (!line.empty() && is_ascii_punctuation(line.front())) return std::string(1, line.front());
     std::string word;
     for (const char c : line) {
         if (!is_ascii_letter(c)) break;
-        word.push_back(lower(c));
+        word.push_back(ascii_lower(c));
     }
     return word;
 }
@@ -146,7 +133,7 @@ void print_version(Output& out) {
 
 void echo_command(Output& out, std::string_view rest) {
     Cursor cursor(rest);
-    cursor.skip(" \f\n\r\t\v");
+    cursor.skip_space();
     out.write(cursor.rest());
 }
 

@@ -13,7 +13,7 @@ namespace kef {
 
 bool run_command_line(Session& session, std::string_view line) {
     Cursor cursor(line);
-    cursor.skip(" \f\n\r\t\v");
+    cursor.skip_space();
     if (cursor.at_end()) {
         // Blank lines of a command file reappear as empty lines in the output.
         if (!session.input_is_console()) session.output.print("\n");

@@ -102,7 +102,6 @@ void Terminal::set_prompt(const std::string& prompt) {
 }
 
 LineStatus Terminal::read_line(std::string& line) {
-    std::fflush(out_);
     std::string typed;
     const LineStatus status = editor_->read_line(prompt_, typed);
     if (status == LineStatus::ok) line = charset_ == Charset::utf8 ? line_to_cp437(typed) : typed;
