@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/in_memory.h"
-#include "text/files.h"
+#include "testing/in_memory.h"
+#include "testing/memory_files.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ void seed(kef::MemoryFileSystem& files) {
     files.files["b.kef"] = "setze Anzahl-Runden 3\nsetze Spiele [2] 4 5\nein a\n";
     files.files["sub/c.kef"] = "ein ../a\naus out\necho c\n";
     std::string table;
-    for (int row = 0; row < 7; ++row) table += "10 20 30 40 50 60 70 80 90 100 110 120 130 140\n";
+    for (int row = 0; row < 7; ++row)
+        table += "10 20 30 40 50 60 70 80 90 100 110 120 130 140\n";
     files.files["t.dat"] = table;
     files.files["gehawert.dat"] = table;
     files.files["kurz.dat"] = "1 2\n3\n";

@@ -4,7 +4,7 @@
 
 #include "shell/session.h"
 #include "shell/start.h"
-#include "shell/terminal.h"
+#include "console/terminal.h"
 #include "text/files.h"
 
 int main(int argc, char** argv) {

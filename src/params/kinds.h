@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "params/parameter_table.h"
 #include "params/parameters.h"
-#include "params/table.h"
 #include "text/output.h"
 
 namespace kef {

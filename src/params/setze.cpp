@@ -1,7 +1,7 @@
 #include "params/setze.h"
 
 #include "params/kinds.h"
-#include "params/table.h"
+#include "params/parameter_table.h"
 #include "text/cursor.h"
 
 namespace kef {

@@ -10,7 +10,7 @@
 
 #include "params/parameters.h"
 #include "params/setze.h"
-#include "text/capture.h"
+#include "testing/capture.h"
 #include "text/cp437.h"
 #include "text/output.h"
 

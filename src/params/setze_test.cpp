@@ -5,8 +5,8 @@
 #include <random>
 #include <string>
 
+#include "params/parameter_table.h"
 #include "params/setze_fixture.h"
-#include "params/table.h"
 
 namespace kef {
 namespace {

@@ -2,7 +2,7 @@
 // message and status 1, and never crashes.
 #include <gtest/gtest.h>
 
-#include "shell/in_memory.h"
+#include "testing/in_memory.h"
 #include "text/cp437.h"
 
 namespace kef {

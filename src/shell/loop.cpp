@@ -2,14 +2,42 @@
 
 #include <string>
 
+#include "console/terminal.h"
+#include "player/display.h"
 #include "shell/commands.h"
 #include "shell/redirect.h"
 #include "shell/session.h"
-#include "shell/terminal.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
 
 namespace kef {
+namespace {
+
+// Writes the prompt "(display) " of the current player before a line is read from the
+// console: to the console's error stream, or through the line editor when there is one.
+void show_prompt(Session& session) {
+    if (!session.input_is_console()) return;
+    // What the last command wrote comes before the prompt, also through a pipe.
+    session.console_out.flush();
+    const std::string display = player_display(session.player, 255);
+    if (session.terminal != nullptr && session.terminal->editing()) {
+        session.terminal->set_prompt("(" + display + ") ");
+        return;
+    }
+    session.console_err.print("(%s) ", display.c_str());
+    session.console_err.flush();
+}
+
+// Reads the next line of the current input: through the line editor when the input is the
+// console and there is one, otherwise from the input stream.
+LineStatus read_input_line(Session& session, std::string& line) {
+    if (session.input_is_console() && session.terminal != nullptr && session.terminal->editing()) {
+        return session.terminal->read_line(line);
+    }
+    return read_line(session.input.file, line);
+}
+
+}  // namespace
 
 bool run_command_line(Session& session, std::string_view line) {
     Cursor cursor(line);

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "memory/memory.h"
 #include "params/parameters.h"
 #include "player/entry.h"
 #include "player/record.h"
 #include "table/trade_table.h"
 #include "text/files.h"
 #include "text/output.h"
+#include "value_memory/memory.h"
 
 namespace kef {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "shell/commands.h"
-#include "shell/in_memory.h"
-#include "text/capture.h"
+#include "testing/capture.h"
+#include "testing/in_memory.h"
 #include "text/cp437.h"
 
 namespace kef {

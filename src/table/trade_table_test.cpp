@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/capture.h"
-#include "text/files.h"
+#include "testing/capture.h"
+#include "testing/memory_files.h"
 
 namespace kef {
 namespace {

@@ -2,12 +2,11 @@
 // table files), and the reading of whole lines from a stream.
 //
 // The program runs on the real file system; tests and the fuzz target hand the Session an
-// in-memory one, so that no input can reach a real file and read or write failures can be
-// injected.
+// in-memory one (testing/memory_files.h), so that no input can reach a real file and read or
+// write failures can be injected.
 #pragma once
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -34,27 +33,6 @@ class RealFileSystem : public FileSystem {
     int close(std::FILE* file) override;
     // The same device and inode, whatever the spelling of the names.
     bool same_file(const std::string& a, const std::string& b) override;
-};
-
-// Files held in memory by name, read and written through custom streams. A file written is
-// stored when it is closed.
-class MemoryFileSystem : public FileSystem {
-  public:
-    std::map<std::string, std::string> files;
-    // Faults to inject: reading a file named here fails after the given number of bytes, and
-    // so does writing a file named in write_limits (the close then fails too).
-    std::map<std::string, std::size_t> read_limits;
-    std::map<std::string, std::size_t> write_limits;
-    // Like a process, the memory file system can hold only so many files open at once.
-    std::size_t max_open_files = 64;
-    std::size_t open_files = 0;
-
-    std::FILE* open_read(const std::string& name) override;
-    std::FILE* open_write(const std::string& name) override;
-    int close(std::FILE* file) override { return std::fclose(file); }
-
-  private:
-    std::FILE* open_cookie(void* file, const char* mode, cookie_io_functions_t functions);
 };
 
 enum class LineStatus { ok, end, error };

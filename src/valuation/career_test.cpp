@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "params/table.h"
+#include "params/parameter_table.h"
 #include "valuation/short_model.h"
 
 namespace kef {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "text/capture.h"
+#include "testing/capture.h"
 #include "text/cp437.h"
 #include "valuation/short_model.h"
 

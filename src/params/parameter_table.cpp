@@ -1,4 +1,4 @@
-#include "params/table.h"
+#include "params/parameter_table.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/terminal.h"
+#include "console/terminal.h"
 
 #include <langinfo.h>
 #include <unistd.h>
@@ -8,9 +8,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "player/display.h"
-#include "shell/line_editor.h"
-#include "shell/session.h"
+#include "console/line_editor.h"
 #include "text/cp437.h"
 
 namespace kef {
@@ -106,26 +104,6 @@ LineStatus Terminal::read_line(std::string& line) {
     const LineStatus status = editor_->read_line(prompt_, typed);
     if (status == LineStatus::ok) line = charset_ == Charset::utf8 ? line_to_cp437(typed) : typed;
     return status;
-}
-
-void show_prompt(Session& session) {
-    if (!session.input_is_console()) return;
-    // What the last command wrote comes before the prompt, also through a pipe.
-    session.console_out.flush();
-    const std::string display = player_display(session.player, 255);
-    if (session.terminal != nullptr && session.terminal->editing()) {
-        session.terminal->set_prompt("(" + display + ") ");
-        return;
-    }
-    session.console_err.print("(%s) ", display.c_str());
-    session.console_err.flush();
-}
-
-LineStatus read_input_line(Session& session, std::string& line) {
-    if (session.input_is_console() && session.terminal != nullptr && session.terminal->editing()) {
-        return session.terminal->read_line(line);
-    }
-    return read_line(session.input.file, line);
 }
 
 }  // namespace kef

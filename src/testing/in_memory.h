@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/files.h"
+#include "testing/memory_files.h"
 
 namespace kef {
 

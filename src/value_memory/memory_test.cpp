@@ -1,4 +1,4 @@
-#include "memory/memory.h"
+#include "value_memory/memory.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "text/capture.h"
+#include "testing/capture.h"
 #include "text/cp437.h"
 
 namespace kef {

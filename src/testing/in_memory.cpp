@@ -1,8 +1,8 @@
-#include "shell/in_memory.h"
+#include "testing/in_memory.h"
 
 #include <cstdio>
 
-#include "shell/charset.h"
+#include "console/charset.h"
 #include "shell/session.h"
 #include "shell/start.h"
 

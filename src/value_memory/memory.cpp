@@ -1,4 +1,4 @@
-#include "memory/memory.h"
+#include "value_memory/memory.h"
 
 #include <optional>
 

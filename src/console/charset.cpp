@@ -1,4 +1,4 @@
-#include "shell/charset.h"
+#include "console/charset.h"
 
 #include <algorithm>
 #include <cstring>

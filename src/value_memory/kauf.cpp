@@ -1,8 +1,8 @@
 #include <optional>
 
-#include "memory/memory.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
+#include "value_memory/memory.h"
 
 namespace kef {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "memory/memory.h"
-#include "text/capture.h"
+#include "testing/capture.h"
+#include "value_memory/memory.h"
 
 namespace kef {
 namespace {

@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "shell/charset.h"
+#include "console/charset.h"
 #include "text/files.h"
 
 namespace kef {
 
 class LineEditor;
-class Session;
 
 // How the console is to be run.
 struct ConsoleSetup {
@@ -76,13 +75,5 @@ class Terminal {
     std::unique_ptr<FileSystem> converting_files_;
     std::string prompt_;
 };
-
-// Writes the prompt "(display) " of the current player before a line is read from the
-// console: to the console's error stream, or through the line editor when there is one.
-void show_prompt(Session& session);
-
-// Reads the next line of the current input: through the line editor when the input is the
-// console and there is one, otherwise from the input stream.
-LineStatus read_input_line(Session& session, std::string& line);
 
 }  // namespace kef

@@ -1,4 +1,4 @@
-#include "shell/charset.h"
+#include "console/charset.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/terminal.h"
+#include "console/terminal.h"
+#include "testing/memory_files.h"
 #include "text/cp437.h"
-#include "text/files.h"
 
 namespace kef {
 namespace {
