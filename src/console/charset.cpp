@@ -75,10 +75,30 @@ std::FILE* open_converting(std::FILE* inner, CloseInner close_inner, const char*
 
 }  // namespace
 
+CharsetName charset_named(const char* override_name) {
+    if (override_name == nullptr) return CharsetName::none;
+    std::string_view name = override_name;
+    const std::size_t first = name.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return CharsetName::none;
+    name = name.substr(first, name.find_last_not_of(" \t") + 1 - first);
+    for (const std::string_view spelling : {"utf-8", "utf8"}) {
+        if (equal_ignoring_case(name, spelling)) return CharsetName::utf8;
+    }
+    for (const std::string_view spelling : {"cp437", "ibm437", "437"}) {
+        if (equal_ignoring_case(name, spelling)) return CharsetName::cp437;
+    }
+    return CharsetName::unknown;
+}
+
 Charset choose_charset(const char* override_name, const char* codeset) {
-    if (override_name != nullptr) {
-        if (equal_ignoring_case(override_name, "utf-8")) return Charset::utf8;
-        if (equal_ignoring_case(override_name, "cp437")) return Charset::cp437;
+    switch (charset_named(override_name)) {
+        case CharsetName::utf8:
+            return Charset::utf8;
+        case CharsetName::cp437:
+            return Charset::cp437;
+        case CharsetName::none:
+        case CharsetName::unknown:
+            break;
     }
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0 ? Charset::utf8
                                                                     : Charset::cp437;

@@ -19,9 +19,15 @@ namespace kef {
 
 enum class Charset { cp437, utf8 };
 
-// The setting: the override (the value of KEF_CHARSET) when it is "utf-8" or "cp437" in any
-// letter case; otherwise UTF-8 when the locale's codeset is "UTF-8", else CP437. A null or
-// unknown override counts as none.
+// What a value of KEF_CHARSET names: UTF-8 for "utf-8" and "utf8", CP437 for "cp437", "ibm437"
+// and "437", in any letter case and with blanks or tabs around them; none for a value that is
+// missing, empty or blank; unknown for any other.
+enum class CharsetName { none, utf8, cp437, unknown };
+CharsetName charset_named(const char* override_name);
+
+// The setting: the override (the value of KEF_CHARSET) when it names one; otherwise UTF-8 when
+// the locale's codeset is "UTF-8", else CP437. An override that names none counts as none (the
+// caller warns of an unknown one).
 Charset choose_charset(const char* override_name, const char* codeset);
 
 // A line read in the UTF-8 setting, as CP437: converted when it is well-formed UTF-8 and

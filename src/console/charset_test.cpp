@@ -47,17 +47,44 @@ TEST(Charset, KefCharsetOverridesTheLocaleInAnyLetterCase) {
         Charset expected;
     };
     const Case cases[] = {
-        {nullptr, "UTF-8", Charset::utf8},          {nullptr, "ANSI_X3.4-1968", Charset::cp437},
-        {nullptr, "ISO-8859-1", Charset::cp437},    {"", "UTF-8", Charset::utf8},
-        {"cp437", "UTF-8", Charset::cp437},         {"CP437", "UTF-8", Charset::cp437},
-        {"utf-8", "ANSI_X3.4-1968", Charset::utf8}, {"UTF-8", nullptr, Charset::utf8},
-        {"latin1", "UTF-8", Charset::utf8},         {"utf8", "ANSI_X3.4-1968", Charset::cp437},
+        {nullptr, "UTF-8", Charset::utf8},
+        {nullptr, "ANSI_X3.4-1968", Charset::cp437},
+        {nullptr, "ISO-8859-1", Charset::cp437},
+        {"", "UTF-8", Charset::utf8},
+        {"cp437", "UTF-8", Charset::cp437},
+        {"CP437", "UTF-8", Charset::cp437},
+        {"utf-8", "ANSI_X3.4-1968", Charset::utf8},
+        {"UTF-8", nullptr, Charset::utf8},
+        {"latin1", "UTF-8", Charset::utf8},
+        {"latin1", "ANSI_X3.4-1968", Charset::cp437},
+        {"utf8", "ANSI_X3.4-1968", Charset::utf8},
+        {"UTF8", "ANSI_X3.4-1968", Charset::utf8},
+        {" utf-8", "ISO-8859-1", Charset::utf8},
+        {"\tUtf8 \t", "ISO-8859-1", Charset::utf8},
+        {"ibm437", "UTF-8", Charset::cp437},
+        {"IBM437 ", "UTF-8", Charset::cp437},
+        {"437", "UTF-8", Charset::cp437},
+        {"  ", "UTF-8", Charset::utf8},
+        {"utf-16", "ANSI_X3.4-1968", Charset::cp437},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, choose_charset(c.override_name, c.codeset))
             << (c.override_name ? c.override_name : "(none)") << " / "
             << (c.codeset ? c.codeset : "(none)");
     }
+}
+
+TEST(Charset, OnlyAValueThatNamesNoSettingIsUnknown) {
+    const std::pair<const char*, CharsetName> cases[] = {
+        {nullptr, CharsetName::none},     {"", CharsetName::none},
+        {" \t ", CharsetName::none},      {"utf-8", CharsetName::utf8},
+        {" UTF8\t", CharsetName::utf8},   {"Cp437", CharsetName::cp437},
+        {"437", CharsetName::cp437},      {"utf", CharsetName::unknown},
+        {"utf-8x", CharsetName::unknown}, {"4 37", CharsetName::unknown},
+        {"latin1", CharsetName::unknown}, {"utf-8\n", CharsetName::unknown},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(expected, charset_named(name)) << (name ? name : "(none)");
 }
 
 TEST(Charset, ConvertsOnlyLinesThatAreUtf8WithNonAsciiCharacters) {

@@ -47,7 +47,13 @@ int keep_open(std::FILE*) {
 ConsoleSetup console_setup_from_environment() {
     std::setlocale(LC_CTYPE, "");
     ConsoleSetup setup;
-    setup.charset = choose_charset(std::getenv("KEF_CHARSET"), nl_langinfo(CODESET));
+    const char* charset_name = std::getenv("KEF_CHARSET");
+    if (charset_named(charset_name) == CharsetName::unknown) {
+        std::fprintf(stderr,
+                     "kef: KEF_CHARSET=%s ist unbekannt; der Zeichensatz folgt der Locale.\n",
+                     charset_name);
+    }
+    setup.charset = choose_charset(charset_name, nl_langinfo(CODESET));
     if (!line_editor_built_in() || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) return setup;
     // A UTF-8 console in a locale that is not: the line editor must still decode UTF-8.
     if (setup.charset == Charset::utf8 && !codeset_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
