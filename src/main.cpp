@@ -2,12 +2,13 @@
 // console, as the terminal seam sets it up, and the real file system.
 #include <cstdio>
 
+#include "console/terminal.h"
 #include "shell/session.h"
 #include "shell/start.h"
-#include "console/terminal.h"
 #include "text/files.h"
 
 int main(int argc, char** argv) {
+    kef::occupy_closed_console_descriptors();
     kef::RealFileSystem host_files;
     kef::Terminal terminal(kef::console_setup_from_environment(), stdin, stdout, stderr);
     kef::Session session(terminal.files_over(host_files), terminal.in(), terminal.out(),

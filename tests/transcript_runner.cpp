@@ -14,6 +14,7 @@
 //     --- stdout-device   a path (such as /dev/full) that standard output is opened on instead;
 //                         the stdout section is then not compared
 //     --- open-files      the number of files the run may hold open at once (its descriptor limit)
+//     --- closed          console descriptors (0, 1, 2), one a line, that kef starts without
 //
 // Each section holds the lines up to the next "---" or "===" line; one empty line before a
 // "===" line only separates the cases. Flags after the section
@@ -82,8 +83,10 @@ std::string decode_escapes(const std::string& text) {
                 const std::size_t close_count = text.find('}', open_count);
                 const std::size_t close_text = text.find('}', close_count + 2);
                 const auto count = std::stoul(text.substr(open_count + 1, close_count));
-                const std::string piece = text.substr(close_count + 2, close_text - close_count - 2);
-                for (std::size_t k = 0; k < count; ++k) out += piece;
+                const std::string piece =
+                    text.substr(close_count + 2, close_text - close_count - 2);
+                for (std::size_t k = 0; k < count; ++k)
+                    out += piece;
                 i = close_text;
                 break;
             }
@@ -205,7 +208,7 @@ struct Run {
 
 Run run_kef(const std::string& kef, const std::filesystem::path& dir,
             const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& stdout_device, int open_files) {
+            const std::string& stdout_device, int open_files, const std::vector<int>& closed) {
     const auto in_path = dir / ".stdin", err_path = dir / ".stderr";
     const auto out_path = stdout_device.empty() ? dir / ".stdout" : std::filesystem::path();
     const pid_t child = fork();
@@ -219,7 +222,10 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        for (int fd = 3; fd < 1024; ++fd) close(fd);  // kef starts with the console alone
+        for (int fd = 3; fd < 1024; ++fd)
+            close(fd);  // kef starts with the console alone
+        for (const int fd : closed)
+            close(fd);
         if (open_files > 0) {
             const rlimit limit{static_cast<rlim_t>(open_files), static_cast<rlim_t>(open_files)};
             setrlimit(RLIMIT_NOFILE, &limit);
@@ -265,6 +271,7 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
     std::string stdin_text, want_out, want_err, stdout_device;
     int want_status = 0;
     int open_files = 0;
+    std::vector<int> closed;
     for (const Section& s : c.sections) {
         if (s.kind == "args") args = lines_of(s.text);
         if (s.kind == "env") env = lines_of(s.text);
@@ -275,9 +282,13 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
         if (s.kind == "status") want_status = std::stoi(s.text);
         if (s.kind == "stdout-device") stdout_device = lines_of(s.text).at(0);
         if (s.kind == "open-files") open_files = std::stoi(s.text);
+        if (s.kind == "closed") {
+            for (const std::string& fd : lines_of(s.text))
+                closed.push_back(std::stoi(fd));
+        }
     }
     write_file(dir / ".stdin", stdin_text);
-    const Run run = run_kef(kef, dir, args, env, stdout_device, open_files);
+    const Run run = run_kef(kef, dir, args, env, stdout_device, open_files, closed);
     bool ok = true;
     auto check = [&](const char* what, const std::string& want, const std::string& got) {
         if (want == got) return;

@@ -1,8 +1,10 @@
 #include "console/terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +45,18 @@ int keep_open(std::FILE*) {
 }
 
 }  // namespace
+
+void occupy_closed_console_descriptors() {
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lower descriptors are open, so the lowest free one is this one.
+        const int opened = open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (opened >= 0 && opened != descriptor) {
+            dup2(opened, descriptor);
+            close(opened);
+        }
+    }
+}
 
 ConsoleSetup console_setup_from_environment() {
     std::setlocale(LC_CTYPE, "");

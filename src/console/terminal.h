@@ -26,6 +26,13 @@ struct ConsoleSetup {
     std::string history_file;   // where the editor keeps its history; empty for nowhere
 };
 
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file kef
+// opens later takes the number of a console stream (a report would receive the prompts and
+// messages, a command file would be read as the keyboard). Each is opened against its stream's
+// direction (for writing on 0, for reading on 1 and 2): reading or writing the console then
+// fails as it did on the closed descriptor, and is reported as before. Called first of all.
+void occupy_closed_console_descriptors();
+
 // Takes the character type, and nothing wider, from the locale (so numbers keep the full stop
 // as decimal point under every locale) and reads the setting of this process: the character
 // set (choose_charset with KEF_CHARSET), line editing when the build has a line editor,
