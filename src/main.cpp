@@ -2,6 +2,7 @@
 // console, as the terminal seam sets it up, and the real file system.
 #include <cstdio>
 
+#include "console/signals.h"
 #include "console/terminal.h"
 #include "shell/session.h"
 #include "shell/start.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv) {
     kef::occupy_closed_console_descriptors();
+    kef::catch_ending_signals();
     kef::RealFileSystem host_files;
     kef::Terminal terminal(kef::console_setup_from_environment(), stdin, stdout, stderr);
     kef::Session session(terminal.files_over(host_files), terminal.in(), terminal.out(),

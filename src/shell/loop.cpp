@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/signals.h"
 #include "console/terminal.h"
 #include "player/display.h"
 #include "shell/commands.h"
@@ -57,8 +58,11 @@ bool run_command_line(Session& session, std::string_view line) {
 LoopEnd command_loop(Session& session, int stop_serial) {
     std::string line;
     for (;;) {
+        if (ending_signal() != 0) return LoopEnd::signal;
         show_prompt(session);
         const LineStatus status = read_input_line(session, line);
+        // A signal also ends the read it interrupted: that is no read error.
+        if (ending_signal() != 0) return LoopEnd::signal;
         if (status == LineStatus::error) {
             session.output.print("%s\n", "Nächste Zeile kann nicht gelesen werden."_cp);
             return LoopEnd::read_error;

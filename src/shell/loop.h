@@ -11,10 +11,12 @@ enum class LoopEnd {
     stream_ended,  // the stop stream, or the last stream of all, reached its end
     ende,          // the command `ende`
     read_error,    // the input could not be read: the program ends with status 1
+    signal,        // a signal asks kef to end (console/signals.h)
 };
 
 // Runs commands from the current input until the stream with the serial number stop_serial
-// ends while it is the current input, or `ende`. A command file that ends returns the input
+// ends while it is the current input, or `ende`, or a signal that ends kef has arrived (checked
+// before each command and after each read). A command file that ends returns the input
 // to the stream below; when none lies below, the loop ends too.
 LoopEnd command_loop(Session& session, int stop_serial);
 

@@ -1,5 +1,6 @@
 #include "shell/start.h"
 
+#include "console/signals.h"
 #include "shell/commands.h"
 #include "shell/loop.h"
 #include "shell/redirect.h"
@@ -14,9 +15,10 @@ namespace {
 constexpr const char* default_table_file = "gehawert.dat";
 
 // Runs the command loop on the file that the last `ein` or `durch` opened, if it opened.
-// Gives false when the input could not be read.
+// Gives false when the program is to end: the input could not be read, or a signal came.
 bool run_opened_file(Session& session) {
-    return command_loop(session, session.input.serial) != LoopEnd::read_error;
+    const LoopEnd end = command_loop(session, session.input.serial);
+    return end == LoopEnd::stream_ended || end == LoopEnd::ende;
 }
 
 // Returns the input to the stream that was current before a file of the command line was
@@ -122,7 +124,8 @@ int run_arguments(Session& session, const std::vector<std::string>& arguments) {
             ghw_command(session.table, session.files, session.output, session.input.name,
                         default_table_file);
         }
-        if (command_loop(session, session.input.serial) == LoopEnd::read_error) return 1;
+        const LoopEnd end = command_loop(session, session.input.serial);
+        if (end == LoopEnd::read_error || end == LoopEnd::signal) return 1;
     }
     return 0;
 }
@@ -132,6 +135,7 @@ int run_arguments(Session& session, const std::vector<std::string>& arguments) {
 int run_program(Session& session, const std::vector<std::string>& arguments) {
     const int status = run_arguments(session, arguments);
     close_all_streams(session);
+    if (ending_signal() != 0) return status_after_signal(ending_signal());
     return session.write_failed ? 1 : status;
 }
 
