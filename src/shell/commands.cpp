@@ -40,7 +40,7 @@ LookupResult lookup_command(std::string_view line, Output& out) {
         const CommandEntry& entry = command_table[middle];
         if (entry.name.starts_with(word)) {
             if (static_cast<int>(word.size()) < entry.min_length) {
-                out.print("%s: mehrdeutiger Befehl.\n", word.c_str());
+                out.error("%s: mehrdeutiger Befehl.\n", word.c_str());
                 return {CommandCode::none, word.size()};
             }
             return {entry.code, word.size()};
@@ -51,7 +51,7 @@ LookupResult lookup_command(std::string_view line, Output& out) {
             low = middle + 1;
         }
     }
-    out.print("%s: unbekannter Befehl.\n", word.c_str());
+    out.error("%s: unbekannter Befehl.\n", word.c_str());
     return {CommandCode::none, word.size()};
 }
 

@@ -55,7 +55,7 @@ OptionOutcome run_option_group(Session& session, StartState& state,
             case 'd': {
                 // An empty or blank argument names no file.
                 if (index + 1 >= arguments.size() || first_word(arguments[index + 1]).empty()) {
-                    session.console_err.print("kef: Option `-d' verlangt einen Dateinamen\n");
+                    session.console_err.error("kef: Option `-d' verlangt einen Dateinamen\n");
                     return {true, print_usage(session, 1)};
                 }
                 const std::size_t depth = session.input_stack.size();
@@ -68,7 +68,7 @@ OptionOutcome run_option_group(Session& session, StartState& state,
                 break;
             }
             default:
-                session.console_err.print("kef: unbekannte Option `%s'\n", group.c_str());
+                session.console_err.error("kef: unbekannte Option `%s'\n", group.c_str());
                 return {true, print_usage(session, 1)};
         }
     }
