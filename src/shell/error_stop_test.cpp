@@ -21,12 +21,18 @@ void seed(MemoryFileSystem& files) {
 }
 
 // Runs the line as the first line of job.kef under -e, followed by a line that shows whether
-// the run went on.
-InMemoryRun run_first_line(const std::string& line) {
+// the run went on: "weiter" in the output, which `aus` and `durch` send to their files.
+struct FirstLineRun : InMemoryRun {
+    bool went_on = false;
+};
+FirstLineRun run_first_line(const std::string& line) {
     MemoryFileSystem files;
     seed(files);
     files.files["job.kef"] = line + "\necho weiter\n";
-    return run_in_memory(files, {"-ez", "job"}, "");
+    FirstLineRun run{run_in_memory(files, {"-ez", "job"}, "")};
+    run.went_on = (run.out + files.files["out.txt"] + files.files["leer.txt"]).find("weiter\n") !=
+                  std::string::npos;
+    return run;
 }
 
 TEST(ErrorStop, EveryErrorMessageEndsTheRun) {
@@ -52,12 +58,12 @@ TEST(ErrorStop, EveryErrorMessageEndsTheRun) {
         "aus job.kef",                 // the command file being read is not written
     };
     for (const std::string line : lines) {
-        const InMemoryRun run = run_first_line(line);
+        const FirstLineRun run = run_first_line(line);
         EXPECT_EQ(2, run.status) << line;
         EXPECT_TRUE(run.err.ends_with("kef: Abbruch nach einem Fehler in job.kef, Zeile 1.\n"))
             << line << "\n"
             << run.err;
-        EXPECT_EQ(std::string::npos, run.out.find("weiter")) << line;
+        EXPECT_FALSE(run.went_on) << line;
     }
 }
 
@@ -70,10 +76,10 @@ TEST(ErrorStop, InformationalAndSilentCommandsGoOn) {
         "kauf 1500",  // no value yet: "RV-Wert = 0, RV-Diff ist nicht definiert."
     };
     for (const std::string line : lines) {
-        const InMemoryRun run = run_first_line(line);
+        const FirstLineRun run = run_first_line(line);
         EXPECT_EQ(0, run.status) << line;
         EXPECT_EQ(std::string::npos, run.err.find("Abbruch")) << line << "\n" << run.err;
-        EXPECT_NE(std::string::npos, run.out.find("weiter\n")) << line;
+        EXPECT_TRUE(run.went_on) << line;
     }
 }
 

@@ -84,7 +84,7 @@ LoopEnd command_loop(Session& session, int stop_serial) {
         const unsigned long long errors_before = session.errors.messages;
         const bool ende = run_command_line(session, line);
         check_console_output(session);
-        if (session.stop_on_error && session.errors.messages != errors_before) {
+        if (session.stops_after(errors_before)) {
             report_error_stop(session, name, line_number);
             return LoopEnd::error_stop;
         }

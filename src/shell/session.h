@@ -62,6 +62,10 @@ class Session {
     bool console_failure_reported = false;
 
     bool input_is_console() const { return input.serial == 0; }
+    // True under -e when an error message was written since the count stood at errors_before.
+    bool stops_after(unsigned long long errors_before) const {
+        return stop_on_error && errors.messages != errors_before;
+    }
     // The terminal that kef runs at, when main set one: the line editor reads console lines
     // through it. None in tests, where the console is plain.
     Terminal* terminal = nullptr;
