@@ -47,8 +47,8 @@ CommandLine collect_arguments(const std::vector<std::string>& arguments) {
     };
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
-        // The two long options that every program answers; any other argument that begins
-        // with "--" is an option group of an unknown option "-".
+        // The two long options that every program answers. Any other argument that begins
+        // with "--" stays an option group, whose letter "-" is unknown.
         if (argument == "--help") {
             add(StartStep::Kind::usage);
             return line;
