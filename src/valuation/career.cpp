@@ -188,15 +188,15 @@ SimulationState start_state(const PlayerRecord& player, DecisionRule on_sale,
                             DecisionRule on_season_end) {
     SimulationState state;
     state.position_class = position_class(player);
-    if (state.position_class == 0) {
+    if (state.position_class == PositionClass::t) {
         state.position = pos_t;
         state.game_value = game_value_t;
-    } else if (state.position_class == 1) {
+    } else if (state.position_class == PositionClass::a) {
         state.position = pos_a;
         state.game_value = game_value_a;
     } else {
         const int16_t first = played_positions(player)[0];
-        state.position = first >= 0 ? first : static_cast<int16_t>(pos_s);
+        state.position = first >= 0 ? static_cast<Position>(first) : pos_s;
         state.game_value = game_value_f;
     }
     state.on_sale = on_sale;
@@ -253,11 +253,11 @@ Parameters bounded_parameters(const Parameters& params) {
     return bounded;
 }
 
-const RoundInts& strength_row_for(const Parameters& params, int16_t position_class,
+const RoundInts& strength_row_for(const Parameters& params, PositionClass position_class,
                                   int16_t season) {
-    const PlatzSequence& platz = position_class == 0   ? params.t_platz
-                                 : position_class == 1 ? params.a_platz
-                                                       : params.f_platz;
+    const PlatzSequence& platz = position_class == PositionClass::t   ? params.t_platz
+                                 : position_class == PositionClass::a ? params.a_platz
+                                                                      : params.f_platz;
     // Held within the bounds of a Platz value, so that any sequence names a row.
     const int length = std::clamp<int>(platz.length, 1, 8);
     const int start = std::clamp<int>(platz.start, 1, length);

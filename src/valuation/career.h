@@ -78,8 +78,8 @@ void take_career_end(CareerRecord& result, const CareerRecord& record);
 bool career_ends(const CareerRecord& record);
 
 struct SimulationState {
-    int16_t position_class = 2;  // 0 T, 1 A, 2 F
-    int16_t position = pos_s;    // where the games are played
+    PositionClass position_class = PositionClass::f;
+    Position position = pos_s;  // where the games are played
     GameValueRule game_value = game_value_f;
     int16_t season = 0;             // 0 is the current season
     int32_t factor = start_factor;  // discount in percent
@@ -126,7 +126,8 @@ class Simulation {
 Parameters bounded_parameters(const Parameters& params);
 
 // The Stärke row of a season for a position class, through the class's Platz sequence.
-const RoundInts& strength_row_for(const Parameters& params, int16_t position_class, int16_t season);
+const RoundInts& strength_row_for(const Parameters& params, PositionClass position_class,
+                                  int16_t season);
 // The training flags of the player's season: the Training row of his age, or every round
 // when his percent is 0 or less.
 const RoundInts& training_row_of_player(const Parameters& params, const PlayerRecord& player);

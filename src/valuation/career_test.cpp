@@ -70,7 +70,7 @@ TEST(Positions, ClassFPlaysAtFirstPlayedPositionOrAtS) {
     const SimulationState none =
         start_state(player_with({-1, -1, 0, 0, 0}, 4, 7), keep_best, keep_best);
     EXPECT_EQ(pos_s, none.position);
-    EXPECT_EQ(2, none.position_class);
+    EXPECT_EQ(PositionClass::f, none.position_class);
     EXPECT_EQ(pos_a,
               start_state(player_with({-1, 6, 6, 0, 0}, 4, 7), keep_best, keep_best).position);
 }
@@ -128,22 +128,25 @@ TEST(Season, PlatzSequenceMapsSeasonsToStaerkeRows) {
     params.t_platz = {3, 2, 1, {4, 5, 6, 1, 1, 1, 1, 1}};
     const int expected[] = {5, 6, 4, 5, 6, 4, 5};
     for (int16_t season = 0; season < 7; ++season) {
-        EXPECT_EQ(&params.staerke[expected[season] - 1], &strength_row_for(params, 0, season))
+        EXPECT_EQ(&params.staerke[expected[season] - 1],
+                  &strength_row_for(params, PositionClass::t, season))
             << season;
     }
     params.a_platz = {4, 1, 3, {7, 8, 2, 3, 1, 1, 1, 1}};  // 7 8 2 3 2 3 2 ...
     const int expected_a[] = {7, 8, 2, 3, 2, 3, 2};
     for (int16_t season = 0; season < 7; ++season) {
-        EXPECT_EQ(&params.staerke[expected_a[season] - 1], &strength_row_for(params, 1, season));
+        EXPECT_EQ(&params.staerke[expected_a[season] - 1],
+                  &strength_row_for(params, PositionClass::a, season));
     }
-    EXPECT_EQ(&params.staerke[2], &strength_row_for(params, 2, 11));  // default F-Platz
+    EXPECT_EQ(&params.staerke[2],
+              &strength_row_for(params, PositionClass::f, 11));  // default F-Platz
 }
 
 TEST(Season, PlatzValuesOutsideTheirBoundsStillNameARow) {
     Parameters params;
     params.f_platz = {0, 5, -3, {12, 0, 1, 1, 1, 1, 1, 1}};
     for (int16_t season = 0; season < 12; ++season) {
-        const RoundInts* row = &strength_row_for(params, 2, season);
+        const RoundInts* row = &strength_row_for(params, PositionClass::f, season);
         EXPECT_TRUE(row >= &params.staerke[0] && row <= &params.staerke[8]);
     }
 }
