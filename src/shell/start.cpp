@@ -14,67 +14,189 @@ namespace {
 
 constexpr const char* default_table_file = "gehawert.dat";
 
-// Runs the command loop on the file that the last `ein` or `durch` opened, if it opened.
-// Gives false when the program is to end: the input could not be read, or a signal came.
-bool run_opened_file(Session& session) {
-    const LoopEnd end = command_loop(session, session.input.serial);
-    return end == LoopEnd::stream_ended || end == LoopEnd::ende;
+// One thing the command line asks for.
+struct StartStep {
+    enum class Kind {
+        version,            // -V: the version lines on the console
+        usage,              // -h: the usage text; the start ends with status 0
+        unknown_option,     // the option error line for the group, the usage text, status 1
+        missing_file_name,  // -d without a file name: its message, the usage text, status 1
+        durch_file,         // -d and a file: `durch` with it, then its loop
+        table_file,         // an argument with ".dat": `ghw` with it
+        command_file,       // any other argument: `ein` with it, then its loop
+    };
+    Kind kind;
+    std::string argument;  // the file name, or the option group of an unknown option
+};
+
+// What the command line asks for, collected before any of it runs.
+struct CommandLine {
+    std::vector<StartStep>
+        steps;  // in the order of the arguments; a step that ends the start is the last
+    bool interactive = true;     // off after -z
+    bool table_given = false;    // an argument named a ".dat" file, loaded or not
+    bool stop_on_error = false;  // -e: the first error ends the program, wherever -e stands
+};
+
+// Goes through the arguments from left to right. Each letter of an option group is an option;
+// -d takes the next argument as its file, even when more letters follow it. The collection
+// ends at the first step that ends the start, since nothing after it runs.
+CommandLine collect_arguments(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    const auto add = [&](StartStep::Kind kind, const std::string& argument = {}) {
+        line.steps.push_back({kind, argument});
+    };
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        // The two long options that every program answers. Any other argument that begins
+        // with "--" stays an option group, whose letter "-" is unknown.
+        if (argument == "--help") {
+            add(StartStep::Kind::usage);
+            return line;
+        }
+        if (argument == "--version") {
+            add(StartStep::Kind::version);
+            continue;
+        }
+        if (!argument.starts_with("-")) {
+            if (argument.find(".dat") != std::string::npos) {
+                add(StartStep::Kind::table_file, argument);
+                line.table_given = true;
+            } else {
+                add(StartStep::Kind::command_file, argument);
+            }
+            continue;
+        }
+        for (std::size_t i = 1; i < argument.size(); ++i) {
+            switch (argument[i]) {
+                case 'V':
+                    add(StartStep::Kind::version);
+                    break;
+                case 'z':
+                    line.interactive = false;
+                    break;
+                case 'e':
+                    line.stop_on_error = true;
+                    break;
+                case 'h':
+                    add(StartStep::Kind::usage);
+                    return line;
+                case 'd':
+                    // An empty or blank argument names no file.
+                    if (index + 1 >= arguments.size() || first_word(arguments[index + 1]).empty()) {
+                        add(StartStep::Kind::missing_file_name);
+                        return line;
+                    }
+                    add(StartStep::Kind::durch_file, arguments[++index]);
+                    break;
+                default:
+                    add(StartStep::Kind::unknown_option, argument);
+                    return line;
+            }
+        }
+    }
+    return line;
 }
 
-// Returns the input to the stream that was current before a file of the command line was
-// opened, when depth streams lay below it. `ende` in a file that the file opened with `ein`
-// leaves that one current too; it is closed as well, so the rest of the command file is not
-// read in place of the keyboard.
-void return_input_to(Session& session, std::size_t depth) {
+// The exit status that the end of a command loop imposes on the program, or 0 when the start
+// goes on.
+int status_after(LoopEnd end) {
+    switch (end) {
+        case LoopEnd::read_error:
+            return 1;
+        case LoopEnd::error_stop:
+            return 2;
+        case LoopEnd::signal:
+            return status_after_signal(ending_signal());
+        case LoopEnd::stream_ended:
+        case LoopEnd::ende:
+            break;
+    }
+    return 0;
+}
+
+// Runs the command loop on the command file that the start just opened, then returns the
+// input to the stream that was current before it, when depth streams lay below that. `ende`
+// in a file that the file opened with `ein` leaves that one current too; it is closed as
+// well, so the rest of the command file is not read in place of the keyboard. Returns the
+// status that ends the program (a read error, an error under -e, or a signal), or 0.
+int run_opened_file(Session& session, std::size_t depth) {
+    if (const int status = status_after(command_loop(session, session.input.serial))) {
+        return status;
+    }
     while (session.input_stack.size() > depth)
         ein_command(session, "");
+    return 0;
 }
 
-struct StartState {
-    bool interactive = true;
-    bool table_given = false;
-};
+// Under -e: true when what the start did for one argument wrote an error message since the
+// count stood at errors_before; the console's error stream is then told which one.
+bool stopped_at_argument(Session& session, unsigned long long errors_before,
+                         const std::string& argument) {
+    if (!session.stops_after(errors_before)) return false;
+    session.console_err.print("kef: Abbruch nach einem Fehler im Argument `%s'.\n",
+                              argument.c_str());
+    return true;
+}
 
-// The result of an option group: go on, or end the program with a status.
-struct OptionOutcome {
-    bool stop = false;
-    int status = 0;
-};
-
-OptionOutcome run_option_group(Session& session, StartState& state,
-                               const std::vector<std::string>& arguments, std::size_t& index) {
-    const std::string& group = arguments[index];
-    for (std::size_t i = 1; i < group.size(); ++i) {
-        switch (group[i]) {
-            case 'V':
+// Runs the steps in their order, then, unless -z, the keyboard loop. Returns the exit status.
+int run_arguments(Session& session, const CommandLine& line) {
+    session.stop_on_error = line.stop_on_error;
+    for (const StartStep& step : line.steps) {
+        const std::size_t depth = session.input_stack.size();
+        const unsigned long long errors_before = session.errors.messages;
+        switch (step.kind) {
+            case StartStep::Kind::version:
                 print_version(session.console_out);
                 break;
-            case 'z':
-                state.interactive = false;
-                break;
-            case 'h':
-                return {true, print_usage(session, 0)};
-            case 'd': {
-                // An empty or blank argument names no file.
-                if (index + 1 >= arguments.size() || first_word(arguments[index + 1]).empty()) {
-                    session.console_err.print("kef: Option `-d' verlangt einen Dateinamen\n");
-                    return {true, print_usage(session, 1)};
-                }
-                const std::size_t depth = session.input_stack.size();
-                durch_command(session, arguments[++index]);
-                if (session.last_input_opened) {
-                    if (!run_opened_file(session)) return {true, 1};
-                    return_input_to(session, depth);
+            case StartStep::Kind::usage:
+                return print_usage(session, 0);
+            case StartStep::Kind::unknown_option:
+                session.console_err.error("kef: unbekannte Option `%s'\n", step.argument.c_str());
+                return print_usage(session, 1);
+            case StartStep::Kind::missing_file_name:
+                session.console_err.error("kef: Option `-d' verlangt einen Dateinamen\n");
+                return print_usage(session, 1);
+            case StartStep::Kind::durch_file: {
+                const bool opened = durch_command(session, step.argument);
+                if (stopped_at_argument(session, errors_before, step.argument)) return 2;
+                if (opened) {
+                    if (const int status = run_opened_file(session, depth)) return status;
                     aus_command(session, "");
                 }
                 break;
             }
-            default:
-                session.console_err.print("kef: unbekannte Option `%s'\n", group.c_str());
-                return {true, print_usage(session, 1)};
+            case StartStep::Kind::table_file:
+                ghw_command(session.table, session.files, session.output, session.input.name,
+                            step.argument);
+                break;
+            case StartStep::Kind::command_file: {
+                const bool opened = ein_command(session, step.argument);
+                if (stopped_at_argument(session, errors_before, step.argument)) return 2;
+                // Output redirections that the file made stay in force after it.
+                if (opened) {
+                    if (const int status = run_opened_file(session, depth)) return status;
+                }
+                break;
+            }
         }
+        // The table's load, or the output file of -d that could not be written.
+        if (stopped_at_argument(session, errors_before, step.argument)) return 2;
     }
-    return {};
+    if (line.interactive) {
+        if (!line.table_given) {
+            const unsigned long long errors_before = session.errors.messages;
+            ghw_command(session.table, session.files, session.output, session.input.name,
+                        default_table_file);
+            if (session.stops_after(errors_before)) {
+                session.console_err.print("kef: Abbruch nach einem Fehler beim Laden von `%s'.\n",
+                                          default_table_file);
+                return 2;
+            }
+        }
+        return status_after(command_loop(session, session.input.serial));
+    }
+    return 0;
 }
 
 }  // namespace
@@ -88,6 +210,7 @@ int print_usage(Session& session, int status) {
               "-V \t\tgibt die Versionsnummer des Programms aus.\n"
               "-h \t\tgibt diese Gebrauchsanweisung aus und beendet kef.\n"
               "-z \t\tbeendet kef sofort nach Bearbeiten der Befehlszeile.\n"
+              "-e \t\tbeendet kef beim ersten Fehler mit Status 2.\n"
               "-d Datei \tführt `durch Datei' aus.\n"
               "Dateien:\n"
               "GHW-Tab.dat \tliest `GHW-Tab.dat' als Handelswert-Tabelle.\n"
@@ -96,44 +219,8 @@ int print_usage(Session& session, int status) {
     return status;
 }
 
-namespace {
-
-int run_arguments(Session& session, const std::vector<std::string>& arguments) {
-    StartState state;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::string& argument = arguments[index];
-        if (argument.starts_with("-")) {
-            const OptionOutcome outcome = run_option_group(session, state, arguments, index);
-            if (outcome.stop) return outcome.status;
-        } else if (argument.find(".dat") != std::string::npos) {
-            ghw_command(session.table, session.files, session.output, session.input.name, argument);
-            state.table_given = true;
-        } else {
-            // The flag tells of this argument only: one without a word opens nothing.
-            session.last_input_opened = false;
-            const std::size_t depth = session.input_stack.size();
-            ein_command(session, argument);
-            if (session.last_input_opened) {
-                if (!run_opened_file(session)) return 1;
-                return_input_to(session, depth);
-            }
-        }
-    }
-    if (state.interactive) {
-        if (!state.table_given) {
-            ghw_command(session.table, session.files, session.output, session.input.name,
-                        default_table_file);
-        }
-        const LoopEnd end = command_loop(session, session.input.serial);
-        if (end == LoopEnd::read_error || end == LoopEnd::signal) return 1;
-    }
-    return 0;
-}
-
-}  // namespace
-
 int run_program(Session& session, const std::vector<std::string>& arguments) {
-    const int status = run_arguments(session, arguments);
+    const int status = run_arguments(session, collect_arguments(arguments));
     close_all_streams(session);
     if (ending_signal() != 0) return status_after_signal(ending_signal());
     return session.write_failed ? 1 : status;

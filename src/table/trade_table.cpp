@@ -76,7 +76,7 @@ void ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
     const std::string name = complete_file_name(word, input_name, ".dat");
     std::FILE* file = files.open_read(name);
     if (file == nullptr) {
-        out.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+        out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
         return;
     }
     TradeValueTable loaded = table;
@@ -88,10 +88,10 @@ void ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
             out.print("%s: neue GHW-Tabelle\n", name.c_str());
             break;
         case TableReadResult::Kind::missing_line:
-            out.print("%s:%d: Zeile kann nicht gelesen werden.\n", name.c_str(), result.line);
+            out.error("%s:%d: Zeile kann nicht gelesen werden.\n", name.c_str(), result.line);
             break;
         case TableReadResult::Kind::not_a_number:
-            out.print("%s:%d: %d. Wert kann nicht als Zahl interpretiert werden.\n", name.c_str(),
+            out.error("%s:%d: %d. Wert kann nicht als Zahl interpretiert werden.\n", name.c_str(),
                       result.line, result.value);
             break;
     }
