@@ -16,5 +16,7 @@ int main(int argc, char** argv) {
     kef::Session session(terminal.files_over(host_files), terminal.in(), terminal.out(),
                          terminal.err());
     session.terminal = &terminal;
+    session.charset = terminal.charset();
+    session.console_files = {stdin, stdout, stderr};
     return kef::run_program(session, terminal.arguments(argc, argv));
 }

@@ -108,17 +108,42 @@ std::string read_all_lines(std::FILE* file, LineStatus& last) {
     return text;
 }
 
-TEST(ConvertingFileSystem, ReadsEachLineAsItCameAndWritesUtf8) {
+TEST(Charset, DecodesALineIntoItsTextAndTheHostsSpelling) {
+    struct Case {
+        Charset charset;
+        std::string line, text, host;
+    };
+    const Case cases[] = {
+        {Charset::utf8, "aus bericht\n", "aus bericht\n", "aus bericht\n"},
+        {Charset::utf8, "aus März\n", "aus März\n"_cp, "aus März\n"},
+        // A character that CP437 lacks: "?" in the text, as typed for the host.
+        {Charset::utf8, "aus 北京 Preis€\n", "aus ?? Preis?\n", "aus 北京 Preis€\n"},
+        // A CP437 line: the text as it is, the host's names in UTF-8.
+        {Charset::utf8, "aus März\n"_cp, "aus März\n"_cp, "aus März\n"},
+        {Charset::cp437, "aus 北京\n", "aus 北京\n", "aus 北京\n"},
+        {Charset::cp437, "aus März\n"_cp, "aus März\n"_cp, "aus März\n"_cp},
+    };
+    for (const Case& c : cases) {
+        const DecodedLine decoded = decode_line(c.charset, c.line);
+        EXPECT_EQ(c.text, decoded.text) << c.line;
+        EXPECT_EQ(c.host, decoded.host) << c.line;
+        // Each character of the text is found at the same place in the host's spelling.
+        const std::size_t at = decoded.text.find(' ') + 1;
+        EXPECT_EQ(std::string_view(c.host).substr(c.host.find(' ') + 1), host_from(decoded, at))
+            << c.line;
+    }
+    EXPECT_EQ("", host_from(decode_line(Charset::utf8, "ä"), 5));
+}
+
+TEST(ConvertingFileSystem, ReadsFilesAsTheyStandAndWritesUtf8) {
     MemoryFileSystem memory;
-    const std::string long_line = std::string(20000, 'x') + "ä\n";
-    memory.files["job.kef"] = "Stärke\n" + std::string("Stärke\n"_cp) + long_line + "ohne Ende ß";
+    memory.files["job.kef"] = "Stärke\n" + std::string("Stärke\n"_cp);
     ConvertingFileSystem files(memory);
 
     std::FILE* in = files.open_read("job.kef");
     ASSERT_NE(nullptr, in);
     LineStatus last;
-    EXPECT_EQ(std::string("Stärke\nStärke\n"_cp) + std::string(20000, 'x') + "ä\nohne Ende ß"_cp,
-              read_all_lines(in, last));
+    EXPECT_EQ("Stärke\n" + std::string("Stärke\n"_cp), read_all_lines(in, last));
     EXPECT_EQ(LineStatus::end, last);
     EXPECT_EQ(0, files.close(in));
 
@@ -131,15 +156,15 @@ TEST(ConvertingFileSystem, ReadsEachLineAsItCameAndWritesUtf8) {
     EXPECT_EQ(nullptr, files.open_read("missing.kef"));
 }
 
-TEST(ConvertingFileSystem, NamesTheHostsFilesInUtf8) {
+TEST(ConvertingFileSystem, GivesNamesOnAsTheHostSpellsThem) {
     MemoryFileSystem memory;
     memory.files["März.kef"] = "echo\n";
     ConvertingFileSystem files(memory);
-    std::FILE* in = files.open_read("März.kef"_cp);
+    std::FILE* in = files.open_read("März.kef");
     ASSERT_NE(nullptr, in);
     files.close(in);
-    files.close(files.open_write("Größe.txt"_cp));
-    EXPECT_EQ(1u, memory.files.count("Größe.txt"));
+    files.close(files.open_write("北京.txt"));
+    EXPECT_EQ(1u, memory.files.count("北京.txt"));
 }
 
 TEST(ConvertingFileSystem, PassesReadAndWriteFailuresOn) {
@@ -173,7 +198,7 @@ struct Captured {
     std::string text() const { return std::string(buffer, size); }
 };
 
-TEST(Terminal, TheUtf8SettingWrapsTheConsoleAndTheFiles) {
+TEST(Terminal, TheUtf8SettingWrapsTheConsoleOutputAndTheFiles) {
     std::string typed = "echo Grüße\n";
     std::FILE* in = fmemopen(typed.data(), typed.size(), "r");
     Captured out, err;
@@ -181,14 +206,15 @@ TEST(Terminal, TheUtf8SettingWrapsTheConsoleAndTheFiles) {
     {
         Terminal terminal(ConsoleSetup{Charset::utf8, false, {}}, in, out.file, err.file);
         EXPECT_FALSE(terminal.editing());
-        std::string line;
-        EXPECT_EQ(LineStatus::ok, read_line(terminal.in(), line));
-        EXPECT_EQ("echo Grüße\n"_cp, line);
+        EXPECT_EQ(Charset::utf8, terminal.charset());
+        // The console's input is read as it stands, as every input, and decoded by the loop.
+        EXPECT_EQ(in, terminal.in());
         std::fputs("geöffnet\n"_cp, terminal.out());
         std::fputs("(M III 5) ä"_cp, terminal.err());
-        std::FILE* file = terminal.files_over(memory).open_write("out.txt");
+        FileSystem& files = terminal.files_over(memory);
+        std::FILE* file = files.open_write("out.txt");
         std::fputs("Ä"_cp, file);
-        std::fclose(file);
+        files.close(file);
     }
     std::fflush(out.file);
     std::fflush(err.file);

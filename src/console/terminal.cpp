@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -77,36 +78,25 @@ ConsoleSetup console_setup_from_environment() {
 }
 
 Terminal::Terminal(const ConsoleSetup& setup, std::FILE* in, std::FILE* out, std::FILE* err)
-    : charset_(setup.charset),
-      in_(in),
-      out_(out),
-      err_(err),
-      raw_in_(in),
-      raw_out_(out),
-      raw_err_(err) {
+    : charset_(setup.charset), in_(in), out_(out), err_(err), raw_out_(out), raw_err_(err) {
     if (charset_ == Charset::utf8) {
         // Where a converting stream cannot be made, the console stream is used as it is.
         const int out_mode = isatty(fileno(out)) ? _IOLBF : _IOFBF;
-        if (std::FILE* f = open_converting_reader(in, keep_open)) in_ = f;
         if (std::FILE* f = open_converting_writer(out, out_mode, keep_open)) out_ = f;
         if (std::FILE* f = open_converting_writer(err, _IONBF, keep_open)) err_ = f;
     }
-    if (setup.line_editing) editor_ = LineEditor::open(raw_in_, raw_err_, setup.history_file);
+    if (setup.line_editing) editor_ = LineEditor::open(in_, raw_err_, setup.history_file);
 }
 
 Terminal::~Terminal() {
     editor_.reset();
-    for (std::FILE* wrapped : {out_, err_, in_}) {
-        if (wrapped != raw_out_ && wrapped != raw_err_ && wrapped != raw_in_) std::fclose(wrapped);
+    for (std::FILE* wrapped : {out_, err_}) {
+        if (wrapped != raw_out_ && wrapped != raw_err_) std::fclose(wrapped);
     }
 }
 
 std::vector<std::string> Terminal::arguments(int argc, char** argv) const {
-    std::vector<std::string> result;
-    for (int i = 1; i < argc; ++i) {
-        result.push_back(charset_ == Charset::utf8 ? line_to_cp437(argv[i]) : argv[i]);
-    }
-    return result;
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
 }
 
 FileSystem& Terminal::files_over(FileSystem& host) {
@@ -120,10 +110,7 @@ void Terminal::set_prompt(const std::string& prompt) {
 }
 
 LineStatus Terminal::read_line(std::string& line) {
-    std::string typed;
-    const LineStatus status = editor_->read_line(prompt_, typed);
-    if (status == LineStatus::ok) line = charset_ == Charset::utf8 ? line_to_cp437(typed) : typed;
-    return status;
+    return editor_->read_line(prompt_, line);
 }
 
 }  // namespace kef

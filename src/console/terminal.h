@@ -43,21 +43,23 @@ ConsoleSetup console_setup_from_environment();
 class Terminal {
   public:
     // The console over the streams in, out and err, which stay open after the Terminal. In
-    // the UTF-8 setting they are wrapped in converting streams; with line editing, console
-    // lines come from the line editor, which draws on err.
+    // the UTF-8 setting out and err are wrapped in converting streams; with line editing,
+    // console lines come from the line editor, which draws on err.
     Terminal(const ConsoleSetup& setup, std::FILE* in, std::FILE* out, std::FILE* err);
     // Writes out what is buffered and the history.
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // The console streams as kef sees them: CP437 lines in, CP437 text out.
+    // The console streams as kef sees them: lines in as they stand (kef decodes each line it
+    // reads in the setting, decode_line), CP437 text out.
     std::FILE* in() const { return in_; }
     std::FILE* out() const { return out_; }
     std::FILE* err() const { return err_; }
+    Charset charset() const { return charset_; }
 
-    // The command-line arguments (without the program name) as CP437: in the UTF-8 setting
-    // each is converted as a line read is.
+    // The command-line arguments (without the program name) as the host gave them; kef
+    // decodes them as lines read.
     std::vector<std::string> arguments(int argc, char** argv) const;
 
     // The file system to open kef's files through: host itself in the CP437 setting, a
@@ -67,7 +69,7 @@ class Terminal {
     bool editing() const { return editor_ != nullptr; }
     // The prompt (CP437) that the line editor shows before the next line.
     void set_prompt(const std::string& prompt);
-    // Reads a console line through the line editor, as CP437; only when editing().
+    // Reads a console line through the line editor, as typed; only when editing().
     LineStatus read_line(std::string& line);
 
   private:
@@ -75,7 +77,6 @@ class Terminal {
     std::FILE* in_;
     std::FILE* out_;
     std::FILE* err_;
-    std::FILE* raw_in_;
     std::FILE* raw_out_;
     std::FILE* raw_err_;
     std::unique_ptr<LineEditor> editor_;

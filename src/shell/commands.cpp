@@ -48,7 +48,8 @@ void run_kauf(Session& session, std::string_view rest) {
 }
 
 void run_ghw(Session& session, std::string_view rest) {
-    ghw_command(session.table, session.files, session.output, session.input.name, rest);
+    ghw_command(session.table, session.files, session.output, session.input_name(),
+                session.file_name_word(rest));
 }
 
 void run_echo(Session& session, std::string_view rest) {

@@ -1,5 +1,7 @@
 #include "shell/session.h"
 
+#include <functional>
+
 #include "shell/redirect.h"
 
 namespace kef {
@@ -11,6 +13,19 @@ Session::Session(FileSystem& files_, std::FILE* console_in, std::FILE* console_o
     output_stream.file = console_out_;
     console_err.count_errors_in(&errors);
     output.count_errors_in(&errors);
+    console_files = {console_in, console_out_, console_err_};
+}
+
+FileName Session::file_name_word(std::string_view rest) const {
+    const std::string_view word = first_word(rest);
+    const std::string_view text = line.text;
+    const std::less_equal<const char*> not_after;
+    if (!rest.empty() && not_after(text.data(), rest.data()) &&
+        rest.data() + rest.size() == text.data() + text.size()) {
+        const std::size_t from = static_cast<std::size_t>(rest.data() - text.data());
+        return {std::string(word), std::string(first_word(host_from(line, from)))};
+    }
+    return {std::string(word), host_spelling(charset, word)};
 }
 
 Session::~Session() {

@@ -31,6 +31,18 @@ bool RealFileSystem::same_file(const std::string& a, const std::string& b) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+bool RealFileSystem::same_file(std::FILE* open, const std::string& name) {
+    struct stat first, second;
+    const int descriptor = fileno(open);
+    if (descriptor < 0 || fstat(descriptor, &first) != 0 || !S_ISREG(first.st_mode)) return false;
+    return stat(name.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+void drop_byte_order_mark(std::string& first_line) {
+    if (first_line.starts_with("\xEF\xBB\xBF")) first_line.erase(0, 3);
+}
+
 LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length) {
     line.clear();
     bool cut = false;  // a NUL byte was met: the rest of the line is dropped
