@@ -67,6 +67,15 @@ void run_echo(Session& session, std::string_view rest) {
     echo_command(session.output, rest);
 }
 
+// At the prompt nobody asks whether `ein` or `durch` opened its file.
+void run_ein(Session& session, std::string_view rest) {
+    ein_command(session, rest);
+}
+
+void run_durch(Session& session, std::string_view rest) {
+    durch_command(session, rest);
+}
+
 void run_version(Session& session, std::string_view) {
     print_version(session.output);
 }
@@ -84,9 +93,9 @@ constexpr CommandEntry rows[] = {
     {"=",       1, "",                                  run_setze},
     {"?",       1, "",                                  run_hilfe},
     {"aus",     1, "Ausgabe umleiten",                  aus_command},
-    {"durch",   1, "Ein- und Ausgabe umleiten",         durch_command},
+    {"durch",   1, "Ein- und Ausgabe umleiten",         run_durch},
     {"echo",    2, "Text ausgeben",                     run_echo},
-    {"ein",     2, "Eingabe umleiten",                  ein_command},
+    {"ein",     2, "Eingabe umleiten",                  run_ein},
     {"ende",    2, "Programmende",                      ends_loop},
     {"ghw",     1, "Handelswert-Tabelle laden",         run_ghw},
     {"hilfe",   1, "Funktionsübersicht"_cp,             run_hilfe},

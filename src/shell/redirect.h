@@ -10,13 +10,14 @@ namespace kef {
 class Session;
 
 // `ein`: opens the command file that the first word of rest names (completed against the
-// input name with ".kef"), or returns to the input below when there is no word.
-void ein_command(Session& session, std::string_view rest);
+// input name with ".kef"), or returns to the input below when there is no word. True when it
+// opened a command file, which is then the current input.
+bool ein_command(Session& session, std::string_view rest);
 // `aus`: the same for the output, completed against the output name with ".txt".
 void aus_command(Session& session, std::string_view rest);
-// `durch`: opens the command file and an output file of the same base name with ".txt",
-// or returns both streams to those below.
-void durch_command(Session& session, std::string_view rest);
+// `durch`: opens the command file and, when that opened, an output file of the same base name
+// with ".txt"; or returns both streams to those below. True when it opened the command file.
+bool durch_command(Session& session, std::string_view rest);
 
 // True when name is a file that kef holds open for input or output: writing it would empty a
 // command file that is being read, or a report that is being written.
