@@ -13,25 +13,15 @@
 // is the first word after c that does not begin with "-". -e and -l stand alone.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "player/record.h"
 #include "squad/squad_list.h"
-#include "text/files.h"
+#include "text/csv.h"
 #include "text/output.h"
 
 namespace kef {
-
-// What `liste -c` needs to write its file: the file system, the name that file names are
-// completed against, and what tells a file that kef holds open (a command file being read,
-// an output file being written), which is never replaced.
-struct CsvTarget {
-    FileSystem& files;
-    std::string_view reference;
-    std::function<bool(const std::string&)> in_use;
-};
 
 // What the text of one `liste` asks for.
 struct ListeOptions {

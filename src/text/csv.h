@@ -12,6 +12,7 @@
 //   (Python's csv module reads it with the encoding "utf-8-sig").
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,15 @@ std::string csv_field(std::string_view field);
 std::string csv_line(const CsvRow& row);
 // The whole text of a file: the byte order mark and one line per row.
 std::string csv_text(const std::vector<CsvRow>& rows);
+
+// What a command that exports CSV needs to write its file: the file system, the name that
+// file names are completed against, and what tells a file that kef holds open (a command file
+// being read, an output file being written), which is never replaced.
+struct CsvTarget {
+    FileSystem& files;
+    std::string_view reference;
+    std::function<bool(const std::string&)> in_use;
+};
 
 // Writes the rows as the whole new content of the file name with replace_file: the name
 // holds its old file or the whole new one, never a part.
