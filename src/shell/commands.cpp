@@ -13,6 +13,7 @@
 #include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
+#include "valuation/plan_report.h"
 #include "valuation/wert.h"
 
 namespace kef {
@@ -59,6 +60,14 @@ void run_liste(Session& session, std::string_view rest) {
     liste_command(session.squad, session.player, target, session.output, rest);
 }
 
+// `plan -c` writes its file as `liste -c` does.
+void run_plan(Session& session, std::string_view rest) {
+    const CsvTarget target{
+        session.files, session.output_stream.name,
+        [&session](const std::string& name) { return is_open_file(session, name); }};
+    plan_command(session.player, session.params, session.table, target, session.output, rest);
+}
+
 void run_ghw(Session& session, std::string_view rest) {
     ghw_command(session.table, session.files, session.output, session.input.name, rest);
 }
@@ -102,6 +111,7 @@ constexpr CommandEntry rows[] = {
     {"kauf",    1, "Wert-Differenzen",                  run_kauf},
     {"liste",   1, "Kader-Tabelle und CSV-Datei",       run_liste},
     {"memory",  1, "Wert-Speicher",                     run_memory},
+    {"plan",    1, "Trainings- und Verkaufsplan",       run_plan},
     {"setze",   2, "Parameter zeigen und verändern"_cp, run_setze},
     {"spieler", 2, "Spielerdaten eingeben",             run_spieler},
     {"version", 1, "",                                  run_version},
@@ -128,6 +138,7 @@ constexpr std::string_view overview[] = {
     "#",
     "ende",
     "liste",
+    "plan",
 };
 // clang-format on
 

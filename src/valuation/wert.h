@@ -51,6 +51,10 @@ void print_round_table(Output& out, const Parameters& params, const CareerRecord
 void print_season_table(Output& out, const CareerRecord& result);
 void print_career_totals(Output& out, const CareerSummary& summary);
 
+// The GH value of the player now, at `Ab-Runde`, in the form `GHW-Extra` chooses.
+int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
+                     const PlayerRecord& player);
+
 // The handler of "wert": rest is the text behind the command word, line end included.
 WertResult wert_command(const PlayerRecord& player, const Parameters& params,
                         const TradeValueTable& table, Output& out, std::string_view rest);
