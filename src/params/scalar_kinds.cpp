@@ -39,21 +39,7 @@ RowToShow parse_list(Parameters& params, Output& out, const ParameterEntry& entr
         report_index_out_of_range(out, entry, "Index", prefix.typed, 1, length);
         return whole_parameter;
     }
-    Cursor cursor(text);
-    cursor.advance(prefix.size);
-    // "%d%n" (or "%ld%n") for each position, as long as the text goes on.
-    for (int64_t p = first; p < length && !at_value_end(cursor); ++p) {
-        const std::optional<ScannedInteger> number = cursor.read_integer();
-        if (!number) {
-            report_expected(out, entry, element_suffix(p), "Zahl");
-            return whole_parameter;
-        }
-        if (!within(entry, *number)) {
-            report_out_of_range(out, entry, element_suffix(p), number->typed, entry.min, entry.max);
-            return whole_parameter;
-        }
-        list[static_cast<std::size_t>(p)] = static_cast<typename List::value_type>(*number);
-    }
+    fill_values(out, entry, "", text.substr(prefix.size), list, first, length);
     return whole_parameter;
 }
 

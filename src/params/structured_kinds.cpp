@@ -49,6 +49,12 @@ std::string bracketed(std::string_view text) {
     return " [" + std::string(text) + "]";
 }
 
+// The index of the first column that a row's numbers go to: columns are counted from 1, and
+// a first column below 1 is the first.
+int64_t column_index(int64_t first_column) {
+    return first_column < 1 ? 0 : first_column - 1;
+}
+
 // Stores the number read as word f of a Platz value, if it lies from low to high. False when
 // it reported why not.
 bool store_platz_word(Output& out, const ParameterEntry& entry,
@@ -244,8 +250,8 @@ RowToShow parse_staerke(Parameters& params, Output& out, const ParameterEntry& e
         return row;
     }
     RoundInts& cells = value_of<StaerkeRows>(params, entry)[static_cast<std::size_t>(row)];
-    fill_row(out, entry, row_label(*number), cursor.rest(), cells, first_column,
-             active_length(params));
+    fill_values(out, entry, row_label(*number), cursor.rest(), cells, column_index(first_column),
+                active_length(params));
     return row;
 }
 
@@ -292,28 +298,9 @@ RowToShow parse_training(Parameters& params, Output& out, const ParameterEntry& 
         return row;
     }
     RoundInts& cells = value_of<TrainingRows>(params, entry)[static_cast<std::size_t>(row)];
-    fill_row(out, entry, label, cursor.rest(), cells, first_column, active_length(params));
+    fill_values(out, entry, label, cursor.rest(), cells, column_index(first_column),
+                active_length(params));
     return row;
-}
-
-// Reads "%d%n" for each column from the first on, as long as the text goes on.
-void fill_row(Output& out, const ParameterEntry& entry, std::string_view label,
-              std::string_view text, RoundInts& row, int64_t first_column, int length) {
-    Cursor cursor(text);
-    const int64_t first = first_column < 1 ? 0 : first_column - 1;
-    for (int64_t p = first; p < length && !at_value_end(cursor); ++p) {
-        const std::optional<ScannedInteger> number = cursor.read_integer();
-        if (!number) {
-            report_expected(out, entry, cell_suffix(label, p), "Zahl");
-            return;
-        }
-        if (*number < entry.min || *number > entry.max) {
-            report_out_of_range(out, entry, cell_suffix(label, p), number->typed, entry.min,
-                                entry.max);
-            return;
-        }
-        row[static_cast<std::size_t>(p)] = static_cast<int16_t>(*number);
-    }
 }
 
 }  // namespace kef

@@ -10,6 +10,7 @@
 #include "text/ascii.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
+#include "text/output.h"
 
 namespace kef {
 namespace {
@@ -39,10 +40,9 @@ void automatic_name(PlayerRecord& player, AutoNameCounters& names, int16_t round
         names.count = 0;
     }
     names.count = wrap16(names.count + 1);
-    std::array<char, 32> text{};
-    const int length = std::snprintf(text.data(), text.size(), "%d.%d ", names.round, names.count);
-    player.name.set(
-        std::string_view(text.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
+    std::string text;
+    append_format(text, "%d.%d ", names.round, names.count);
+    player.name.set(text);
 }
 
 // A quoted name of at most 30 characters. A longer or unclosed one is refused and nothing is

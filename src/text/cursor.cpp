@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+#include "text/ascii.h"
+
 namespace kef {
 
 void Cursor::skip(std::string_view set) {
@@ -34,11 +36,11 @@ std::optional<ScannedInteger> Cursor::read_integer() {
         negative = probe.peek() == '-';
         probe.advance();
     }
-    if (probe.peek() < '0' || probe.peek() > '9') return std::nullopt;
+    if (!is_ascii_digit(probe.peek())) return std::nullopt;
     constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     const std::size_t first_digit = probe.pos();
     uint64_t magnitude = 0;
-    while (probe.peek() >= '0' && probe.peek() <= '9') {
+    while (is_ascii_digit(probe.peek())) {
         const auto digit = static_cast<uint64_t>(probe.peek() - '0');
         magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
         probe.advance();

@@ -2,10 +2,17 @@
 // through an Output, so every text leaves the program by one path.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace kef {
+
+// Appends the text formatted as printf does to out: the one formatting of kef's texts, for
+// the streams as for texts built in memory.
+[[gnu::format(printf, 2, 3)]] void append_format(std::string& out, const char* format, ...);
+void append_vformat(std::string& out, const char* format, std::va_list args);
 
 class Output {
   public:

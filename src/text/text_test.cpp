@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <clocale>
+#include <string>
+
+#include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/file_name.h"
 #include "text/numbers.h"
+#include "text/output.h"
 
 namespace kef {
 namespace {
@@ -30,6 +36,30 @@ TEST(Cp437, Utf8WithoutCp437CharacterBecomesQuestionMark) {
                       out));  // the euro sign
     EXPECT_EQ("a?b", out);
     EXPECT_FALSE(utf8_to_cp437("\x84", out));
+}
+
+// The character classes and case rules agree with the C library's in the "C" locale for
+// every byte: bytes above 127 are in no class and keep their case.
+TEST(Ascii, ClassesAndCaseAsTheCLocaleHasThem) {
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C");
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        EXPECT_EQ(std::isalpha(byte) != 0, is_ascii_letter(c)) << byte;
+        EXPECT_EQ(std::isdigit(byte) != 0, is_ascii_digit(c)) << byte;
+        EXPECT_EQ(std::ispunct(byte) != 0, is_ascii_punctuation(c)) << byte;
+        EXPECT_EQ(static_cast<char>(std::tolower(byte)), ascii_lower(c)) << byte;
+        EXPECT_EQ(static_cast<char>(std::toupper(byte)), ascii_upper(c)) << byte;
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+TEST(Format, AppendsShortAndLongTexts) {
+    std::string text = "a";
+    append_format(text, " %d*%c", 3, 'V');
+    EXPECT_EQ("a 3*V", text);
+    append_format(text, "%s|", std::string(300, 'x').c_str());
+    EXPECT_EQ("a 3*V" + std::string(300, 'x') + "|", text);
 }
 
 TEST(Numbers, WrapAndClamp) {
