@@ -8,6 +8,7 @@
 #include "player/entry.h"
 #include "shell/redirect.h"
 #include "shell/session.h"
+#include "shell/version.h"
 #include "table/trade_table.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
@@ -267,7 +268,7 @@ void print_help(Output& out) {
 }
 
 void print_version(Output& out) {
-    out.print("%s %d.%d %s\t[Oct 22 1998]\n%s\n", "kef", 1, 13, "",
+    out.print("%s %d.%d %s\t[Oct 22 1998]\n%s\n", "kef", version_major, version_minor, "",
               "Berechnet Handelswerte von Kickora-Spielern; freie Software unter MIT-Lizenz.");
 }
 
