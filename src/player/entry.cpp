@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -121,7 +121,8 @@ bool read_level_limit(PlayerRecord& player, Cursor& cursor) {
 bool factor_accepted(float x) {
     if (!std::isfinite(x) || x < lowest_factor) return false;
     const double d = x;
-    return d < 10.0 || std::fabs(d - 10.0) <= std::fabs(d + 10.0) * 128 * 2.220446049250313e-16;
+    return d < 10.0 || std::fabs(d - 10.0) <=
+                           std::fabs(d + 10.0) * 128 * std::numeric_limits<double>::epsilon();
 }
 
 // "[ x ]": the training factor, stored in steps of 1 / percent_steps cut toward zero. An
