@@ -30,8 +30,8 @@ struct StartStep {
 
 // What the command line asks for, collected before any of it runs.
 struct CommandLine {
-    std::vector<StartStep>
-        steps;  // in the order of the arguments; a step that ends the start is the last
+    // In the order of the arguments; a step that ends the start is the last.
+    std::vector<StartStep> steps;
     bool interactive = true;   // off after -z
     bool table_given = false;  // an argument named a ".dat" file, loaded or not
 };
