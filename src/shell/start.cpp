@@ -182,10 +182,12 @@ int run_arguments(Session& session, const CommandLine& line) {
     }
     if (line.interactive) {
         if (!line.table_given) {
+            // Without gehawert.dat kef works on with its built-in table, as it always does: only
+            // a file that is there but cannot be read as a table stops the run under -e.
             const unsigned long long errors_before = session.errors.messages;
-            ghw_command(session.table, session.files, session.output, session.input.name,
-                        default_table_file);
-            if (session.stops_after(errors_before)) {
+            const bool opened = ghw_command(session.table, session.files, session.output,
+                                            session.input.name, default_table_file);
+            if (opened && session.stops_after(errors_before)) {
                 session.console_err.print("kef: Abbruch nach einem Fehler beim Laden von `%s'.\n",
                                           default_table_file);
                 return 2;

@@ -66,18 +66,18 @@ void show_trade_value_table(const TradeValueTable& table, Output& out) {
     out.print("\n");
 }
 
-void ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
+bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
                  std::string_view input_name, std::string_view rest) {
     const std::string_view word = first_word(rest);
     if (word.empty()) {
         show_trade_value_table(table, out);
-        return;
+        return true;
     }
     const std::string name = complete_file_name(word, input_name, ".dat");
     std::FILE* file = files.open_read(name);
     if (file == nullptr) {
         out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
-        return;
+        return false;
     }
     TradeValueTable loaded = table;
     const TableReadResult result = read_trade_value_table(file, loaded);
@@ -95,6 +95,7 @@ void ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
                       result.line, result.value);
             break;
     }
+    return true;
 }
 
 }  // namespace kef
