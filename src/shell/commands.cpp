@@ -8,6 +8,7 @@
 #include "player/entry.h"
 #include "shell/redirect.h"
 #include "shell/session.h"
+#include "squad/liste.h"
 #include "table/trade_table.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
@@ -24,11 +25,13 @@ void run_setze(Session& session, std::string_view rest) {
     setze_command(session.params, session.output, rest);
 }
 
-// The valuation hands back what it valued, and the dispatch stores that as "Aktuell".
+// The valuation hands back what it valued, and the dispatch stores that as "Aktuell" and puts
+// it in the squad list.
 void run_wert(Session& session, std::string_view rest) {
     const WertResult result =
         wert_command(session.player, session.params, session.table, session.output, rest);
     set_current_result(session.memory, result.nl_value, result.gh_value, result.summary);
+    put_in_squad(session.squad, squad_entry_of(session.player, result));
 }
 
 void run_hilfe(Session& session, std::string_view) {
@@ -45,6 +48,15 @@ void run_memory(Session& session, std::string_view rest) {
 
 void run_kauf(Session& session, std::string_view rest) {
     kauf_command(session.memory, session.output, rest);
+}
+
+// `liste -c` completes its file name against the output name, as `aus` does, and never
+// replaces a file that kef holds open.
+void run_liste(Session& session, std::string_view rest) {
+    const CsvTarget target{
+        session.files, session.output_stream.name,
+        [&session](const std::string& name) { return is_open_file(session, name); }};
+    liste_command(session.squad, session.player, target, session.output, rest);
 }
 
 void run_ghw(Session& session, std::string_view rest) {
@@ -88,6 +100,7 @@ constexpr CommandEntry rows[] = {
     {"ghw",     1, "Handelswert-Tabelle laden",         run_ghw},
     {"hilfe",   1, "Funktionsübersicht"_cp,             run_hilfe},
     {"kauf",    1, "Wert-Differenzen",                  run_kauf},
+    {"liste",   1, "Kader-Tabelle und CSV-Datei",       run_liste},
     {"memory",  1, "Wert-Speicher",                     run_memory},
     {"setze",   2, "Parameter zeigen und verändern"_cp, run_setze},
     {"spieler", 2, "Spielerdaten eingeben",             run_spieler},
@@ -114,6 +127,7 @@ constexpr std::string_view overview[] = {
     "hilfe, ?",
     "#",
     "ende",
+    "liste",
 };
 // clang-format on
 

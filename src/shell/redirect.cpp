@@ -25,17 +25,6 @@ void make_current(Session& session, Direction direction, Stream stream) {
     if (direction == Direction::output) session.output.set_file(session.output_stream.file);
 }
 
-// True when name is one of the files open for input or output. Writing it would empty a
-// command file that is being read, or a report that is being written.
-bool is_open(Session& session, const std::string& name) {
-    const auto names = [&](const Stream& stream) {
-        return stream.serial != 0 && session.files.same_file(stream.name, name);
-    };
-    return names(session.input) || names(session.output_stream) ||
-           std::any_of(session.input_stack.begin(), session.input_stack.end(), names) ||
-           std::any_of(session.output_stack.begin(), session.output_stack.end(), names);
-}
-
 // Opens name and makes it the current stream, keeping the previous one on the stack. A file
 // that is open already is not opened for writing again.
 bool open_and_push(Session& session, Direction direction, const std::string& name,
@@ -43,7 +32,7 @@ bool open_and_push(Session& session, Direction direction, const std::string& nam
     std::FILE* file = nullptr;
     if (direction == Direction::input) {
         file = session.files.open_read(name);
-    } else if (!is_open(session, name)) {
+    } else if (!is_open_file(session, name)) {
         file = session.files.open_write(name);
     }
     if (file == nullptr) {
@@ -129,6 +118,15 @@ bool durch_command(Session& session, std::string_view rest) {
     output.extension = ".txt";
     open_output(session, join_file_name(output));
     return true;
+}
+
+bool is_open_file(Session& session, const std::string& name) {
+    const auto names = [&](const Stream& stream) {
+        return stream.serial != 0 && session.files.same_file(stream.name, name);
+    };
+    return names(session.input) || names(session.output_stream) ||
+           std::any_of(session.input_stack.begin(), session.input_stack.end(), names) ||
+           std::any_of(session.output_stack.begin(), session.output_stack.end(), names);
 }
 
 void close_all_streams(Session& session) {

@@ -1,7 +1,7 @@
 // The Session: all state that lives for one run of kef. The streams with their stacks and
-// names, the current player, the parameters, the trade value table, the value memory and the
-// automatic-name counters. main builds one over the console and the real file system; tests
-// build one over memory streams and an in-memory file system.
+// names, the current player, the parameters, the trade value table, the value memory, the
+// squad list and the automatic-name counters. main builds one over the console and the real
+// file system; tests build one over memory streams and an in-memory file system.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "params/parameters.h"
 #include "player/entry.h"
 #include "player/record.h"
+#include "squad/squad_list.h"
 #include "table/trade_table.h"
 #include "text/files.h"
 #include "text/output.h"
@@ -74,6 +75,7 @@ class Session {
     Parameters params;
     TradeValueTable table = builtin_trade_value_table;
     ValueMemory memory;
+    SquadList squad;  // the last valuation of every player valued in the run
     AutoNameCounters auto_names;
 };
 
