@@ -10,6 +10,9 @@
 //     --- stderr          expected error stream (empty when missing)
 //     --- status          expected exit status (0 when missing)
 //     --- written NAME    a file that the run must leave with exactly this content
+//     --- files           every name the run leaves in its directory, one per line, sorted,
+//                         paths relative to it, a directory with "/" at its end (so that no
+//                         file the case does not name is left behind)
 //     --- env             NAME=VALUE lines added to the environment
 //     --- stdout-device   a path (such as /dev/full) that standard output is opened on instead;
 //                         the stdout section is then not compared
@@ -28,6 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -82,8 +86,10 @@ std::string decode_escapes(const std::string& text) {
                 const std::size_t close_count = text.find('}', open_count);
                 const std::size_t close_text = text.find('}', close_count + 2);
                 const auto count = std::stoul(text.substr(open_count + 1, close_count));
-                const std::string piece = text.substr(close_count + 2, close_text - close_count - 2);
-                for (std::size_t k = 0; k < count; ++k) out += piece;
+                const std::string piece =
+                    text.substr(close_count + 2, close_text - close_count - 2);
+                for (std::size_t k = 0; k < count; ++k)
+                    out += piece;
                 i = close_text;
                 break;
             }
@@ -219,7 +225,8 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
         dup2(in, 0);
         dup2(out, 1);
         dup2(err, 2);
-        for (int fd = 3; fd < 1024; ++fd) close(fd);  // kef starts with the console alone
+        for (int fd = 3; fd < 1024; ++fd)
+            close(fd);  // kef starts with the console alone
         if (open_files > 0) {
             const rlimit limit{static_cast<rlim_t>(open_files), static_cast<rlim_t>(open_files)};
             setrlimit(RLIMIT_NOFILE, &limit);
@@ -245,6 +252,21 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
     if (stdout_device.empty()) std::filesystem::remove(out_path);
     std::filesystem::remove(err_path);
     return run;
+}
+
+// The names in dir, as the files section lists them.
+std::string names_in(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        std::string name = std::filesystem::relative(entry.path(), dir).string();
+        if (entry.is_directory()) name += "/";
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names)
+        text += name + "\n";
+    return text;
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -291,6 +313,7 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
     check("stderr", want_err, run.err);
     check("status", std::to_string(want_status), std::to_string(run.status));
     for (const Section& s : c.sections) {
+        if (s.kind == "files") check("files", s.text, names_in(dir));
         if (s.kind != "written") continue;
         bool exists = false;
         const std::string got = read_file(dir / s.name, exists);

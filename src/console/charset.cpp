@@ -126,4 +126,16 @@ std::FILE* ConvertingFileSystem::open_write(const std::string& name) {
     return file;
 }
 
+std::FILE* ConvertingFileSystem::create_new(const std::string& name) {
+    return inner_.create_new(cp437_to_utf8(name));
+}
+
+int ConvertingFileSystem::rename(const std::string& from, const std::string& to) {
+    return inner_.rename(cp437_to_utf8(from), cp437_to_utf8(to));
+}
+
+int ConvertingFileSystem::remove(const std::string& name) {
+    return inner_.remove(cp437_to_utf8(name));
+}
+
 }  // namespace kef

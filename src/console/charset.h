@@ -55,6 +55,11 @@ class ConvertingFileSystem : public FileSystem {
     std::FILE* open_write(const std::string& name) override;
     int close(std::FILE* file) override { return std::fclose(file); }
     bool same_file(const std::string& a, const std::string& b) override;
+    // A new file is written as it is given: only its name is converted.
+    std::FILE* create_new(const std::string& name) override;
+    int sync(std::FILE* file) override { return inner_.sync(file); }
+    int rename(const std::string& from, const std::string& to) override;
+    int remove(const std::string& name) override;
 
   private:
     FileSystem& inner_;

@@ -134,6 +134,21 @@ TEST(ConvertingFileSystem, PassesReadAndWriteFailuresOn) {
     EXPECT_EQ(0u, memory.open_files);
 }
 
+TEST(ConvertingFileSystem, WritesNewFilesAsTheyAreAndConvertsOnlyTheirNames) {
+    MemoryFileSystem memory;
+    ConvertingFileSystem files(memory);
+    std::FILE* out = files.create_new("Größe.tmp"_cp);
+    ASSERT_NE(nullptr, out);
+    std::fputs("Grüße", out);  // bytes that are UTF-8 already
+    EXPECT_EQ(0, files.sync(out));
+    EXPECT_EQ(0, files.close(out));
+    EXPECT_EQ(nullptr, files.create_new("Größe.tmp"_cp));  // it exists now
+    EXPECT_EQ(0, files.rename("Größe.tmp"_cp, "Größe.csv"_cp));
+    EXPECT_EQ("Grüße", memory.files["Größe.csv"]);
+    EXPECT_EQ(0, files.remove("Größe.csv"_cp));
+    EXPECT_TRUE(memory.files.empty());
+}
+
 // A memory stream whose text can be read back after the stream is flushed.
 struct Captured {
     char* buffer = nullptr;

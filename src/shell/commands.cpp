@@ -9,6 +9,7 @@
 #include "shell/redirect.h"
 #include "shell/session.h"
 #include "shell/version.h"
+#include "squad/liste.h"
 #include "table/trade_table.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
@@ -25,11 +26,13 @@ void run_setze(Session& session, std::string_view rest) {
     setze_command(session.params, session.output, rest);
 }
 
-// The valuation hands back what it valued, and the dispatch stores that as "Aktuell".
+// The valuation hands back what it valued, and the dispatch stores that as "Aktuell" and puts
+// it in the squad list.
 void run_wert(Session& session, std::string_view rest) {
     const WertResult result =
         wert_command(session.player, session.params, session.table, session.output, rest);
     set_current_result(session.memory, result.nl_value, result.gh_value, result.summary);
+    put_in_squad(session.squad, squad_entry_of(session.player, result));
 }
 
 void run_hilfe(Session& session, std::string_view) {
@@ -46,6 +49,15 @@ void run_memory(Session& session, std::string_view rest) {
 
 void run_kauf(Session& session, std::string_view rest) {
     kauf_command(session.memory, session.output, rest);
+}
+
+// `liste -c` completes its file name against the output name, as `aus` does, and never
+// replaces a file that kef holds open.
+void run_liste(Session& session, std::string_view rest) {
+    const CsvTarget target{
+        session.files, session.output_stream.name,
+        [&session](const std::string& name) { return is_open_file(session, name); }};
+    liste_command(session.squad, session.player, target, session.output, rest);
 }
 
 void run_ghw(Session& session, std::string_view rest) {
@@ -89,6 +101,7 @@ constexpr CommandEntry rows[] = {
     {"ghw",     1, "Handelswert-Tabelle laden",         run_ghw},
     {"hilfe",   1, "Funktionsübersicht"_cp,             run_hilfe},
     {"kauf",    1, "Wert-Differenzen",                  run_kauf},
+    {"liste",   1, "Kader-Tabelle und CSV-Datei",       run_liste},
     {"memory",  1, "Wert-Speicher",                     run_memory},
     {"setze",   2, "Parameter zeigen und verändern"_cp, run_setze},
     {"spieler", 2, "Spielerdaten eingeben",             run_spieler},
@@ -115,6 +128,7 @@ constexpr std::string_view overview[] = {
     "hilfe, ?",
     "#",
     "ende",
+    "liste",
 };
 // clang-format on
 
@@ -238,11 +252,11 @@ LookupResult lookup_command(std::string_view line, Output& out) {
         std::begin(rows), std::end(rows), std::string_view(word),
         [](const CommandEntry& entry, std::string_view key) { return entry.name < key; });
     if (row == std::end(rows) || !row->name.starts_with(word)) {
-        out.print("%s: unbekannter Befehl.\n", word.c_str());
+        out.error("%s: unbekannter Befehl.\n", word.c_str());
         return {nullptr, word.size()};
     }
     if (word.size() < static_cast<std::size_t>(row->min_length)) {
-        out.print("%s: mehrdeutiger Befehl.\n", word.c_str());
+        out.error("%s: mehrdeutiger Befehl.\n", word.c_str());
         return {nullptr, word.size()};
     }
     return {row, word.size()};

@@ -25,17 +25,6 @@ void make_current(Session& session, Direction direction, Stream stream) {
     if (direction == Direction::output) session.output.set_file(session.output_stream.file);
 }
 
-// True when name is one of the files open for input or output. Writing it would empty a
-// command file that is being read, or a report that is being written.
-bool is_open(Session& session, const std::string& name) {
-    const auto names = [&](const Stream& stream) {
-        return stream.serial != 0 && session.files.same_file(stream.name, name);
-    };
-    return names(session.input) || names(session.output_stream) ||
-           std::any_of(session.input_stack.begin(), session.input_stack.end(), names) ||
-           std::any_of(session.output_stack.begin(), session.output_stack.end(), names);
-}
-
 // Opens name and makes it the current stream, keeping the previous one on the stack. A file
 // that is open already is not opened for writing again.
 bool open_and_push(Session& session, Direction direction, const std::string& name,
@@ -43,11 +32,11 @@ bool open_and_push(Session& session, Direction direction, const std::string& nam
     std::FILE* file = nullptr;
     if (direction == Direction::input) {
         file = session.files.open_read(name);
-    } else if (!is_open(session, name)) {
+    } else if (!is_open_file(session, name)) {
         file = session.files.open_write(name);
     }
     if (file == nullptr) {
-        session.console_err.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+        session.console_err.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
         return false;
     }
     stack(session, direction).push_back(current(session, direction));
@@ -63,7 +52,7 @@ void close_current(Session& session, Direction direction) {
     const bool write_failed = direction == Direction::output && std::ferror(stream.file);
     const int closed = session.files.close(stream.file);
     if (direction == Direction::output && (write_failed || closed != 0)) {
-        session.console_err.print("%s: Datei kann nicht geschrieben werden.\n",
+        session.console_err.error("%s: Datei kann nicht geschrieben werden.\n",
                                   stream.name.c_str());
         session.write_failed = true;
     }
@@ -131,6 +120,15 @@ bool durch_command(Session& session, std::string_view rest) {
     return true;
 }
 
+bool is_open_file(Session& session, const std::string& name) {
+    const auto names = [&](const Stream& stream) {
+        return stream.serial != 0 && session.files.same_file(stream.name, name);
+    };
+    return names(session.input) || names(session.output_stream) ||
+           std::any_of(session.input_stack.begin(), session.input_stack.end(), names) ||
+           std::any_of(session.output_stack.begin(), session.output_stack.end(), names);
+}
+
 void close_all_streams(Session& session) {
     while (!session.output_stack.empty())
         close_current(session, Direction::output);
@@ -142,7 +140,7 @@ void close_all_streams(Session& session) {
 
 void check_console_output(Session& session) {
     if (session.console_failure_reported || !std::ferror(session.console_out.file())) return;
-    session.console_err.print("Standard: Ausgabe kann nicht geschrieben werden.\n");
+    session.console_err.error("Standard: Ausgabe kann nicht geschrieben werden.\n");
     session.console_failure_reported = true;
     session.write_failed = true;
 }

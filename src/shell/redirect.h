@@ -2,6 +2,7 @@
 // and return to the streams below. Their messages go to the console's error stream.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kef {
@@ -17,6 +18,10 @@ void aus_command(Session& session, std::string_view rest);
 // `durch`: opens the command file and, when that opened, an output file of the same base name
 // with ".txt"; or returns both streams to those below. True when it opened the command file.
 bool durch_command(Session& session, std::string_view rest);
+
+// True when name is a file that kef holds open for input or output: writing it would empty a
+// command file that is being read, or a report that is being written.
+bool is_open_file(Session& session, const std::string& name);
 
 // Closes every file on the stacks at the end of the run; the console streams stay open.
 void close_all_streams(Session& session);

@@ -1,7 +1,7 @@
 // The Session: all state that lives for one run of kef. The streams with their stacks and
-// names, the current player, the parameters, the trade value table, the value memory and the
-// automatic-name counters. main builds one over the console and the real file system; tests
-// build one over memory streams and an in-memory file system.
+// names, the current player, the parameters, the trade value table, the value memory, the
+// squad list and the automatic-name counters. main builds one over the console and the real
+// file system; tests build one over memory streams and an in-memory file system.
 #pragma once
 
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "params/parameters.h"
 #include "player/entry.h"
 #include "player/record.h"
+#include "squad/squad_list.h"
 #include "table/trade_table.h"
 #include "text/files.h"
 #include "text/output.h"
@@ -29,6 +30,7 @@ struct Stream {
     std::FILE* file = nullptr;
     std::string name = console_name;
     int serial = 0;
+    long long lines_read = 0;  // of an input: the number of the line read last, from 1
 };
 
 class Session {
@@ -41,6 +43,11 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     FileSystem& files;
+    // Every error message that a command writes, to the output stream or to the console's
+    // error stream, is counted here.
+    ErrorCount errors;
+    // Option -e: the first command that reports an error ends the program with status 2.
+    bool stop_on_error = false;
     Output console_out;  // the console's standard output
     Output console_err;  // the console's error stream
 
@@ -56,6 +63,10 @@ class Session {
     bool console_failure_reported = false;
 
     bool input_is_console() const { return input.serial == 0; }
+    // True under -e when an error message was written since the count stood at errors_before.
+    bool stops_after(unsigned long long errors_before) const {
+        return stop_on_error && errors.messages != errors_before;
+    }
     // The terminal that kef runs at, when main set one: the line editor reads console lines
     // through it. None in tests, where the console is plain.
     Terminal* terminal = nullptr;
@@ -64,6 +75,7 @@ class Session {
     Parameters params;
     TradeValueTable table = builtin_trade_value_table;
     ValueMemory memory;
+    SquadList squad;  // the last valuation of every player valued in the run
     AutoNameCounters auto_names;
 };
 

@@ -26,11 +26,23 @@ void append_format(std::string& out, const char* format, ...) {
 }
 
 void Output::print(const char* format, ...) {
-    std::string text;
     std::va_list args;
     va_start(args, format);
-    append_vformat(text, format, args);
+    print_list(format, args);
     va_end(args);
+}
+
+void Output::error(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    print_list(format, args);
+    va_end(args);
+    if (errors_ != nullptr) ++errors_->messages;
+}
+
+void Output::print_list(const char* format, std::va_list args) {
+    std::string text;
+    append_vformat(text, format, args);
     write(text);
 }
 

@@ -189,6 +189,8 @@ WertResult wert_command(const PlayerRecord& player, const Parameters& params,
                           ? gh_value_extra_of(table, bounded, bounded.ab_runde, player)
                           : gh_value_of(table, bounded, bounded.ab_runde, player);
     valued.summary = result.summary;
+    valued.trained_age = result.trained_age;
+    valued.sale_age = result.sale_age;
 
     if (!options.values_only || options.show_header) print_value_header(out, options, player);
     print_value_line(out, options, player, valued.nl_value, valued.gh_value,

@@ -15,11 +15,14 @@
 
 namespace kef {
 
-// What one `wert` valued: the player's NL and GH value now, and the chosen career's totals.
+// What one `wert` valued: the player's NL and GH value now, and the chosen career's totals
+// and course.
 struct WertResult {
     int32_t nl_value = 0;
     int32_t gh_value = 0;
     CareerSummary summary;
+    int16_t trained_age = never_trained;  // the last age trained in, or never_trained
+    int16_t sale_age = no_sale;           // the age sold at, or no_sale
 };
 
 // The numbers and letters of one `wert`.

@@ -1,0 +1,48 @@
+#include "text/csv.h"
+
+#include "text/cp437.h"
+
+namespace kef {
+
+bool csv_needs_quotes(std::string_view field) {
+    if (field.find_first_of(";\"\r\n") != std::string_view::npos) return true;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return !field.empty() && (blank(field.front()) || blank(field.back()));
+}
+
+std::string csv_field(std::string_view field) {
+    const std::string utf8 = cp437_to_utf8(field);
+    if (!csv_needs_quotes(field)) return utf8;
+    std::string quoted = "\"";
+    for (const char c : utf8) {
+        if (c == '"') quoted.push_back('"');
+        quoted.push_back(c);
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
+std::string csv_line(const CsvRow& row) {
+    if (row.size() == 1 && row.front().empty()) return "\"\"" + std::string(csv_line_end);
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i > 0) line.push_back(csv_separator);
+        line += csv_field(row[i]);
+    }
+    line += csv_line_end;
+    return line;
+}
+
+std::string csv_text(const std::vector<CsvRow>& rows) {
+    std::string text(utf8_byte_order_mark);
+    for (const CsvRow& row : rows)
+        text += csv_line(row);
+    return text;
+}
+
+ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
+                             const std::vector<CsvRow>& rows) {
+    return replace_file(files, name, csv_text(rows));
+}
+
+}  // namespace kef
