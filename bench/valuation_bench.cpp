@@ -45,9 +45,8 @@ const char* profile_name(int64_t index) {
 void BM_OptimizeCareer(benchmark::State& state) {
     const Parameters params;
     const PlayerRecord player = player_for(state.range(0));
-    CareerRecord result;
     for (auto _ : state) {
-        optimize_career(params, result, player);
+        const CareerRecord result = optimize_career(params, player);
         benchmark::DoNotOptimize(result.summary.rv_value);
     }
     state.SetLabel(profile_name(state.range(0)));

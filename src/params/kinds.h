@@ -1,13 +1,13 @@
 // The kind table: for each of the eight kinds of parameter the pair of operations that shows a
-// parameter and reads a value text into it. `show` writes the parameter; its selector is -1
-// for everything, or a row index that the row kinds show alone. `parse` reads the value text
-// and returns 0 when done, -1 for a number out of its bounds, -2 for a text not of the expected
-// form, -3 for an index prefix without its "]"; the row kinds return the index of the row
-// concerned instead wherever the row is known, so that the row alone is shown afterwards.
+// parameter and reads a value text into it. `parse` reads the value text, reports what it
+// cannot take, and gives the row to show afterwards: the row kinds give the row concerned
+// wherever the row is known, whether the text was taken or not. `show` writes that row alone,
+// or the whole parameter when there is none.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "params/parameter_table.h"
@@ -16,10 +16,14 @@
 
 namespace kef {
 
+// A row of a row kind (Stärke, Training), by its index; none for the whole parameter.
+using RowToShow = std::optional<int>;
+inline constexpr RowToShow whole_parameter = std::nullopt;
+
 using ShowOperation = void (*)(const Parameters& params, Output& out, const ParameterEntry& entry,
-                               int16_t selector);
-using ParseOperation = int16_t (*)(Parameters& params, Output& out, const ParameterEntry& entry,
-                                   std::string_view text);
+                               RowToShow row);
+using ParseOperation = RowToShow (*)(Parameters& params, Output& out, const ParameterEntry& entry,
+                                     std::string_view text);
 
 struct ParameterKind {
     ShowOperation show;
@@ -27,24 +31,24 @@ struct ParameterKind {
 };
 
 // The single values and the per-round lists.
-void show_int(const Parameters&, Output&, const ParameterEntry&, int16_t selector);
-int16_t parse_int(Parameters&, Output&, const ParameterEntry&, std::string_view text);
-void show_real(const Parameters&, Output&, const ParameterEntry&, int16_t selector);
-int16_t parse_real(Parameters&, Output&, const ParameterEntry&, std::string_view text);
-void show_yes_no(const Parameters&, Output&, const ParameterEntry&, int16_t selector);
-int16_t parse_yes_no(Parameters&, Output&, const ParameterEntry&, std::string_view text);
-void show_int_list(const Parameters&, Output&, const ParameterEntry&, int16_t selector);
-int16_t parse_int_list(Parameters&, Output&, const ParameterEntry&, std::string_view text);
-void show_long_list(const Parameters&, Output&, const ParameterEntry&, int16_t selector);
-int16_t parse_long_list(Parameters&, Output&, const ParameterEntry&, std::string_view text);
+void show_int(const Parameters&, Output&, const ParameterEntry&, RowToShow row);
+RowToShow parse_int(Parameters&, Output&, const ParameterEntry&, std::string_view text);
+void show_real(const Parameters&, Output&, const ParameterEntry&, RowToShow row);
+RowToShow parse_real(Parameters&, Output&, const ParameterEntry&, std::string_view text);
+void show_yes_no(const Parameters&, Output&, const ParameterEntry&, RowToShow row);
+RowToShow parse_yes_no(Parameters&, Output&, const ParameterEntry&, std::string_view text);
+void show_int_list(const Parameters&, Output&, const ParameterEntry&, RowToShow row);
+RowToShow parse_int_list(Parameters&, Output&, const ParameterEntry&, std::string_view text);
+void show_long_list(const Parameters&, Output&, const ParameterEntry&, RowToShow row);
+RowToShow parse_long_list(Parameters&, Output&, const ParameterEntry&, std::string_view text);
 
 // The Platz sequences and the two tables of rows.
-void show_platz(const Parameters&, Output&, const ParameterEntry&, int16_t selector);
-int16_t parse_platz(Parameters&, Output&, const ParameterEntry&, std::string_view text);
-void show_staerke(const Parameters&, Output&, const ParameterEntry&, int16_t selector);
-int16_t parse_staerke(Parameters&, Output&, const ParameterEntry&, std::string_view text);
-void show_training(const Parameters&, Output&, const ParameterEntry&, int16_t selector);
-int16_t parse_training(Parameters&, Output&, const ParameterEntry&, std::string_view text);
+void show_platz(const Parameters&, Output&, const ParameterEntry&, RowToShow row);
+RowToShow parse_platz(Parameters&, Output&, const ParameterEntry&, std::string_view text);
+void show_staerke(const Parameters&, Output&, const ParameterEntry&, RowToShow row);
+RowToShow parse_staerke(Parameters&, Output&, const ParameterEntry&, std::string_view text);
+void show_training(const Parameters&, Output&, const ParameterEntry&, RowToShow row);
+RowToShow parse_training(Parameters&, Output&, const ParameterEntry&, std::string_view text);
 
 // Writes "Stärke [row + 1]" and the row's active rounds.
 void show_staerke_row(const Parameters&, Output&, const ParameterEntry& entry, int row);

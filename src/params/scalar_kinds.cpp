@@ -25,19 +25,19 @@ bool above_real_bound(double value, double bound) {
 
 // The list kinds read alike; only the width of an element and its display differ.
 template <class List>
-int16_t parse_list(Parameters& params, Output& out, const ParameterEntry& entry,
-                   std::string_view text) {
+RowToShow parse_list(Parameters& params, Output& out, const ParameterEntry& entry,
+                     std::string_view text) {
     List& list = value_of<List>(params, entry);
     const int length = active_length(params);
     const IndexPrefix prefix = parse_index_prefix(text);
     if (prefix.conversions == 1) {
         report_expected(out, entry, "", "']'");
-        return -3;
+        return whole_parameter;
     }
     const int64_t first = prefix.index();
     if (first < 0 || first >= length) {
         report_index_out_of_range(out, entry, "Index", prefix.typed, 1, length);
-        return -1;
+        return whole_parameter;
     }
     Cursor cursor(text);
     cursor.advance(prefix.size);
@@ -46,15 +46,15 @@ int16_t parse_list(Parameters& params, Output& out, const ParameterEntry& entry,
         const std::optional<ScannedInteger> number = cursor.read_integer();
         if (!number) {
             report_expected(out, entry, element_suffix(p), "Zahl");
-            return -2;
+            return whole_parameter;
         }
         if (!within(entry, *number)) {
             report_out_of_range(out, entry, element_suffix(p), number->typed, entry.min, entry.max);
-            return -1;
+            return whole_parameter;
         }
         list[static_cast<std::size_t>(p)] = static_cast<typename List::value_type>(*number);
     }
-    return 0;
+    return whole_parameter;
 }
 
 // The search text of the yes/no words: a word is accepted where it stands before a blank.
@@ -62,59 +62,59 @@ constexpr std::string_view yes_no_words = "nein ja.. .";
 
 }  // namespace
 
-void show_int(const Parameters& params, Output& out, const ParameterEntry& entry, int16_t) {
+void show_int(const Parameters& params, Output& out, const ParameterEntry& entry, RowToShow) {
     out.print("%-16s %4d\n", entry.name, value_of<int16_t>(params, entry));
 }
 
 // Reads "%d%n"; whatever follows the number is ignored.
-int16_t parse_int(Parameters& params, Output& out, const ParameterEntry& entry,
-                  std::string_view text) {
+RowToShow parse_int(Parameters& params, Output& out, const ParameterEntry& entry,
+                    std::string_view text) {
     Cursor cursor(text);
     const std::optional<ScannedInteger> number = cursor.read_integer();
     if (!number) {
         report_expected(out, entry, "", "Zahl");
-        return -2;
+        return whole_parameter;
     }
     if (!within(entry, *number)) {
         report_out_of_range(out, entry, "", number->typed, entry.min, entry.max);
-        return -1;
+        return whole_parameter;
     }
     value_of<int16_t>(params, entry) = static_cast<int16_t>(*number);
-    return 0;
+    return whole_parameter;
 }
 
-void show_real(const Parameters& params, Output& out, const ParameterEntry& entry, int16_t) {
+void show_real(const Parameters& params, Output& out, const ParameterEntry& entry, RowToShow) {
     out.print("%-16s %4g\n", entry.name, value_of<double>(params, entry));
 }
 
 // Reads "%g%n" into a single-precision number, which is stored widened to double. Infinities
 // and NaN are refused as out of range: no bound test could keep them out of the valuation.
-int16_t parse_real(Parameters& params, Output& out, const ParameterEntry& entry,
-                   std::string_view text) {
+RowToShow parse_real(Parameters& params, Output& out, const ParameterEntry& entry,
+                     std::string_view text) {
     Cursor cursor(text);
     const std::optional<float> number = cursor.read_float();
     if (!number) {
         report_expected(out, entry, "", "Zahl");
-        return -2;
+        return whole_parameter;
     }
     const double value = *number;
     if (!std::isfinite(value) || below_real_bound(value, entry.min) ||
         above_real_bound(value, entry.max)) {
         report_out_of_range(out, entry, "", value, entry.min, entry.max);
-        return -1;
+        return whole_parameter;
     }
     value_of<double>(params, entry) = value;
-    return 0;
+    return whole_parameter;
 }
 
-void show_yes_no(const Parameters& params, Output& out, const ParameterEntry& entry, int16_t) {
+void show_yes_no(const Parameters& params, Output& out, const ParameterEntry& entry, RowToShow) {
     out.print("%-16s %4s\n", entry.name, value_of<int16_t>(params, entry) != 0 ? "ja" : "nein");
 }
 
 // The word is the first four letters of the text, in small letters; a text that begins with
 // no letter is the empty word, which means "nein".
-int16_t parse_yes_no(Parameters& params, Output& out, const ParameterEntry& entry,
-                     std::string_view text) {
+RowToShow parse_yes_no(Parameters& params, Output& out, const ParameterEntry& entry,
+                       std::string_view text) {
     std::string word;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -125,23 +125,23 @@ int16_t parse_yes_no(Parameters& params, Output& out, const ParameterEntry& entr
     if (place == std::string_view::npos || place + 4 >= yes_no_words.size() ||
         yes_no_words[place + 4] != ' ') {
         report_expected(out, entry, "", "Wert `ja' oder `nein'");
-        return -1;
+        return whole_parameter;
     }
     value_of<int16_t>(params, entry) = yes_no_words[place] == 'j' ? 1 : 0;
-    return 0;
+    return whole_parameter;
 }
 
-void show_int_list(const Parameters& params, Output& out, const ParameterEntry& entry, int16_t) {
+void show_int_list(const Parameters& params, Output& out, const ParameterEntry& entry, RowToShow) {
     show_name(out, entry.name);
     show_int_values(out, value_of<RoundInts>(params, entry), active_length(params));
 }
 
-int16_t parse_int_list(Parameters& params, Output& out, const ParameterEntry& entry,
-                       std::string_view text) {
+RowToShow parse_int_list(Parameters& params, Output& out, const ParameterEntry& entry,
+                         std::string_view text) {
     return parse_list<RoundInts>(params, out, entry, text);
 }
 
-void show_long_list(const Parameters& params, Output& out, const ParameterEntry& entry, int16_t) {
+void show_long_list(const Parameters& params, Output& out, const ParameterEntry& entry, RowToShow) {
     show_name(out, entry.name);
     const RoundLongs& list = value_of<RoundLongs>(params, entry);
     const int length = active_length(params);
@@ -150,8 +150,8 @@ void show_long_list(const Parameters& params, Output& out, const ParameterEntry&
     out.print("\n");
 }
 
-int16_t parse_long_list(Parameters& params, Output& out, const ParameterEntry& entry,
-                        std::string_view text) {
+RowToShow parse_long_list(Parameters& params, Output& out, const ParameterEntry& entry,
+                          std::string_view text) {
     return parse_list<RoundLongs>(params, out, entry, text);
 }
 

@@ -15,13 +15,13 @@ bool is_row_kind(const ParameterEntry& entry) {
 
 void list_parameters(const Parameters& params, Output& out) {
     for (const ParameterEntry& entry : parameter_table) {
-        if (!is_row_kind(entry)) kind_of(entry).show(params, out, entry, -1);
+        if (!is_row_kind(entry)) kind_of(entry).show(params, out, entry, whole_parameter);
     }
 }
 
 void list_row_parameters(const Parameters& params, Output& out) {
     for (const ParameterEntry& entry : parameter_table) {
-        if (is_row_kind(entry)) kind_of(entry).show(params, out, entry, -1);
+        if (is_row_kind(entry)) kind_of(entry).show(params, out, entry, whole_parameter);
     }
 }
 
@@ -48,9 +48,9 @@ void setze_command(Parameters& params, Output& out, std::string_view rest) {
         return;
     }
     const ParameterKind& kind = kind_of(*entry);
-    int16_t selector = -1;
-    if (!value_text.empty()) selector = kind.parse(params, out, *entry, value_text);
-    kind.show(params, out, *entry, selector);
+    RowToShow row = whole_parameter;
+    if (!value_text.empty()) row = kind.parse(params, out, *entry, value_text);
+    kind.show(params, out, *entry, row);
 }
 
 }  // namespace kef

@@ -52,52 +52,53 @@ std::string bracketed(std::string_view text) {
     return " [" + std::string(text) + "]";
 }
 
-// Stores the number read as word f of a Platz value, if it lies from low to high.
-// Returns 0 when stored, else the result of the failure after reporting it.
-int16_t store_platz_word(Output& out, const ParameterEntry& entry,
-                         std::optional<ScannedInteger> number, PlatzSequence& value, int f,
-                         int64_t low, int64_t high) {
+// Stores the number read as word f of a Platz value, if it lies from low to high. False when
+// it reported why not.
+bool store_platz_word(Output& out, const ParameterEntry& entry,
+                      std::optional<ScannedInteger> number, PlatzSequence& value, int f,
+                      int64_t low, int64_t high) {
     if (!number) {
         report_expected(out, entry, element_suffix(f), "Zahl");
-        return -2;
+        return false;
     }
     if (*number < low || *number > high) {
         report_out_of_range(out, entry, element_suffix(f), number->typed, low, high);
-        return -1;
+        return false;
     }
     value.word(f) = static_cast<int16_t>(*number);
-    return 0;
+    return true;
 }
 
-// The head words start and repeat_from, each behind its optional separator ("%d%n").
-int16_t read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor,
-                        PlatzSequence& value, int& f) {
+// The head words start and repeat_from, each behind its optional separator ("%d%n"). False
+// when it reported a failure.
+bool read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor, PlatzSequence& value,
+                     int& f) {
     while (f < platz_head_words && !at_value_end(cursor)) {
         const std::string_view wanted = platz_separators.substr(static_cast<std::size_t>(f), 1);
-        if (separator_closes_text(cursor, wanted)) return 0;
+        if (separator_closes_text(cursor, wanted)) return true;
         cursor.skip(" \t");
         if (is_platz_separator(cursor.peek())) {
             if (cursor.peek() != wanted[0]) {
                 const std::string what = "'" + std::string(wanted) + "' oder ' '";
                 report_expected(out, entry, element_suffix(f), what);
-                return -2;
+                return false;
             }
             cursor.advance();
         }
-        const int16_t result =
-            store_platz_word(out, entry, cursor.read_integer(), value, f, 1, value.length);
-        if (result != 0) return result;
+        if (!store_platz_word(out, entry, cursor.read_integer(), value, f, 1, value.length)) {
+            return false;
+        }
         ++f;
     }
-    return 0;
+    return true;
 }
 
 // The row entries, each read with "%*[:] %d%n" or else "%d%n": colons directly at the reading
 // point may stand before a number, a blank before a colon may not.
-int16_t read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor,
-                        PlatzSequence& value, int& f) {
+void read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor, PlatzSequence& value,
+                     int& f) {
     while (f < platz_head_words + value.length && !at_value_end(cursor)) {
-        if (separator_closes_text(cursor, ":")) return 0;
+        if (separator_closes_text(cursor, ":")) return;
         std::optional<ScannedInteger> number;
         if (cursor.peek() == ':') {
             Cursor after_colons = cursor;
@@ -106,24 +107,22 @@ int16_t read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor
             if (number) cursor = after_colons;
         }
         if (!number) number = cursor.read_integer();
-        const int16_t result = store_platz_word(out, entry, number, value, f, entry.min, entry.max);
-        if (result != 0) return result;
+        if (!store_platz_word(out, entry, number, value, f, entry.min, entry.max)) return;
         ++f;
     }
-    return 0;
 }
 
 using ShowRow = void (*)(const Parameters&, Output&, const ParameterEntry&, int);
 
-// The row kinds show the row that the selector names alone, and every row when it names none.
-void show_rows(const Parameters& params, Output& out, const ParameterEntry& entry, int16_t selector,
+// The row kinds show the row given alone, and every row when none is given.
+void show_rows(const Parameters& params, Output& out, const ParameterEntry& entry, RowToShow row,
                ShowRow show_row) {
-    if (selector >= 0 && selector < entry.count) {
-        show_row(params, out, entry, selector);
+    if (row && *row >= 0 && *row < entry.count) {
+        show_row(params, out, entry, *row);
         return;
     }
-    for (int row = 0; row < entry.count; ++row)
-        show_row(params, out, entry, row);
+    for (int each = 0; each < entry.count; ++each)
+        show_row(params, out, entry, each);
 }
 
 }  // namespace
@@ -141,7 +140,7 @@ void show_training_row(const Parameters& params, Output& out, const ParameterEnt
                     active_length(params));
 }
 
-void show_platz(const Parameters& params, Output& out, const ParameterEntry& entry, int16_t) {
+void show_platz(const Parameters& params, Output& out, const ParameterEntry& entry, RowToShow) {
     const PlatzSequence& value = value_of<PlatzSequence>(params, entry);
     const ParameterEntry& staerke = parameter_table[staerke_parameter];
     const int length = std::clamp<int>(value.length, 0, max_platz_length);
@@ -159,26 +158,27 @@ void show_platz(const Parameters& params, Output& out, const ParameterEntry& ent
 
 // Reads the words of a Platz value from word f on: f comes from an index prefix ("[4]" starts
 // at the first row entry) or from a leading separator; length is read only when f is 0.
-int16_t parse_platz(Parameters& params, Output& out, const ParameterEntry& entry,
-                    std::string_view text) {
+RowToShow parse_platz(Parameters& params, Output& out, const ParameterEntry& entry,
+                      std::string_view text) {
     PlatzSequence& value = value_of<PlatzSequence>(params, entry);
     const IndexPrefix prefix = parse_index_prefix(text);
     if (prefix.conversions == 1) {
         report_expected(out, entry, "", "']'");
-        return -3;
+        return whole_parameter;
     }
     if (prefix.conversions == 2 && prefix.number < 1) {
         // Such a prefix addresses no word; nothing is stored.
         report_index_out_of_range(out, entry, "Index", prefix.typed, 1, entry.count);
-        return -1;
+        return whole_parameter;
     }
-    if (prefix.index() >= entry.count) return 0;  // a word beyond the value: nothing to read
+    // A word beyond the value: nothing to read.
+    if (prefix.index() >= entry.count) return whole_parameter;
     int f = static_cast<int>(prefix.index());
     Cursor cursor(text);
     cursor.advance(prefix.size);
     if (f == 0) {
         // Any of the four may open the value; it chooses the first word.
-        if (separator_closes_text(cursor, platz_separators)) return 0;
+        if (separator_closes_text(cursor, platz_separators)) return whole_parameter;
         cursor.skip(" \t");
         if (is_platz_separator(cursor.peek())) {
             f = static_cast<int>(platz_separators.find(cursor.peek()));
@@ -186,42 +186,42 @@ int16_t parse_platz(Parameters& params, Output& out, const ParameterEntry& entry
         }
     }
     if (f == 0) {
-        const int16_t result =
-            store_platz_word(out, entry, cursor.read_integer(), value, 0, 1, max_platz_length);
-        if (result != 0) return result;
+        if (!store_platz_word(out, entry, cursor.read_integer(), value, 0, 1, max_platz_length)) {
+            return whole_parameter;
+        }
         f = 1;
     }
     if (value.start > value.length) value.start = value.length;
     if (value.repeat_from > value.length) value.repeat_from = value.length;
-    const int16_t result = read_platz_head(out, entry, cursor, value, f);
-    if (result != 0) return result;
-    return read_platz_rows(out, entry, cursor, value, f);
+    if (read_platz_head(out, entry, cursor, value, f))
+        read_platz_rows(out, entry, cursor, value, f);
+    return whole_parameter;
 }
 
 void show_staerke(const Parameters& params, Output& out, const ParameterEntry& entry,
-                  int16_t selector) {
-    show_rows(params, out, entry, selector, show_staerke_row);
+                  RowToShow row) {
+    show_rows(params, out, entry, row, show_staerke_row);
 }
 
 // Reads "%1[[] %d %1[],]%n", behind a "," the first column "%d %1[]]%n", then the row's
-// numbers. Once the row number is known, the result is its row, whatever failed.
-int16_t parse_staerke(Parameters& params, Output& out, const ParameterEntry& entry,
-                      std::string_view text) {
+// numbers. Once the row number is known, its row is shown, whatever failed.
+RowToShow parse_staerke(Parameters& params, Output& out, const ParameterEntry& entry,
+                        std::string_view text) {
     Cursor cursor(text);
     if (!cursor.take('[')) {
         report_expected(out, entry, "", "'['");
-        return -2;
+        return whole_parameter;
     }
     const std::optional<ScannedInteger> number = cursor.read_integer();
     if (!number) {
         report_expected(out, entry, "", "Zahl");
-        return -1;
+        return whole_parameter;
     }
     if (*number < 1 || *number > entry.count) {
         report_index_out_of_range(out, entry, "Index", number->typed, 1, entry.count);
-        return -1;
+        return whole_parameter;
     }
-    const auto row = static_cast<int16_t>(*number - 1);
+    const auto row = static_cast<int>(*number - 1);
     const std::string suffix = element_suffix(row);
     cursor.skip_space();
     int64_t first_column = 1;
@@ -254,29 +254,29 @@ int16_t parse_staerke(Parameters& params, Output& out, const ParameterEntry& ent
 }
 
 void show_training(const Parameters& params, Output& out, const ParameterEntry& entry,
-                   int16_t selector) {
-    show_rows(params, out, entry, selector, show_training_row);
+                   RowToShow row) {
+    show_rows(params, out, entry, row, show_training_row);
 }
 
 // Reads "%1[[] %[intvxINTVX] %1[],]%n", behind a "," the first column "%d%1[]]%n" (no blank
 // before the "]"), then the row's numbers. The row is that of the age; a failure before the
-// row's numbers other than a missing "]" or "," behind the age leaves the row unknown.
-int16_t parse_training(Parameters& params, Output& out, const ParameterEntry& entry,
-                       std::string_view text) {
+// row's numbers other than a missing "]" or "," behind the age shows the whole parameter.
+RowToShow parse_training(Parameters& params, Output& out, const ParameterEntry& entry,
+                         std::string_view text) {
     Cursor cursor(text);
     if (!cursor.take('[')) {
         report_expected(out, entry, "", "'['");
-        return -2;
+        return whole_parameter;
     }
     cursor.skip_space();
     const std::string_view letters = cursor.take_set(age_letters);
     const int16_t age = letters.size() > age_text_room ? no_age : age_from_text(letters);
-    if (letters.empty() || age < -1 || age > 10) {
+    if (letters.empty() || age == no_age) {
         report_expected(out, entry, "", "Alter");
-        return -2;
+        return whole_parameter;
     }
     const std::string_view label = age_text(age);
-    const auto row = static_cast<int16_t>(training_row_for(age));
+    const int row = training_row_for(age);
     const std::string suffix = bracketed(label);
     cursor.skip_space();
     int64_t first_column = 1;
@@ -284,11 +284,11 @@ int16_t parse_training(Parameters& params, Output& out, const ParameterEntry& en
         const std::optional<int64_t> column = cursor.read_integer();
         if (!column) {
             report_expected(out, entry, suffix, "Zahl");
-            return -2;
+            return whole_parameter;
         }
         if (!cursor.take(']')) {
             report_expected(out, entry, suffix, "']'");
-            return -2;
+            return whole_parameter;
         }
         first_column = *column;
     } else if (!cursor.take(']')) {

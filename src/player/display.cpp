@@ -23,7 +23,7 @@ std::string cut(std::string text, std::size_t limit) {
 }
 
 void append_positions_age_level(std::string& out, const PlayerRecord& player) {
-    for (int position = 0; position < position_count; ++position) {
+    for (const Position position : all_positions) {
         if (plays_position(player, position)) out += position_letters[position];
     }
     if (played_position_count(player) == 0) out += 'F';
@@ -41,7 +41,7 @@ std::string player_display(const PlayerRecord& player, std::size_t limit) {
     }
     if (player.percent != default_percent(player)) append(out, " [%g]", player.percent / 100.0);
     if (player.games_blocked != 0) append(out, " (%d)", player.games_blocked);
-    for (int position = 0; position < position_count; ++position) {
+    for (const Position position : all_positions) {
         const int16_t extra = extra_strength(player, position);
         if (extra != 0) append(out, ", %d*%c", extra, position_letters[position]);
     }

@@ -91,7 +91,7 @@ void read_age(PlayerRecord& player, Cursor& cursor) {
     const std::size_t end = rest.find_first_of(" \t\n\r");
     const std::string_view token = rest.substr(0, std::min(end, age_token_width));
     const int16_t age = age_from_text(token);
-    if (age < -1 || age > 10) return;
+    if (age == no_age) return;
     player.age = age;
     cursor.advance(token.size());
     cursor.skip(" \t\n\r");

@@ -38,47 +38,42 @@ std::string_view age_text(int16_t age) {
     return age_display_names[age >= 0 ? age : 10 - age];
 }
 
-int plays_position(const PlayerRecord& player, int position) {
-    return player.strength[position] > 5 ? 1 : 0;
+bool plays_position(const PlayerRecord& player, Position position) {
+    return player.strength[position] > 5;
 }
 
-int plays_t_or_a(const PlayerRecord& player) {
-    return plays_position(player, pos_t) || plays_position(player, pos_a) ? 1 : 0;
+bool plays_t_or_a(const PlayerRecord& player) {
+    return plays_position(player, pos_t) || plays_position(player, pos_a);
 }
 
 int played_position_count(const PlayerRecord& player) {
-    int count = 0;
-    for (int position = 0; position < position_count; ++position) {
-        count += plays_position(player, position);
-    }
-    return count;
+    return static_cast<int>(std::count_if(all_positions.begin(), all_positions.end(),
+                                          [&](Position p) { return plays_position(player, p); }));
 }
 
 std::array<int16_t, position_count> played_positions(const PlayerRecord& player) {
     std::array<int16_t, position_count> out;
     out.fill(-1);
     std::size_t next = 0;
-    for (int16_t position = 0; position < position_count; ++position) {
+    for (const Position position : all_positions) {
         if (plays_position(player, position)) out[next++] = position;
     }
     return out;
 }
 
-int16_t position_class(const PlayerRecord& player) {
-    if (plays_position(player, pos_t)) return 0;
-    if (plays_position(player, pos_a)) return 1;
-    return 2;
+PositionClass position_class(const PlayerRecord& player) {
+    if (plays_position(player, pos_t)) return PositionClass::t;
+    if (plays_position(player, pos_a)) return PositionClass::a;
+    return PositionClass::f;
 }
 
-int is_established(const PlayerRecord& player) {
-    if (player.age != 0 || player.level != 0 || player.level_limit != 0) return 1;
+bool is_established(const PlayerRecord& player) {
+    if (player.age != 0 || player.level != 0 || player.level_limit != 0) return true;
     return std::any_of(player.strength.begin(), player.strength.end(),
-                       [](int16_t s) { return s >= 10; })
-               ? 1
-               : 0;
+                       [](int16_t s) { return s >= 10; });
 }
 
-int16_t extra_strength(const PlayerRecord& player, int position) {
+int16_t extra_strength(const PlayerRecord& player, Position position) {
     const int16_t strength = player.strength[position];
     if (strength <= 0) return 0;
     const bool plays = plays_position(player, position);
@@ -86,16 +81,14 @@ int16_t extra_strength(const PlayerRecord& player, int position) {
     return plays ? 0 : strength;
 }
 
-int16_t level_at_position(const PlayerRecord& player, int position) {
+int16_t level_at_position(const PlayerRecord& player, Position position) {
     if (player.strength[position] < 0) return -1;
     if (plays_position(player, position)) return player.level;
     return wrap16(player.level - 1);
 }
 
-int can_play_game(const PlayerRecord& player, int position) {
-    return player.games_blocked <= 0 && player.age >= 0 && level_at_position(player, position) >= 0
-               ? 1
-               : 0;
+bool can_play_game(const PlayerRecord& player, Position position) {
+    return player.games_blocked <= 0 && player.age >= 0 && level_at_position(player, position) >= 0;
 }
 
 int16_t default_level_limit(int16_t age, int16_t previous_level, int16_t level) {
@@ -110,14 +103,14 @@ int16_t default_percent(const PlayerRecord& player) {
     return plays_t_or_a(player) ? 200 : 100;
 }
 
-int has_next_season(const PlayerRecord& player) {
-    if (player.age == -1) return 1;
-    if (player.age < 0 || player.age > 10) return 0;
-    return season_level_loss[player.age] < player.level ? 1 : 0;
+bool has_next_season(const PlayerRecord& player) {
+    if (player.age == -1) return true;
+    if (player.age < 0 || player.age > 10) return false;
+    return season_level_loss[player.age] < player.level;
 }
 
-int below_level_limit(const PlayerRecord& player) {
-    return player.level < player.level_limit ? 1 : 0;
+bool below_level_limit(const PlayerRecord& player) {
+    return player.level < player.level_limit;
 }
 
 void reset_extras(PlayerRecord& player) {
@@ -155,8 +148,8 @@ void advance_season(PlayerRecord& player) {
     player.dp = 0;
 }
 
-void gain_strength(PlayerRecord& player, int position) {
-    const int was = is_established(player);
+void gain_strength(PlayerRecord& player, Position position) {
+    const bool was = is_established(player);
     player.strength[position] = wrap16(player.strength[position] + 1);
     if (!was && is_established(player)) {
         player.level = 2;

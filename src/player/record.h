@@ -14,6 +14,12 @@ namespace kef {
 enum Position : int16_t { pos_t = 0, pos_a = 1, pos_v = 2, pos_m = 3, pos_s = 4 };
 inline constexpr int position_count = 5;
 inline constexpr std::string_view position_letters = "TAVMSF";
+inline constexpr std::array<Position, position_count> all_positions = {pos_t, pos_a, pos_v, pos_m,
+                                                                       pos_s};
+
+// Which Platz sequence a player's games follow: T-Platz when he plays T, else A-Platz when he
+// plays A, else F-Platz.
+enum class PositionClass : int16_t { t = 0, a = 1, f = 2 };
 
 // A name of at most 30 characters, held in the record itself.
 class PlayerName {
@@ -66,22 +72,21 @@ int16_t age_from_text(std::string_view text);
 // The display name of an age ("tT", "nT", "I" to "X"), or "???" for any other age.
 std::string_view age_text(int16_t age);
 
-int plays_position(const PlayerRecord& player, int position);
-int plays_t_or_a(const PlayerRecord& player);
+bool plays_position(const PlayerRecord& player, Position position);
+bool plays_t_or_a(const PlayerRecord& player);
 int played_position_count(const PlayerRecord& player);
 // The indexes of the positions he plays, in the order T, A, V, M, S, then -1.
 std::array<int16_t, position_count> played_positions(const PlayerRecord& player);
-// 0 when he plays T, else 1 when he plays A, else 2.
-int16_t position_class(const PlayerRecord& player);
-int is_established(const PlayerRecord& player);
-int16_t extra_strength(const PlayerRecord& player, int position);
-int16_t level_at_position(const PlayerRecord& player, int position);
-int can_play_game(const PlayerRecord& player, int position);
+PositionClass position_class(const PlayerRecord& player);
+bool is_established(const PlayerRecord& player);
+int16_t extra_strength(const PlayerRecord& player, Position position);
+int16_t level_at_position(const PlayerRecord& player, Position position);
+bool can_play_game(const PlayerRecord& player, Position position);
 int16_t default_level_limit(int16_t age, int16_t previous_level, int16_t level);
 // The training factor that entry and display take as the default: 200 for T or A, else 100.
 int16_t default_percent(const PlayerRecord& player);
-int has_next_season(const PlayerRecord& player);
-int below_level_limit(const PlayerRecord& player);
+bool has_next_season(const PlayerRecord& player);
+bool below_level_limit(const PlayerRecord& player);
 
 // Sets the extras to their defaults for the player's positions, age and level: the training
 // factor, the level limit, and no HS, blocked games or DP.
@@ -94,7 +99,7 @@ void raise_level(PlayerRecord& player);
 // Moves the record into the next season: level loss, age, level limit, strengths, dp.
 void advance_season(PlayerRecord& player);
 // One game played at the position; a player who becomes established starts at level 2.
-void gain_strength(PlayerRecord& player, int position);
+void gain_strength(PlayerRecord& player, Position position);
 void count_down_games_blocked(PlayerRecord& player);
 void count_down_hs(PlayerRecord& player);
 

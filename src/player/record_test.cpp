@@ -47,7 +47,7 @@ PlayerRecord established_with(int16_t strength_m) {
 TEST(Rules, ExtraStrengthAndLevelAtPosition) {
     PlayerRecord fresh;  // "nt", level 0, limit 0: not established
     fresh.strength[pos_m] = 8;
-    EXPECT_EQ(0, is_established(fresh));
+    EXPECT_FALSE(is_established(fresh));
     EXPECT_EQ(2, extra_strength(fresh, pos_m));
     EXPECT_EQ(0, extra_strength(established_with(8), pos_m));
     EXPECT_EQ(3, extra_strength(established_with(3), pos_m));
@@ -61,28 +61,28 @@ TEST(Rules, ExtraStrengthAndLevelAtPosition) {
 
 TEST(Rules, CanPlayGame) {
     PlayerRecord player = established_with(6);
-    EXPECT_EQ(1, can_play_game(player, pos_m));
-    EXPECT_EQ(0, can_play_game(player, pos_t));
+    EXPECT_TRUE(can_play_game(player, pos_m));
+    EXPECT_FALSE(can_play_game(player, pos_t));
     player.games_blocked = 1;
-    EXPECT_EQ(0, can_play_game(player, pos_m));
+    EXPECT_FALSE(can_play_game(player, pos_m));
     player.games_blocked = 0;
     player.age = -1;
-    EXPECT_EQ(0, can_play_game(player, pos_m));
+    EXPECT_FALSE(can_play_game(player, pos_m));
 }
 
 TEST(Rules, PositionsPlayed) {
     PlayerRecord player;
     player.strength[pos_a] = 6;
-    EXPECT_EQ(1, position_class(player));
+    EXPECT_EQ(PositionClass::a, position_class(player));
     EXPECT_EQ(1, played_position_count(player));
     const auto played = played_positions(player);
     EXPECT_EQ(1, played[0]);
     EXPECT_EQ(-1, played[1]);
     player.strength[pos_t] = 7;
-    EXPECT_EQ(0, position_class(player));
-    EXPECT_EQ(1, plays_t_or_a(player));
+    EXPECT_EQ(PositionClass::t, position_class(player));
+    EXPECT_TRUE(plays_t_or_a(player));
     EXPECT_EQ(200, default_percent(player));
-    EXPECT_EQ(2, position_class(PlayerRecord{}));
+    EXPECT_EQ(PositionClass::f, position_class(PlayerRecord{}));
 }
 
 TEST(Rules, AdvanceSeasonFromTt) {
@@ -117,17 +117,17 @@ TEST(Rules, HasNextSeason) {
     PlayerRecord player;
     player.age = -1;
     player.level = 0;
-    EXPECT_EQ(1, has_next_season(player));
+    EXPECT_TRUE(has_next_season(player));
     player.age = 10;
     for (int16_t level = 0; level <= 20; ++level) {
         player.level = level;
-        EXPECT_EQ(0, has_next_season(player)) << level;
+        EXPECT_FALSE(has_next_season(player)) << level;
     }
     player.age = 1;
     player.level = 2;
-    EXPECT_EQ(0, has_next_season(player));
+    EXPECT_FALSE(has_next_season(player));
     player.level = 3;
-    EXPECT_EQ(1, has_next_season(player));
+    EXPECT_TRUE(has_next_season(player));
 }
 
 TEST(Rules, GainStrengthEstablishesAtTen) {

@@ -1,9 +1,17 @@
-// The command table, the lookup of a command word by prefix, and the dispatch to the
-// handlers. The shell's own commands (`hilfe`, `echo`, `version`) live here too.
+// The command table: one row per command with its name, its shortest abbreviation, its
+// description in the overview of `hilfe` and its handler. The lookup of a command word by
+// prefix, the dispatch and the overview are all read from it. The shell's own commands
+// (`hilfe`, `echo`, `version`) live here too.
+//
+// A new command is one row in commands.cpp: its handler over the Session (handing the command
+// exactly the state it touches), its row at its place in the byte order of the names, and its
+// name in the overview where `hilfe` lists it. The compiler checks the order, the
+// abbreviations and the overview.
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "text/output.h"
@@ -12,63 +20,38 @@ namespace kef {
 
 class Session;
 
-enum class CommandCode : int16_t {
-    none = 0,
-    setze = 1,
-    wert = 2,
-    overview = 3,
-    spieler = 4,
-    memory = 5,
-    ein = 6,
-    aus = 7,
-    durch = 8,
-    kauf = 9,
-    ende = 10,
-    comment = 11,
-    ghw = 12,
-    echo = 13,
-    version = 14,
-};
+// Runs a command with the rest of its line: from the first character after the command word,
+// the line end included.
+using CommandHandler = void (*)(Session& session, std::string_view rest);
+
+// The handler of `ende`: the loop ends on it, so it never reaches the dispatch.
+inline constexpr CommandHandler ends_loop = nullptr;
 
 struct CommandEntry {
-    std::string_view name;
-    int16_t min_length;
-    CommandCode code;
+    std::string_view name;  // the command word in lower case
+    int16_t min_length;     // the fewest characters of a typed word that select this row
+    // The description in the overview of `hilfe`; empty for a row listed beside another one
+    // (`=` beside `setze`) or not listed at all (`version`).
+    std::string_view help;
+    CommandHandler handler;
 };
 
-// Sorted by name in byte order: the binary search of lookup_command depends on it.
-inline constexpr std::array<CommandEntry, 17> command_table = {{
-    {"#", 1, CommandCode::comment},
-    {":", 1, CommandCode::spieler},
-    {"=", 1, CommandCode::setze},
-    {"?", 1, CommandCode::overview},
-    {"aus", 1, CommandCode::aus},
-    {"durch", 1, CommandCode::durch},
-    {"echo", 2, CommandCode::echo},
-    {"ein", 2, CommandCode::ein},
-    {"ende", 2, CommandCode::ende},
-    {"ghw", 1, CommandCode::ghw},
-    {"hilfe", 1, CommandCode::overview},
-    {"kauf", 1, CommandCode::kauf},
-    {"memory", 1, CommandCode::memory},
-    {"setze", 2, CommandCode::setze},
-    {"spieler", 2, CommandCode::spieler},
-    {"version", 1, CommandCode::version},
-    {"wert", 1, CommandCode::wert},
-}};
+// The rows, sorted by name in byte order.
+std::span<const CommandEntry> command_table();
 
 struct LookupResult {
-    CommandCode code;
-    std::size_t word_length;  // characters of the command word in the line
+    const CommandEntry* command;  // the row found, or nullptr
+    std::size_t word_length;      // characters of the command word in the line
 };
 
 // Finds the command whose name begins with the command word at the start of line (a
 // punctuation character alone, or a run of ASCII letters in any case). A word that matches
-// nothing, or is too short for the row it meets, gets its message and the code none.
+// nothing, or is too short for the row it meets, gets its message and no row.
 LookupResult lookup_command(std::string_view line, Output& out);
 
-// Runs the handler of code with the rest of the line.
-void dispatch_command(Session& session, CommandCode code, std::string_view rest);
+// Runs the handler of command with the rest of the line; writes the hint line when there is
+// no command to run.
+void dispatch_command(Session& session, const CommandEntry* command, std::string_view rest);
 
 void print_help(Output& out);
 void print_version(Output& out);

@@ -49,8 +49,8 @@ bool run_command_line(Session& session, std::string_view line) {
     }
     const std::string_view command = cursor.rest();
     const LookupResult found = lookup_command(command, session.output);
-    if (found.code == CommandCode::ende) return true;
-    dispatch_command(session, found.code, command.substr(found.word_length));
+    if (found.command != nullptr && found.command->handler == ends_loop) return true;
+    dispatch_command(session, found.command, command.substr(found.word_length));
     return false;
 }
 

@@ -79,9 +79,8 @@ void pop_and_close(Session& session, Direction direction, const char* message) {
     session.console_err.print("%s: %s\n", current(session, direction).name.c_str(), message);
 }
 
-void open_input(Session& session, const std::string& name) {
-    session.last_input_opened =
-        open_and_push(session, Direction::input, name, "Datei wurde zur Eingabe geöffnet."_cp);
+bool open_input(Session& session, const std::string& name) {
+    return open_and_push(session, Direction::input, name, "Datei wurde zur Eingabe geöffnet."_cp);
 }
 
 bool open_output(Session& session, const std::string& name) {
@@ -98,13 +97,13 @@ void return_output(Session& session) {
 
 }  // namespace
 
-void ein_command(Session& session, std::string_view rest) {
+bool ein_command(Session& session, std::string_view rest) {
     const std::string_view word = first_word(rest);
     if (word.empty()) {
         return_input(session);
-        return;
+        return false;
     }
-    open_input(session, complete_file_name(word, session.input.name, ".kef"));
+    return open_input(session, complete_file_name(word, session.input.name, ".kef"));
 }
 
 void aus_command(Session& session, std::string_view rest) {
@@ -116,21 +115,20 @@ void aus_command(Session& session, std::string_view rest) {
     open_output(session, complete_file_name(word, session.output_stream.name, ".txt"));
 }
 
-void durch_command(Session& session, std::string_view rest) {
+bool durch_command(Session& session, std::string_view rest) {
     const std::string_view word = first_word(rest);
     if (word.empty()) {
         return_input(session);
         return_output(session);
-        return;
+        return false;
     }
     const std::string reference = session.input.name;  // the input name before this command
-    open_input(session, complete_file_name(word, reference, ".kef"));
-    if (session.last_input_opened) {
-        // The output file is the command file's directory and base name with ".txt".
-        FileNameParts output = split_file_name(complete_file_name(word, reference, ".txt"));
-        output.extension = ".txt";
-        open_output(session, join_file_name(output));
-    }
+    if (!open_input(session, complete_file_name(word, reference, ".kef"))) return false;
+    // The output file is the command file's directory and base name with ".txt".
+    FileNameParts output = split_file_name(complete_file_name(word, reference, ".txt"));
+    output.extension = ".txt";
+    open_output(session, join_file_name(output));
+    return true;
 }
 
 void close_all_streams(Session& session) {

@@ -49,7 +49,6 @@ class Session {
     Stream output_stream;             // the current output
     std::vector<Stream> output_stack;
     Output output;  // writes to output_stream
-    bool last_input_opened = false;
     int next_serial = 1;
     // A write failed: to an output file (reported when it was closed) or to the console's
     // standard output (reported once). The program then ends with status 1.

@@ -2,23 +2,28 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <span>
+#include <string>
 
 #include "shell/commands.h"
 #include "testing/capture.h"
 #include "testing/in_memory.h"
+#include "text/ascii.h"
 #include "text/cp437.h"
 
 namespace kef {
 namespace {
 
 TEST(CommandTable, IsSortedForTheBinarySearch) {
-    for (std::size_t i = 1; i < command_table.size(); ++i) {
-        EXPECT_LT(command_table[i - 1].name, command_table[i].name);
+    const std::span<const CommandEntry> rows = command_table();
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_LT(rows[i - 1].name, rows[i].name);
     }
 }
 
 struct Lookup {
-    CommandCode code;
+    std::string command;  // the name of the row found, empty when none
     std::size_t length;
     std::string message;
 };
@@ -27,29 +32,92 @@ Lookup lookup(std::string_view line) {
     LookupResult result{};
     const std::string message =
         capture_output([&](Output& out) { result = lookup_command(line, out); });
-    return {result.code, result.word_length, message};
+    return {result.command != nullptr ? std::string(result.command->name) : "", result.word_length,
+            message};
+}
+
+const CommandEntry& row_named(std::string_view name) {
+    for (const CommandEntry& row : command_table()) {
+        if (row.name == name) return row;
+    }
+    ADD_FAILURE() << "no row " << name;
+    return command_table().front();
 }
 
 TEST(Lookup, FindsEveryCommandByItsShortestPrefix) {
-    const std::pair<const char*, CommandCode> cases[] = {
-        {"#", CommandCode::comment},       {":x", CommandCode::spieler},
-        {"=", CommandCode::setze},         {"?", CommandCode::overview},
-        {"a", CommandCode::aus},           {"d", CommandCode::durch},
-        {"ec", CommandCode::echo},         {"ei", CommandCode::ein},
-        {"en", CommandCode::ende},         {"g", CommandCode::ghw},
-        {"h", CommandCode::overview},      {"k", CommandCode::kauf},
-        {"m", CommandCode::memory},        {"se", CommandCode::setze},
-        {"sp", CommandCode::spieler},      {"v", CommandCode::version},
-        {"w", CommandCode::wert},          {"WeRt3", CommandCode::wert},
-        {"spieler", CommandCode::spieler}, {"MEMORY+", CommandCode::memory},
+    const std::pair<const char*, const char*> cases[] = {
+        {"#", "#"},
+        {":x", ":"},
+        {"=", "="},
+        {"?", "?"},
+        {"a", "aus"},
+        {"d", "durch"},
+        {"ec", "echo"},
+        {"ei", "ein"},
+        {"en", "ende"},
+        {"g", "ghw"},
+        {"h", "hilfe"},
+        {"k", "kauf"},
+        {"m", "memory"},
+        {"se", "setze"},
+        {"sp", "spieler"},
+        {"v", "version"},
+        {"w", "wert"},
+        {"WeRt3", "wert"},
+        {"spieler", "spieler"},
+        {"MEMORY+", "memory"},
     };
-    for (const auto& [line, code] : cases) {
+    for (const auto& [line, command] : cases) {
         const Lookup found = lookup(line);
-        EXPECT_EQ(code, found.code) << line;
+        EXPECT_EQ(command, found.command) << line;
         EXPECT_EQ("", found.message) << line;
     }
     EXPECT_EQ(4u, lookup("WeRt3").length);
     EXPECT_EQ(1u, lookup(":'Meier'").length);
+}
+
+TEST(Lookup, ShortFormsRunTheHandlerOfTheirWord) {
+    EXPECT_EQ(row_named("setze").handler, row_named("=").handler);
+    EXPECT_EQ(row_named("spieler").handler, row_named(":").handler);
+    EXPECT_EQ(row_named("hilfe").handler, row_named("?").handler);
+    EXPECT_EQ(ends_loop, row_named("ende").handler);
+}
+
+// Every beginning of every command word, in lower and in upper case: those shorter than the
+// shortest form are ambiguous, the others select the command, and one letter more is unknown.
+TEST(Lookup, EveryPrefixOfEveryCommandWord) {
+    const std::pair<std::string_view, std::string_view> shortest_forms[] = {
+        {"#", "#"},       {":", ":"},     {"=", "="},      {"?", "?"},      {"aus", "a"},
+        {"durch", "d"},   {"echo", "ec"}, {"ein", "ei"},   {"ende", "en"},  {"ghw", "g"},
+        {"hilfe", "h"},   {"kauf", "k"},  {"memory", "m"}, {"setze", "se"}, {"spieler", "sp"},
+        {"version", "v"}, {"wert", "w"},
+    };
+    ASSERT_EQ(std::size(shortest_forms), command_table().size());
+    for (const auto& [word, shortest] : shortest_forms) {
+        for (std::size_t length = 0; length <= word.size(); ++length) {
+            const std::string prefix(word.substr(0, length));
+            std::string upper = prefix;
+            for (char& c : upper)
+                c = ascii_upper(c);
+            for (const std::string& typed : {prefix, upper}) {
+                const Lookup found = lookup(typed + "\n");
+                EXPECT_EQ(length, found.length) << typed;
+                if (length < shortest.size()) {
+                    EXPECT_EQ("", found.command) << typed;
+                    EXPECT_EQ(prefix + ": mehrdeutiger Befehl.\n", found.message) << typed;
+                } else {
+                    EXPECT_EQ(word, found.command) << typed;
+                    EXPECT_EQ("", found.message) << typed;
+                }
+            }
+        }
+        if (word.size() > 1) {
+            const std::string longer = std::string(word) + "x";
+            const Lookup found = lookup(longer);
+            EXPECT_EQ("", found.command) << longer;
+            EXPECT_EQ(longer + ": unbekannter Befehl.\n", found.message) << longer;
+        }
+    }
 }
 
 TEST(Lookup, ReportsAmbiguousAndUnknownWords) {
@@ -64,7 +132,7 @@ TEST(Lookup, ReportsAmbiguousAndUnknownWords) {
     };
     for (const auto& [line, message] : cases) {
         const Lookup found = lookup(line);
-        EXPECT_EQ(CommandCode::none, found.code) << line;
+        EXPECT_EQ("", found.command) << line;
         EXPECT_EQ(message, found.message) << line;
     }
 }

@@ -13,66 +13,130 @@ namespace {
 
 constexpr const char* default_table_file = "gehawert.dat";
 
-// Runs the command loop on the file that the last `ein` or `durch` opened, if it opened.
-// Gives false when the input could not be read.
-bool run_opened_file(Session& session) {
-    return command_loop(session, session.input.serial) != LoopEnd::read_error;
+// One thing the command line asks for.
+struct StartStep {
+    enum class Kind {
+        version,            // -V: the version lines on the console
+        usage,              // -h: the usage text; the start ends with status 0
+        unknown_option,     // the option error line for the group, the usage text, status 1
+        missing_file_name,  // -d without a file name: its message, the usage text, status 1
+        durch_file,         // -d and a file: `durch` with it, then its loop
+        table_file,         // an argument with ".dat": `ghw` with it
+        command_file,       // any other argument: `ein` with it, then its loop
+    };
+    Kind kind;
+    std::string argument;  // the file name, or the option group of an unknown option
+};
+
+// What the command line asks for, collected before any of it runs.
+struct CommandLine {
+    std::vector<StartStep>
+        steps;  // in the order of the arguments; a step that ends the start is the last
+    bool interactive = true;   // off after -z
+    bool table_given = false;  // an argument named a ".dat" file, loaded or not
+};
+
+// Goes through the arguments from left to right. Each letter of an option group is an option;
+// -d takes the next argument as its file, even when more letters follow it. The collection
+// ends at the first step that ends the start, since nothing after it runs.
+CommandLine collect_arguments(const std::vector<std::string>& arguments) {
+    CommandLine line;
+    const auto add = [&](StartStep::Kind kind, const std::string& argument = {}) {
+        line.steps.push_back({kind, argument});
+    };
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (!argument.starts_with("-")) {
+            if (argument.find(".dat") != std::string::npos) {
+                add(StartStep::Kind::table_file, argument);
+                line.table_given = true;
+            } else {
+                add(StartStep::Kind::command_file, argument);
+            }
+            continue;
+        }
+        for (std::size_t i = 1; i < argument.size(); ++i) {
+            switch (argument[i]) {
+                case 'V':
+                    add(StartStep::Kind::version);
+                    break;
+                case 'z':
+                    line.interactive = false;
+                    break;
+                case 'h':
+                    add(StartStep::Kind::usage);
+                    return line;
+                case 'd':
+                    // An empty or blank argument names no file.
+                    if (index + 1 >= arguments.size() || first_word(arguments[index + 1]).empty()) {
+                        add(StartStep::Kind::missing_file_name);
+                        return line;
+                    }
+                    add(StartStep::Kind::durch_file, arguments[++index]);
+                    break;
+                default:
+                    add(StartStep::Kind::unknown_option, argument);
+                    return line;
+            }
+        }
+    }
+    return line;
 }
 
-// Returns the input to the stream that was current before a file of the command line was
-// opened, when depth streams lay below it. `ende` in a file that the file opened with `ein`
-// leaves that one current too; it is closed as well, so the rest of the command file is not
-// read in place of the keyboard.
-void return_input_to(Session& session, std::size_t depth) {
+// Runs the command loop on the command file that the start just opened, then returns the
+// input to the stream that was current before it, when depth streams lay below that. `ende`
+// in a file that the file opened with `ein` leaves that one current too; it is closed as
+// well, so the rest of the command file is not read in place of the keyboard. False when the
+// input could not be read.
+bool run_opened_file(Session& session, std::size_t depth) {
+    if (command_loop(session, session.input.serial) == LoopEnd::read_error) return false;
     while (session.input_stack.size() > depth)
         ein_command(session, "");
+    return true;
 }
 
-struct StartState {
-    bool interactive = true;
-    bool table_given = false;
-};
-
-// The result of an option group: go on, or end the program with a status.
-struct OptionOutcome {
-    bool stop = false;
-    int status = 0;
-};
-
-OptionOutcome run_option_group(Session& session, StartState& state,
-                               const std::vector<std::string>& arguments, std::size_t& index) {
-    const std::string& group = arguments[index];
-    for (std::size_t i = 1; i < group.size(); ++i) {
-        switch (group[i]) {
-            case 'V':
+// Runs the steps in their order, then, unless -z, the keyboard loop. Returns the exit status.
+int run_arguments(Session& session, const CommandLine& line) {
+    for (const StartStep& step : line.steps) {
+        const std::size_t depth = session.input_stack.size();
+        switch (step.kind) {
+            case StartStep::Kind::version:
                 print_version(session.console_out);
                 break;
-            case 'z':
-                state.interactive = false;
-                break;
-            case 'h':
-                return {true, print_usage(session, 0)};
-            case 'd': {
-                // An empty or blank argument names no file.
-                if (index + 1 >= arguments.size() || first_word(arguments[index + 1]).empty()) {
-                    session.console_err.print("kef: Option `-d' verlangt einen Dateinamen\n");
-                    return {true, print_usage(session, 1)};
-                }
-                const std::size_t depth = session.input_stack.size();
-                durch_command(session, arguments[++index]);
-                if (session.last_input_opened) {
-                    if (!run_opened_file(session)) return {true, 1};
-                    return_input_to(session, depth);
+            case StartStep::Kind::usage:
+                return print_usage(session, 0);
+            case StartStep::Kind::unknown_option:
+                session.console_err.print("kef: unbekannte Option `%s'\n", step.argument.c_str());
+                return print_usage(session, 1);
+            case StartStep::Kind::missing_file_name:
+                session.console_err.print("kef: Option `-d' verlangt einen Dateinamen\n");
+                return print_usage(session, 1);
+            case StartStep::Kind::durch_file:
+                if (durch_command(session, step.argument)) {
+                    if (!run_opened_file(session, depth)) return 1;
                     aus_command(session, "");
                 }
                 break;
-            }
-            default:
-                session.console_err.print("kef: unbekannte Option `%s'\n", group.c_str());
-                return {true, print_usage(session, 1)};
+            case StartStep::Kind::table_file:
+                ghw_command(session.table, session.files, session.output, session.input.name,
+                            step.argument);
+                break;
+            case StartStep::Kind::command_file:
+                // Output redirections that the file made stay in force after it.
+                if (ein_command(session, step.argument) && !run_opened_file(session, depth)) {
+                    return 1;
+                }
+                break;
         }
     }
-    return {};
+    if (line.interactive) {
+        if (!line.table_given) {
+            ghw_command(session.table, session.files, session.output, session.input.name,
+                        default_table_file);
+        }
+        if (command_loop(session, session.input.serial) == LoopEnd::read_error) return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -94,43 +158,8 @@ int print_usage(Session& session, int status) {
     return status;
 }
 
-namespace {
-
-int run_arguments(Session& session, const std::vector<std::string>& arguments) {
-    StartState state;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::string& argument = arguments[index];
-        if (argument.starts_with("-")) {
-            const OptionOutcome outcome = run_option_group(session, state, arguments, index);
-            if (outcome.stop) return outcome.status;
-        } else if (argument.find(".dat") != std::string::npos) {
-            ghw_command(session.table, session.files, session.output, session.input.name, argument);
-            state.table_given = true;
-        } else {
-            // The flag tells of this argument only: one without a word opens nothing.
-            session.last_input_opened = false;
-            const std::size_t depth = session.input_stack.size();
-            ein_command(session, argument);
-            if (session.last_input_opened) {
-                if (!run_opened_file(session)) return 1;
-                return_input_to(session, depth);
-            }
-        }
-    }
-    if (state.interactive) {
-        if (!state.table_given) {
-            ghw_command(session.table, session.files, session.output, session.input.name,
-                        default_table_file);
-        }
-        if (command_loop(session, session.input.serial) == LoopEnd::read_error) return 1;
-    }
-    return 0;
-}
-
-}  // namespace
-
 int run_program(Session& session, const std::vector<std::string>& arguments) {
-    const int status = run_arguments(session, arguments);
+    const int status = run_arguments(session, collect_arguments(arguments));
     close_all_streams(session);
     return session.write_failed ? 1 : status;
 }

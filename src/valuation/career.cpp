@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "text/numbers.h"
+#include "valuation/career_internal.h"
 #include "valuation/formulas.h"
 
 namespace kef {
@@ -128,15 +129,15 @@ void put_back(CareerRecord& record, int16_t season, const RecordMark& mark) {
 
 // Offers the sale candidate: the career before this season with the season so far recorded
 // as a sale. It is recorded into work itself and offered from there, and work is then put
-// back as it was; the rule sees the very record a whole copy of work would have given, without
-// the copy of every season. True when the search may stop.
-bool offer_sale(const Parameters& params, const SeasonEntry& entry, SimulationState& state,
-                CareerRecord& work, CareerRecord& result) {
+// back as it was; the sink sees the very record a whole copy of work would have given, without
+// the copy of every season. True when the simulation may stop.
+bool offer_sale(const Parameters& params, const SeasonEntry& entry, const SimulationState& state,
+                CareerRecord& work, CandidateSink& sink) {
     const RecordMark mark = mark_of(work, state.season);
     record_season(params, work, entry, state, true);
-    state.on_sale(result, work);
+    const bool stop = sink.take_sale(work);
     put_back(work, state.season, mark);
-    return result.finished != 0;
+    return stop;
 }
 
 }  // namespace
@@ -162,8 +163,8 @@ void keep_best(CareerRecord& result, const CareerRecord& candidate) {
     result.finished = 0;
 }
 
-void sell_at_target_age(CareerRecord& result, const CareerRecord& candidate) {
-    if (result.sale_age == candidate.player.age) {
+void sell_at_target_age(CareerRecord& result, const CareerRecord& candidate, int16_t target_age) {
+    if (target_age == candidate.player.age) {
         result = candidate;
         result.finished = 1;
     } else {
@@ -180,27 +181,49 @@ void take_career_end(CareerRecord& result, const CareerRecord& record) {
     }
 }
 
+void apply_rule(const DecisionRule& rule, CareerRecord& result, const CareerRecord& candidate) {
+    switch (rule.kind) {
+        case DecisionRule::Kind::keep_best:
+            keep_best(result, candidate);
+            break;
+        case DecisionRule::Kind::sell_at_target_age:
+            sell_at_target_age(result, candidate, rule.target_age);
+            break;
+        case DecisionRule::Kind::take_career_end:
+            take_career_end(result, candidate);
+            break;
+    }
+}
+
+bool RuleSearch::take_sale(const CareerRecord& candidate) {
+    apply_rule(on_sale, result, candidate);
+    return result.finished != 0;
+}
+
+bool RuleSearch::take_season_end(const CareerRecord& record, bool career_over) {
+    apply_rule(on_season_end, result, record);
+    if (career_over) result.finished = 1;
+    return result.finished != 0;
+}
+
 bool career_ends(const CareerRecord& record) {
     return !has_next_season(record.player) || record.season_count >= season_capacity;
 }
 
-SimulationState start_state(const PlayerRecord& player, DecisionRule on_sale,
-                            DecisionRule on_season_end) {
+SimulationState start_state(const PlayerRecord& player) {
     SimulationState state;
     state.position_class = position_class(player);
-    if (state.position_class == 0) {
+    if (state.position_class == PositionClass::t) {
         state.position = pos_t;
         state.game_value = game_value_t;
-    } else if (state.position_class == 1) {
+    } else if (state.position_class == PositionClass::a) {
         state.position = pos_a;
         state.game_value = game_value_a;
     } else {
         const int16_t first = played_positions(player)[0];
-        state.position = first >= 0 ? first : static_cast<int16_t>(pos_s);
+        state.position = first >= 0 ? static_cast<Position>(first) : pos_s;
         state.game_value = game_value_f;
     }
-    state.on_sale = on_sale;
-    state.on_season_end = on_season_end;
     return state;
 }
 
@@ -253,11 +276,11 @@ Parameters bounded_parameters(const Parameters& params) {
     return bounded;
 }
 
-const RoundInts& strength_row_for(const Parameters& params, int16_t position_class,
+const RoundInts& strength_row_for(const Parameters& params, PositionClass position_class,
                                   int16_t season) {
-    const PlatzSequence& platz = position_class == 0   ? params.t_platz
-                                 : position_class == 1 ? params.a_platz
-                                                       : params.f_platz;
+    const PlatzSequence& platz = position_class == PositionClass::t   ? params.t_platz
+                                 : position_class == PositionClass::a ? params.a_platz
+                                                                      : params.f_platz;
     // Held within the bounds of a Platz value, so that any sequence names a row.
     const int length = std::clamp<int>(platz.length, 1, 8);
     const int start = std::clamp<int>(platz.start, 1, length);
@@ -308,13 +331,10 @@ void record_season(const Parameters& params, CareerRecord& target, const SeasonE
     summary.rv_value = wrap32(int64_t{summary.swp_money} + summary.twp_money + summary.nl_proceeds);
 }
 
-void simulate_season(Simulation& simulation, const RoundInts& training_row, SimulationState& state,
-                     CareerRecord& work, CareerRecord& result) {
+bool simulate_season(Simulation& simulation, const RoundInts& training_row, SimulationState& state,
+                     CareerRecord& work, CandidateSink& sink) {
     const Parameters& params = simulation.params();
-    if (state.season < 0 || state.season >= season_capacity) {
-        result.finished = 1;
-        return;
-    }
+    if (state.season < 0 || state.season >= season_capacity) return true;
     SeasonEntry entry;
     entry.player = work.player;
     RoundRange range;
@@ -326,70 +346,70 @@ void simulate_season(Simulation& simulation, const RoundInts& training_row, Simu
         range.first_round = params.ab_runde;
         simulate_current_round(simulation, state, range, entry);
         if (params.ab_runde == params.letzter_handel &&
-            offer_sale(params, entry, state, work, result)) {
-            return;
+            offer_sale(params, entry, state, work, sink)) {
+            return true;
         }
         range.first_round = wrap16(params.ab_runde + 1);
     }
     if (range.first_round <= params.letzter_handel) {
         range.last_round = params.letzter_handel;
         simulate_rounds(simulation, state, range, entry);
-        if (offer_sale(params, entry, state, work, result)) return;
+        if (offer_sale(params, entry, state, work, sink)) return true;
         range.first_round = wrap16(params.letzter_handel + 1);
     }
     range.last_round = params.anzahl_runden;
     simulate_rounds(simulation, state, range, entry);
 
     record_season(params, work, entry, state, false);
-    state.on_season_end(result, work);
-    if (career_ends(work)) result.finished = 1;
-    if (result.finished) return;
+    const bool career_over = career_ends(work);
+    if (sink.take_season_end(work, career_over) || career_over) return true;
 
     advance_season(work.player);
     state.season = wrap16(state.season + 1);
     state.factor = wrap32(rounded_quotient(int64_t{state.factor} * params.geduld, 100));
+    return false;
 }
 
 void simulate_without_training(Simulation& simulation, SimulationState state, CareerRecord work,
-                               CareerRecord& result) {
-    while (!result.finished)
-        simulate_season(simulation, no_training_row, state, work, result);
-}
-
-void optimize_career(const Parameters& params, CareerRecord& result, const PlayerRecord& player) {
-    Simulation simulation(params);
-    result = CareerRecord{};
-    CareerRecord work;
-    work.player = player;
-    SimulationState state = start_state(player, keep_best, keep_best);
-    while (!result.finished) {
-        simulate_without_training(simulation, state, work, result);
-        simulate_season(simulation, training_row_of_player(simulation.params(), work.player), state,
-                        work, result);
+                               CandidateSink& sink) {
+    while (!simulate_season(simulation, no_training_row, state, work, sink)) {
     }
 }
 
-void dictated_career(const Parameters& params, CareerRecord& result, const PlayerRecord& player,
-                     int16_t train_until_age, int16_t sell_at_age) {
+CareerRecord optimize_career(const Parameters& params, const PlayerRecord& player) {
     Simulation simulation(params);
-    result = CareerRecord{};
-    result.sale_age = sell_at_age;
+    RuleSearch search(keep_best_rule, keep_best_rule);
     CareerRecord work;
     work.player = player;
-    SimulationState state = start_state(player, sell_at_target_age, take_career_end);
+    SimulationState state = start_state(player);
+    bool career_over = false;
+    while (!career_over) {
+        simulate_without_training(simulation, state, work, search);
+        career_over =
+            simulate_season(simulation, training_row_of_player(simulation.params(), work.player),
+                            state, work, search);
+    }
+    return search.result;
+}
+
+CareerRecord dictated_career(const Parameters& params, const PlayerRecord& player,
+                             int16_t train_until_age, int16_t sell_at_age) {
+    Simulation simulation(params);
+    RuleSearch search(sell_at(sell_at_age), career_end_rule);
+    CareerRecord work;
+    work.player = player;
+    SimulationState state = start_state(player);
     while (train_until_age >= work.player.age) {
-        simulate_season(simulation, training_row_of_player(simulation.params(), work.player), state,
-                        work, result);
-        if (result.finished) return;
+        if (simulate_season(simulation, training_row_of_player(simulation.params(), work.player),
+                            state, work, search)) {
+            return search.result;  // sold at the target age, or the career ended in training
+        }
     }
-    result = work;  // the career so far, ending without a sale
-    if (sell_at_age < work.player.age) {
-        state.on_sale = keep_best;
-        state.on_season_end = keep_best;
-    } else {
-        result.sale_age = sell_at_age;
-    }
-    simulate_without_training(simulation, state, work, result);
+    search.result = work;  // the career so far, ending without a sale
+    // A sale age not given (below every age) or already past: the best continuation.
+    if (sell_at_age < work.player.age) search.on_sale = search.on_season_end = keep_best_rule;
+    simulate_without_training(simulation, state, work, search);
+    return search.result;
 }
 
 }  // namespace kef

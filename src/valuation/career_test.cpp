@@ -1,5 +1,3 @@
-#include "valuation/career.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "params/parameter_table.h"
+#include "valuation/career_internal.h"
 #include "valuation/short_model.h"
 
 namespace kef {
@@ -17,11 +16,11 @@ namespace {
 SeasonEntry first_season(const Parameters& params, const PlayerRecord& player,
                          const RoundInts& training_row = no_training_row) {
     Simulation simulation(params);
-    SimulationState state = start_state(player, keep_best, keep_best);
+    SimulationState state = start_state(player);
     CareerRecord work;
     work.player = player;
-    CareerRecord result;
-    simulate_season(simulation, training_row, state, work, result);
+    RuleSearch search(keep_best_rule, keep_best_rule);
+    simulate_season(simulation, training_row, state, work, search);
     return work.seasons[0];
 }
 
@@ -65,14 +64,11 @@ TEST(GameValue, RoundPointsAreRoundedHalfAwayFromZero) {
 }
 
 TEST(Positions, ClassFPlaysAtFirstPlayedPositionOrAtS) {
-    EXPECT_EQ(pos_v,
-              start_state(player_with({-1, -1, 6, 6, 0}, 4, 7), keep_best, keep_best).position);
-    const SimulationState none =
-        start_state(player_with({-1, -1, 0, 0, 0}, 4, 7), keep_best, keep_best);
+    EXPECT_EQ(pos_v, start_state(player_with({-1, -1, 6, 6, 0}, 4, 7)).position);
+    const SimulationState none = start_state(player_with({-1, -1, 0, 0, 0}, 4, 7));
     EXPECT_EQ(pos_s, none.position);
-    EXPECT_EQ(2, none.position_class);
-    EXPECT_EQ(pos_a,
-              start_state(player_with({-1, 6, 6, 0, 0}, 4, 7), keep_best, keep_best).position);
+    EXPECT_EQ(PositionClass::f, none.position_class);
+    EXPECT_EQ(pos_a, start_state(player_with({-1, 6, 6, 0, 0}, 4, 7)).position);
 }
 
 TEST(Positions, PlayerWithoutPositionPlaysAtSUnlessHeCannot) {
@@ -91,11 +87,11 @@ TEST(Season, TtPlayerTrainsWithoutGamesAndStepsIntoNtWithoutLoss) {
     const Parameters params;
     const PlayerRecord player = player_with({-1, -1, 0, 6, 0}, -1, 4);
     Simulation simulation(params);
-    SimulationState state = start_state(player, keep_best, keep_best);
+    SimulationState state = start_state(player);
     CareerRecord work;
     work.player = player;
-    CareerRecord result;
-    simulate_season(simulation, training_row_of_player(params, player), state, work, result);
+    RuleSearch search(keep_best_rule, keep_best_rule);
+    simulate_season(simulation, training_row_of_player(params, player), state, work, search);
     const SeasonEntry& season = work.seasons[0];
     EXPECT_EQ(0, season.swp_points);
     EXPECT_EQ((RoundInts{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0}), season.trained);
@@ -128,22 +124,25 @@ TEST(Season, PlatzSequenceMapsSeasonsToStaerkeRows) {
     params.t_platz = {3, 2, 1, {4, 5, 6, 1, 1, 1, 1, 1}};
     const int expected[] = {5, 6, 4, 5, 6, 4, 5};
     for (int16_t season = 0; season < 7; ++season) {
-        EXPECT_EQ(&params.staerke[expected[season] - 1], &strength_row_for(params, 0, season))
+        EXPECT_EQ(&params.staerke[expected[season] - 1],
+                  &strength_row_for(params, PositionClass::t, season))
             << season;
     }
     params.a_platz = {4, 1, 3, {7, 8, 2, 3, 1, 1, 1, 1}};  // 7 8 2 3 2 3 2 ...
     const int expected_a[] = {7, 8, 2, 3, 2, 3, 2};
     for (int16_t season = 0; season < 7; ++season) {
-        EXPECT_EQ(&params.staerke[expected_a[season] - 1], &strength_row_for(params, 1, season));
+        EXPECT_EQ(&params.staerke[expected_a[season] - 1],
+                  &strength_row_for(params, PositionClass::a, season));
     }
-    EXPECT_EQ(&params.staerke[2], &strength_row_for(params, 2, 11));  // default F-Platz
+    EXPECT_EQ(&params.staerke[2],
+              &strength_row_for(params, PositionClass::f, 11));  // default F-Platz
 }
 
 TEST(Season, PlatzValuesOutsideTheirBoundsStillNameARow) {
     Parameters params;
     params.f_platz = {0, 5, -3, {12, 0, 1, 1, 1, 1, 1, 1}};
     for (int16_t season = 0; season < 12; ++season) {
-        const RoundInts* row = &strength_row_for(params, 2, season);
+        const RoundInts* row = &strength_row_for(params, PositionClass::f, season);
         EXPECT_TRUE(row >= &params.staerke[0] && row <= &params.staerke[8]);
     }
 }
@@ -216,16 +215,16 @@ TEST(DecisionRules, KeepBestTakesEqualValuesAndNeverFinishes) {
 
 TEST(DecisionRules, SellAtTargetAgeAndTakeCareerEnd) {
     CareerRecord result;
-    result.sale_age = 5;
     CareerRecord candidate;
     candidate.player = player_with({-1, -1, 0, 6, 0}, 4, 8);
-    sell_at_target_age(result, candidate);
+    sell_at_target_age(result, candidate, 5);
     EXPECT_EQ(0, result.finished);
-    EXPECT_EQ(5, result.sale_age);
+    EXPECT_EQ(CareerRecord{}, result);  // the candidate of another age is not taken
     candidate.player.age = 5;
     candidate.sale_age = 5;
-    sell_at_target_age(result, candidate);
+    apply_rule(sell_at(5), result, candidate);  // the rule carries its target age
     EXPECT_EQ(1, result.finished);
+    EXPECT_EQ(5, result.sale_age);
 
     CareerRecord end;
     end.player = player_with({-1, -1, 0, 6, 0}, 4, 8);  // has a next season
@@ -248,13 +247,13 @@ TEST(Discount, GeduldScalesTheFactorAfterEachSeasonWithoutWrapping) {
         params.geduld = c.geduld;
         Simulation simulation(params);
         const PlayerRecord player = player_with({-1, -1, 0, 6, 0}, -1, 20);
-        SimulationState state = start_state(player, keep_best, keep_best);
+        SimulationState state = start_state(player);
         CareerRecord work;
         work.player = player;
-        CareerRecord result;
+        RuleSearch search(keep_best_rule, keep_best_rule);
         for (int32_t expected : c.factors) {
             EXPECT_EQ(expected, state.factor) << c.geduld;
-            simulate_season(simulation, no_training_row, state, work, result);
+            simulate_season(simulation, no_training_row, state, work, search);
         }
     }
     // At 200 the factor passes 16 bits after nine seasons: 100 * 2^9. A level that outlasts
@@ -263,12 +262,12 @@ TEST(Discount, GeduldScalesTheFactorAfterEachSeasonWithoutWrapping) {
     params.geduld = 200;
     Simulation simulation(params);
     const PlayerRecord player = player_with({-1, -1, 0, 6, 0}, -1, 32767);
-    SimulationState state = start_state(player, keep_best, keep_best);
+    SimulationState state = start_state(player);
     CareerRecord work;
     work.player = player;
-    CareerRecord result;
+    RuleSearch search(keep_best_rule, keep_best_rule);
     for (int season = 0; season < 9; ++season) {
-        simulate_season(simulation, no_training_row, state, work, result);
+        simulate_season(simulation, no_training_row, state, work, search);
     }
     EXPECT_EQ(51200, state.factor);
 }
@@ -337,7 +336,7 @@ TEST_F(ShortModel, OptimizingSearchTakesTheLastOfEqualCandidates) {
     // Untrained: season ix earns 2 + 2 points (sale candidate 20, season end 40); in season x
     // he plays no more (level 2), so its sale candidate and its end are 40 as well. Training
     // costs 100 per step and brings a point per step: every trained course is worse.
-    optimize_career(params, result, player);
+    result = optimize_career(params, player);
     EXPECT_EQ(2, result.season_count);
     EXPECT_EQ(no_sale, result.sale_age);
     EXPECT_EQ(never_trained, result.trained_age);
@@ -354,7 +353,7 @@ TEST_F(ShortModel, OptimizingSearchTrainsWhenItPays) {
     // (no game). Sale candidate after round 1: 30 - 5 = 25; season end 70 - 10 = 60; season x
     // untrained keeps 60 (its sale candidate and end, the later taken). Training in x (level
     // 5, 6: points 0 + 1) gives 60 + 10 - 10 = 60 as well, offered last.
-    optimize_career(params, result, player);
+    result = optimize_career(params, player);
     EXPECT_EQ(2, result.season_count);
     EXPECT_EQ(60, result.summary.rv_value);
     EXPECT_EQ(10, result.trained_age);
@@ -380,7 +379,7 @@ TEST_F(ShortModel, DictatedCareers) {
              Case{10, -3, 2, no_sale, 10, -320},           // trained to the end of the career
              Case{32767, 11, 2, no_sale, 10, -320},
          }) {
-        dictated_career(params, result, player, c.n, c.m);
+        result = dictated_career(params, player, c.n, c.m);
         EXPECT_EQ(c.season_count, result.season_count) << c.n << " " << c.m;
         EXPECT_EQ(c.sale_age, result.sale_age) << c.n << " " << c.m;
         EXPECT_EQ(c.trained_age, result.trained_age) << c.n << " " << c.m;
@@ -390,7 +389,7 @@ TEST_F(ShortModel, DictatedCareers) {
 
 TEST_F(ShortModel, CurrentRoundOverStillOffersTheSaleAtOnce) {
     params.in_abschnitt = 3;  // Ab-Runde 1 = Letzter-Handel
-    dictated_career(params, result, player, 9, 9);
+    result = dictated_career(params, player, 9, 9);
     EXPECT_EQ(1, result.season_count);
     EXPECT_EQ(9, result.sale_age);
     EXPECT_EQ(no_training_row, result.seasons[0].trained);
@@ -401,11 +400,11 @@ TEST_F(ShortModel, CurrentRoundOverStillOffersTheSaleAtOnce) {
 
 TEST_F(ShortModel, CurrentRoundWithGamesOnly) {
     params.in_abschnitt = 2;
-    dictated_career(params, result, player, 9, 9);
+    result = dictated_career(params, player, 9, 9);
     EXPECT_EQ(no_training_row, result.seasons[0].trained);
     EXPECT_EQ(2, result.seasons[0].points[0]);
     params.in_abschnitt = 1;
-    dictated_career(params, result, player, 9, 9);
+    result = dictated_career(params, player, 9, 9);
     EXPECT_EQ(1, result.seasons[0].trained[0]);
     EXPECT_EQ(3, result.seasons[0].points[0]);
     EXPECT_EQ(30 - 100, result.summary.rv_value);
@@ -413,24 +412,24 @@ TEST_F(ShortModel, CurrentRoundWithGamesOnly) {
 
 TEST_F(ShortModel, CurrentRoundAfterLastTradeHasNoSaleCandidate) {
     params.ab_runde = 2;
-    dictated_career(params, result, player, -2, 9);  // no season ix sale: runs to the end
+    result = dictated_career(params, player, -2, 9);  // no season ix sale: runs to the end
     EXPECT_EQ(2, result.season_count);
     EXPECT_EQ(no_sale, result.sale_age);
     EXPECT_EQ((RoundInts{0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}), result.seasons[0].points);
     EXPECT_EQ(20, result.summary.rv_value);
-    dictated_career(params, result, player, -2, 10);  // season x has its sale
+    result = dictated_career(params, player, -2, 10);  // season x has its sale
     EXPECT_EQ(10, result.sale_age);
     EXPECT_EQ(2, result.season_count);
 }
 
 TEST_F(ShortModel, NoRoundIsPlayedAfterTheSeasonsLastRound) {
     params.letzter_handel = 7;  // after the season's end: the sale closes the whole season
-    dictated_career(params, result, player, -2, 9);
+    result = dictated_career(params, player, -2, 9);
     EXPECT_EQ(9, result.sale_age);
     EXPECT_EQ((RoundInts{2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0}), result.seasons[0].points);
     EXPECT_EQ(40, result.summary.rv_value);
     params.ab_runde = 5;  // the current season is over
-    dictated_career(params, result, player, 9, 11);
+    result = dictated_career(params, player, 9, 11);
     EXPECT_EQ(no_training_row, result.seasons[0].points);
     EXPECT_EQ(no_training_row, result.seasons[0].trained);
     EXPECT_EQ(7, result.seasons[0].player.level);
@@ -440,18 +439,18 @@ TEST_F(ShortModel, NoRoundIsPlayedAfterTheSeasonsLastRound) {
 TEST_F(ShortModel, GeduldZeroMakesLaterMoneyWorthNothing) {
     params.staerke[2] = all_rounds(1);  // season x still plays: level 2, a point per game
     params.geduld = 0;
-    dictated_career(params, result, player, -2, 11);
+    result = dictated_career(params, player, -2, 11);
     EXPECT_EQ(2, result.seasons[1].swp_points);
     EXPECT_EQ(0, result.seasons[1].swp_money);
     EXPECT_EQ(120, result.summary.swp_money);
     params.geduld = 50;
-    dictated_career(params, result, player, -2, 11);
+    result = dictated_career(params, player, -2, 11);
     EXPECT_EQ(130, result.summary.swp_money);
 }
 
 TEST_F(ShortModel, PlayerWhoNeverPlaysEarnsNothing) {
     player.strength = {-1, -1, -1, -1, -1};
-    optimize_career(params, result, player);
+    result = optimize_career(params, player);
     EXPECT_EQ(0, result.summary.swp_points);
     EXPECT_EQ(0, result.summary.rv_value);
     EXPECT_EQ(2, result.season_count);
@@ -460,12 +459,10 @@ TEST_F(ShortModel, PlayerWhoNeverPlaysEarnsNothing) {
 TEST(Careers, YoungTalentTrainsForSeveralSeasons) {
     const Parameters params;
     PlayerRecord player = player_with({-1, -1, 0, 6, 0}, 0, 3);  // M nT 3
-    CareerRecord result;
-    optimize_career(params, result, player);
+    const CareerRecord result = optimize_career(params, player);
     EXPECT_GE(result.trained_age, 1);
     EXPECT_LE(result.season_count, season_capacity);
-    CareerRecord untrained;
-    dictated_career(params, untrained, player, -2, -3);
+    const CareerRecord untrained = dictated_career(params, player, -2, -3);
     EXPECT_GE(result.summary.rv_value, untrained.summary.rv_value);
 }
 
@@ -510,11 +507,10 @@ TEST(Careers, AnyRecordEndsWithinTwelveSeasons) {
 
     for (const Parameters& params : sets) {
         for (const PlayerRecord& player : players) {
-            CareerRecord result;
-            optimize_career(params, result, player);
+            CareerRecord result = optimize_career(params, player);
             EXPECT_LE(result.season_count, season_capacity);
             for (auto [n, m] : {std::pair<int16_t, int16_t>{32767, -3}, {-2, 11}, {4, 32767}}) {
-                dictated_career(params, result, player, n, m);
+                result = dictated_career(params, player, n, m);
                 EXPECT_LE(result.season_count, season_capacity);
             }
         }
@@ -524,8 +520,7 @@ TEST(Careers, AnyRecordEndsWithinTwelveSeasons) {
 TEST(Careers, LevelThatOutlastsAgeXStopsAtTheTwelfthSeason) {
     const Parameters params;
     PlayerRecord player = player_with({-1, -1, 0, 6, 0}, -1, 32767);
-    CareerRecord result;
-    dictated_career(params, result, player, -2, 11);
+    const CareerRecord result = dictated_career(params, player, -2, 11);
     EXPECT_EQ(season_capacity, result.season_count);
     EXPECT_EQ(10, result.player.age);
 }

@@ -80,7 +80,7 @@ void extra_adjust(int32_t& value, const PlayerRecord& player) {
     if (plays_t_or_a(player)) value = wrap32(int64_t{value} * 2);
     value = wrap32(int64_t{value} + wrap32((played_position_count(player) - 1) * level * 10));
     if (!is_established(player)) return;
-    for (int position = 0; position < position_count; ++position) {
+    for (const Position position : all_positions) {
         const int64_t extra = extra_strength(player, position);
         const int32_t bonus = wrap32(extra * extra * level * 10);
         value = wrap32(int64_t{value} + rounded_quotient(bonus, 36));
@@ -95,7 +95,7 @@ int32_t gh_value_extra_of(const TradeValueTable& table, const Parameters& params
         now_value = trade_table_value(table, player.age, player.level);
     } else {
         int64_t most = 0;
-        for (int position = 0; position < position_count; ++position) {
+        for (const Position position : all_positions) {
             most = std::max<int64_t>(most, extra_strength(player, position));
         }
         now_value = static_cast<int32_t>(rounded_quotient(wrap32(table[1][2] * most), 4));

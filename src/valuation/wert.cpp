@@ -22,9 +22,10 @@ std::string report_display_short(const PlayerRecord& player) {
     return player_display_short(player, report_display_limit);
 }
 
-// A typed number: -3 and lower mean "never train"; numbers beyond 16 bits keep their side.
+// A typed number: -3 (age_not_given) and lower mean "never train"; numbers beyond 16 bits
+// keep their side.
 int16_t option_number(int64_t typed) {
-    if (typed <= WertOptions::not_given) return WertOptions::never_train;
+    if (typed <= age_not_given) return never_trained;
     return clamp16(typed);
 }
 
@@ -52,7 +53,7 @@ void apply_option_letter(WertOptions& options, char letter) {
             options.values_only = options.nl_column = options.gh_column = options.rv_column = true;
             break;
         case 't':
-            options.train_until_age = WertOptions::never_train;
+            options.train_until_age = never_trained;
             break;
         case 'v':
             options.sell_at_age = no_sale;
@@ -119,14 +120,13 @@ void print_value_line(Output& out, const WertOptions& options, const PlayerRecor
 }
 
 void print_career_sentence(Output& out, const CareerRecord& result, const WertOptions& options) {
-    if (result.trained_age < -1) {
+    if (result.trained_age <= never_trained) {
         out.print("nicht trainiert");
     } else {
         out.print("trainiert bis Alter %d", result.trained_age);
     }
     // The user dictated the training and the sale was searched.
-    if (options.train_until_age != WertOptions::not_given &&
-        options.sell_at_age == WertOptions::not_given) {
+    if (options.train_until_age != age_not_given && options.sell_at_age == age_not_given) {
         out.print(" (sic!)");
     }
     out.print(", ");
@@ -136,7 +136,7 @@ void print_career_sentence(Output& out, const CareerRecord& result, const WertOp
     } else {
         out.print("wird als %s an die Nichtliga verkauft", display.c_str());
     }
-    if (options.sell_at_age != WertOptions::not_given) out.print(" (sic!)");
+    if (options.sell_at_age != age_not_given) out.print(" (sic!)");
     out.print(".\n");
 }
 
@@ -177,13 +177,11 @@ void print_career_totals(Output& out, const CareerSummary& summary) {
 
 WertResult wert_command(const PlayerRecord& player, const Parameters& params,
                         const TradeValueTable& table, Output& out, std::string_view rest) {
-    CareerRecord result;
     const WertOptions options = parse_wert_options(rest);
-    if (options.train_until_age == WertOptions::not_given) {
-        optimize_career(params, result, player);
-    } else {
-        dictated_career(params, result, player, options.train_until_age, options.sell_at_age);
-    }
+    const CareerRecord result =
+        options.train_until_age == age_not_given
+            ? optimize_career(params, player)
+            : dictated_career(params, player, options.train_until_age, options.sell_at_age);
     const Parameters bounded = bounded_parameters(params);
     WertResult valued;
     valued.nl_value = nl_value_of(player);

@@ -24,9 +24,6 @@ struct WertResult {
 
 // The numbers and letters of one `wert`.
 struct WertOptions {
-    static constexpr int16_t not_given = -3;
-    static constexpr int16_t never_train = -2;
-
     bool show_header = false;   // k
     bool round_table = false;   // r
     bool season_table = false;  // s
@@ -34,8 +31,8 @@ struct WertOptions {
     bool nl_column = false;
     bool gh_column = false;
     bool rv_column = false;
-    int16_t train_until_age = not_given;  // first number, or -2 after t
-    int16_t sell_at_age = not_given;      // second number, or 11 after v
+    int16_t train_until_age = age_not_given;  // first number, or never_trained after t
+    int16_t sell_at_age = age_not_given;      // second number, or no_sale after v
 };
 
 // Reads up to two numbers (a "-" before digits belongs to the number) and groups of option

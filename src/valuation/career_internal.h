@@ -1,0 +1,146 @@
+// The career simulation behind the searches of career.h, for the valuation's own sources and
+// its tests only. A simulation runs one season at a time from a SimulationState and a working
+// CareerRecord; every way the career can end (a sale in some season, or a season's end) is a
+// candidate CareerRecord offered to a CandidateSink, which decides what to keep and when the
+// simulation may stop. The searches' sink applies a DecisionRule to each candidate; other
+// sinks (the planning grid) take every candidate of a pass at once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "params/parameters.h"
+#include "player/record.h"
+#include "valuation/career.h"
+
+namespace kef {
+
+inline constexpr int32_t start_factor = 100;
+
+inline constexpr RoundInts no_training_row = all_rounds(0);
+inline constexpr RoundInts every_round_row = all_rounds(1);
+
+// The points of one game at level e against the required strength a (called with e >= a).
+using GameValueRule = double (*)(const Parameters& params, int16_t e, int16_t a);
+double game_value_t(const Parameters& params, int16_t e, int16_t a);
+double game_value_a(const Parameters& params, int16_t e, int16_t a);
+double game_value_f(const Parameters& params, int16_t e, int16_t a);
+
+// Takes a candidate whose RV value is at least result's, so among equals the later wins.
+void keep_best(CareerRecord& result, const CareerRecord& candidate);
+// Takes the candidate sold at the target age and stops.
+void sell_at_target_age(CareerRecord& result, const CareerRecord& candidate, int16_t target_age);
+// Takes the record of the career's last season and stops.
+void take_career_end(CareerRecord& result, const CareerRecord& record);
+
+// A decision rule: offered a candidate, it may take it into result and says through
+// result.finished whether the search may stop. A sale at a target age carries its target.
+struct DecisionRule {
+    enum class Kind : uint8_t { keep_best, sell_at_target_age, take_career_end };
+    Kind kind = Kind::keep_best;
+    int16_t target_age = age_not_given;  // read by sell_at_target_age only
+};
+
+inline constexpr DecisionRule keep_best_rule{DecisionRule::Kind::keep_best};
+inline constexpr DecisionRule career_end_rule{DecisionRule::Kind::take_career_end};
+constexpr DecisionRule sell_at(int16_t target_age) {
+    return {DecisionRule::Kind::sell_at_target_age, target_age};
+}
+
+void apply_rule(const DecisionRule& rule, CareerRecord& result, const CareerRecord& candidate);
+
+// True when the record's career has no further season: the player's rules end it, or the
+// record has no room for another season.
+bool career_ends(const CareerRecord& record);
+
+// What a simulation offers its candidates to, in the order of the career: each season's sale
+// candidate, then its end-of-season record.
+class CandidateSink {
+  public:
+    // Offered the sale candidate of a season; true when the simulation may stop.
+    virtual bool take_sale(const CareerRecord& candidate) = 0;
+    // Offered the end-of-season record and whether the career ends with it; true when the
+    // simulation may stop.
+    virtual bool take_season_end(const CareerRecord& record, bool career_over) = 0;
+
+  protected:
+    ~CandidateSink() = default;
+};
+
+// The sink of the two searches: the result record and the rules for sale candidates and
+// season ends. The search may stop when a rule finishes the result or the career is over.
+class RuleSearch final : public CandidateSink {
+  public:
+    RuleSearch(DecisionRule on_sale, DecisionRule on_season_end)
+        : on_sale(on_sale), on_season_end(on_season_end) {}
+
+    bool take_sale(const CareerRecord& candidate) override;
+    bool take_season_end(const CareerRecord& record, bool career_over) override;
+
+    CareerRecord result;
+    DecisionRule on_sale;
+    DecisionRule on_season_end;
+};
+
+struct SimulationState {
+    PositionClass position_class = PositionClass::f;
+    Position position = pos_s;  // where the games are played
+    GameValueRule game_value = game_value_f;
+    int16_t season = 0;             // 0 is the current season
+    int32_t factor = start_factor;  // discount in percent
+};
+
+// The state at the start of a run for the player.
+SimulationState start_state(const PlayerRecord& player);
+
+// The rounds to simulate next within a season, with the season's rows.
+struct RoundRange {
+    int16_t first_round = 1;
+    int16_t last_round = 0;
+    const RoundInts* strength_row = nullptr;
+    const RoundInts* training_row = nullptr;
+};
+
+// What one search shares across its runs: the parameters held within the bounds that
+// `setze` keeps, and the per-game values already computed (a game's value depends only on
+// the rule, the level at the position and the required strength).
+class Simulation {
+  public:
+    explicit Simulation(const Parameters& params);
+
+    const Parameters& params() const { return params_; }
+    double game_value(GameValueRule rule, int16_t e, int16_t a);
+
+  private:
+    static constexpr int cached_levels = 32;
+    static constexpr int cached_strengths = 21;
+
+    Parameters params_;
+    GameValueRule cached_rule_ = nullptr;
+    std::array<double, cached_levels * cached_strengths> values_;  // read only where known_
+    std::array<uint8_t, cached_levels * cached_strengths> known_{};
+};
+
+// The Stärke row of a season for a position class, through the class's Platz sequence.
+const RoundInts& strength_row_for(const Parameters& params, PositionClass position_class,
+                                  int16_t season);
+// The training flags of the player's season: the Training row of his age, or every round
+// when his percent is 0 or less.
+const RoundInts& training_row_of_player(const Parameters& params, const PlayerRecord& player);
+
+// Stores the season in target at the state's season, discounted by the state's factor, and
+// updates target's player, sale, trained age and totals.
+void record_season(const Parameters& params, CareerRecord& target, const SeasonEntry& entry,
+                   const SimulationState& state, bool sold);
+
+// Simulates the state's season of work with the training flags and offers its sale candidate
+// and its end-of-season record to sink. Returns true when the simulation stops there (the
+// sink says so, or the career is over); otherwise state and work have moved into the next
+// season.
+bool simulate_season(Simulation& simulation, const RoundInts& training_row, SimulationState& state,
+                     CareerRecord& work, CandidateSink& sink);
+// Simulates the career from the state on without training until the simulation stops.
+void simulate_without_training(Simulation& simulation, SimulationState state, CareerRecord work,
+                               CandidateSink& sink);
+
+}  // namespace kef
