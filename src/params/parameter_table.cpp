@@ -139,26 +139,26 @@ std::string message_subject(const ParameterEntry& entry, std::string_view suffix
 
 void report_out_of_range(Output& out, const ParameterEntry& entry, std::string_view suffix,
                          double value, int64_t low, int64_t high) {
-    out.print("%s: Wert %g %s [%lld, %lld]!\n", message_subject(entry, suffix).c_str(), value,
+    out.error("%s: Wert %g %s [%lld, %lld]!\n", message_subject(entry, suffix).c_str(), value,
               "außerhalb von"_cp, static_cast<long long>(low), static_cast<long long>(high));
 }
 
 void report_index_out_of_range(Output& out, const ParameterEntry& entry, std::string_view what,
                                double value, int64_t low, int64_t high) {
-    out.print("%s: %.*s %g %s [%lld, %lld]!\n", entry.name, static_cast<int>(what.size()),
+    out.error("%s: %.*s %g %s [%lld, %lld]!\n", entry.name, static_cast<int>(what.size()),
               what.data(), value, "außerhalb von"_cp, static_cast<long long>(low),
               static_cast<long long>(high));
 }
 
 void report_expected(Output& out, const ParameterEntry& entry, std::string_view suffix,
                      std::string_view what) {
-    out.print("%s: %.*s erwartet!\n", message_subject(entry, suffix).c_str(),
+    out.error("%s: %.*s erwartet!\n", message_subject(entry, suffix).c_str(),
               static_cast<int>(what.size()), what.data());
 }
 
 void report_failure(Output& out, const ParameterEntry& entry, std::string_view suffix,
                     std::string_view text) {
-    out.print("%s: %.*s!\n", message_subject(entry, suffix).c_str(), static_cast<int>(text.size()),
+    out.error("%s: %.*s!\n", message_subject(entry, suffix).c_str(), static_cast<int>(text.size()),
               text.data());
 }
 

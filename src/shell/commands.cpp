@@ -237,11 +237,11 @@ LookupResult lookup_command(std::string_view line, Output& out) {
         std::begin(rows), std::end(rows), std::string_view(word),
         [](const CommandEntry& entry, std::string_view key) { return entry.name < key; });
     if (row == std::end(rows) || !row->name.starts_with(word)) {
-        out.print("%s: unbekannter Befehl.\n", word.c_str());
+        out.error("%s: unbekannter Befehl.\n", word.c_str());
         return {nullptr, word.size()};
     }
     if (word.size() < static_cast<std::size_t>(row->min_length)) {
-        out.print("%s: mehrdeutiger Befehl.\n", word.c_str());
+        out.error("%s: mehrdeutiger Befehl.\n", word.c_str());
         return {nullptr, word.size()};
     }
     return {row, word.size()};

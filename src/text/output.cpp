@@ -6,14 +6,26 @@
 namespace kef {
 
 void Output::print(const char* format, ...) {
-    // Most pieces fit a small buffer; a longer one is formatted again into a string.
-    char small[256];
     std::va_list args;
     va_start(args, format);
+    print_list(format, args);
+    va_end(args);
+}
+
+void Output::error(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    print_list(format, args);
+    va_end(args);
+    if (errors_ != nullptr) ++errors_->messages;
+}
+
+void Output::print_list(const char* format, std::va_list args) {
+    // Most pieces fit a small buffer; a longer one is formatted again into a string.
+    char small[256];
     std::va_list again;
     va_copy(again, args);
     const int length = std::vsnprintf(small, sizeof small, format, args);
-    va_end(args);
     if (length > 0 && static_cast<std::size_t>(length) < sizeof small) {
         write(std::string_view(small, static_cast<std::size_t>(length)));
     } else if (length > 0) {
