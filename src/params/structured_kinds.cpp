@@ -21,19 +21,22 @@ bool is_platz_separator(char c) {
     return c != '\0' && platz_separators.find(c) != std::string_view::npos;
 }
 
-// True when a separator, after blanks, closes the value text, as in "(3)": the reading ends
-// there without a message, since no number was left out. A run of colons counts as one, as the
-// row entries read it.
-bool separator_closes_text(const Cursor& cursor) {
+// True when a separator that may stand here (one of right), after blanks, closes the value
+// text, as in "(3)": the separator is consumed and the reading ends there without a message,
+// since no number was left out. A wrong separator is reported, at the end as anywhere. A run
+// of colons counts as one, as the row entries read it.
+bool separator_closes_text(Cursor& cursor, std::string_view right) {
     Cursor probe = cursor;
     probe.skip(" \t");
-    if (!is_platz_separator(probe.peek())) return false;
+    if (probe.at_end() || right.find(probe.peek()) == std::string_view::npos) return false;
     if (probe.peek() == ':') {
         probe.skip(":");
     } else {
         probe.advance();
     }
-    return at_value_end(probe);
+    if (!at_value_end(probe)) return false;
+    cursor = probe;
+    return true;
 }
 
 // The letters of an age text between the brackets of a Training prefix, and its room: no age
@@ -77,12 +80,12 @@ bool store_platz_word(Output& out, const ParameterEntry& entry,
 bool read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor, PlatzSequence& value,
                      int& f) {
     while (f < platz_head_words && !at_value_end(cursor)) {
-        if (separator_closes_text(cursor)) return true;
+        const std::string_view wanted = platz_separators.substr(static_cast<std::size_t>(f), 1);
+        if (separator_closes_text(cursor, wanted)) return true;
         cursor.skip(" \t");
         if (is_platz_separator(cursor.peek())) {
-            const char wanted = platz_separators[static_cast<std::size_t>(f)];
-            if (cursor.peek() != wanted) {
-                const std::string what = std::string("'") + wanted + "' oder ' '";
+            if (cursor.peek() != wanted[0]) {
+                const std::string what = "'" + std::string(wanted) + "' oder ' '";
                 report_expected(out, entry, element_suffix(f), what);
                 return false;
             }
@@ -101,7 +104,7 @@ bool read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor, P
 void read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor, PlatzSequence& value,
                      int& f) {
     while (f < platz_head_words + value.length && !at_value_end(cursor)) {
-        if (separator_closes_text(cursor)) return;
+        if (separator_closes_text(cursor, ":")) return;
         std::optional<ScannedInteger> number;
         if (cursor.peek() == ':') {
             Cursor after_colons = cursor;
@@ -180,7 +183,8 @@ RowToShow parse_platz(Parameters& params, Output& out, const ParameterEntry& ent
     Cursor cursor(text);
     cursor.advance(prefix.size);
     if (f == 0) {
-        if (separator_closes_text(cursor)) return whole_parameter;
+        // Any of the four may open the value; it chooses the first word.
+        if (separator_closes_text(cursor, platz_separators)) return whole_parameter;
         cursor.skip(" \t");
         if (is_platz_separator(cursor.peek())) {
             f = static_cast<int>(platz_separators.find(cursor.peek()));

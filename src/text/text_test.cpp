@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "text/ascii.h"
@@ -102,6 +104,59 @@ TEST(Cursor, ReadsSinglePrecisionNumbers) {
     Cursor none(" abc");
     EXPECT_FALSE(none.read_float());
     EXPECT_EQ(0u, none.pos());
+}
+
+// "%g" takes the longest text that begins a number and fails when that is no number; the
+// cursor must agree with the C library's scan of the whole text, in what it reads and in how
+// far it reads.
+TEST(Cursor, ReadsRealNumbersAsTheCLibrarysPercentG) {
+    struct Case {
+        const char* text;
+        bool read;
+        std::size_t consumed;
+    };
+    const Case cases[] = {
+        {"0x", false, 0},       {"0x]", false, 0},       {"infinf", false, 0},
+        {"infin", false, 0},    {"1e", true, 2},         {"2e+", true, 3},
+        {"1e-x", true, 3},      {"0x1p", true, 4},       {"0x1p]", true, 4},
+        {"0x1.8p+1z", true, 8}, {"infinity", true, 8},   {"INFx", true, 3},
+        {"-inf", true, 4},      {"nan(1)", true, 3},     {"NaN(abc_1)]", true, 3},
+        {"1e5(", true, 3},      {" \t12.5e1 ", true, 8}, {"+.", false, 0},
+        {".e1", false, 0},      {"-", false, 0},         {"", false, 0},
+        {"1,5", true, 1},       {"1..", true, 2},        {"0x.", true, 3},
+    };
+    for (const Case& c : cases) {
+        float library_value = 0;
+        int library_consumed = 0;
+        const bool library_read =
+            std::sscanf(c.text, "%g%n", &library_value, &library_consumed) == 1;
+        EXPECT_EQ(c.read, library_read) << c.text;
+        if (library_read) {
+            EXPECT_EQ(c.consumed, static_cast<std::size_t>(library_consumed)) << c.text;
+        }
+
+        Cursor cursor(c.text);
+        const std::optional<float> value = cursor.read_float();
+        ASSERT_EQ(library_read, value.has_value()) << c.text;
+        EXPECT_EQ(library_read ? static_cast<std::size_t>(library_consumed) : 0, cursor.pos())
+            << c.text;
+        if (!value) continue;
+        if (std::isnan(library_value)) {
+            EXPECT_TRUE(std::isnan(*value)) << c.text;
+        } else {
+            EXPECT_EQ(library_value, *value) << c.text;
+        }
+    }
+}
+
+// A number far beyond float's range is infinity, also when the text is long.
+TEST(Cursor, ReadsLongNumbersWhole) {
+    const std::string digits = "1" + std::string(100000, '0') + "]";
+    Cursor cursor(digits);
+    const std::optional<float> value = cursor.read_float();
+    ASSERT_TRUE(value);
+    EXPECT_TRUE(std::isinf(*value));
+    EXPECT_EQ("]", cursor.rest());
 }
 
 TEST(FileName, FirstWord) {
