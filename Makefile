@@ -4,8 +4,9 @@ PREFIX ?= /usr/local
 JOBS ?= 4
 CMAKE ?= cmake
 CTEST ?= ctest
+CPACK ?= cpack
 
-.PHONY: all run test test-sanitize bench fuzz coverage install clean
+.PHONY: all run test test-sanitize bench fuzz coverage install package clean
 
 all:
 	$(CMAKE) -S . -B build -DKEF_TESTS=OFF
@@ -37,8 +38,15 @@ bench:
 install: all
 	$(CMAKE) --install build --prefix $(PREFIX)
 
+# Builds the Debian package build-package/kef_<version>_<architecture>.deb
+# (install it with: sudo apt install ./build-package/kef_*.deb).
+package:
+	$(CMAKE) -S . -B build-package -DKEF_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build build-package -j $(JOBS)
+	cd build-package && $(CPACK) -G DEB
+
 clean:
-	rm -rf build build-test build-sanitize build-bench build-fuzz build-coverage
+	rm -rf build build-test build-sanitize build-bench build-fuzz build-coverage build-package
 
 # Fuzzes the whole interpreter for FUZZ_SECONDS on a corpus drawn from the transcript cases.
 FUZZ_SECONDS ?= 60

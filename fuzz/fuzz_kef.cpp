@@ -29,14 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     kef::MemoryFileSystem files;
     seed(files);
     // The first byte chooses how the rest is read: as console input or as a command file,
-    // and whether files are read and written as in the UTF-8 setting.
+    // whether files are read and written as in the UTF-8 setting, and whether the first error
+    // ends the run (-e).
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const bool utf8 = (data[0] & 2) != 0;
+    const bool stop_on_error = (data[0] & 4) != 0;
     if (data[0] & 1) {
-        kef::run_in_memory(files, {}, text, utf8);
+        kef::run_in_memory(files, {stop_on_error ? "-e" : "-"}, text, utf8);
     } else {
         files.files["input.kef"] = text;
-        kef::run_in_memory(files, {"-z", "input.kef"}, "", utf8);
+        kef::run_in_memory(files, {stop_on_error ? "-ez" : "-z", "input.kef"}, "", utf8);
     }
     return 0;
 }

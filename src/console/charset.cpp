@@ -84,6 +84,25 @@ Charset choose_charset(const char* override_name, const char* codeset) {
                                                                     : Charset::cp437;
 }
 
+std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, const char* lang) {
+    for (const char* name : {lc_all, lc_ctype, lang}) {
+        if (name != nullptr && *name != '\0') return name;
+    }
+    return {};
+}
+
+std::string codeset_of_locale_name(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return {};
+    const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+    // Spellings differ only in letter case and in the marks between the letters and the digit.
+    std::string letters_and_digits;
+    for (const char c : codeset) {
+        if (is_ascii_letter(c) || is_ascii_digit(c)) letters_and_digits.push_back(ascii_lower(c));
+    }
+    return letters_and_digits == "utf8" ? "UTF-8" : std::string(codeset);
+}
+
 std::string line_to_cp437(std::string_view line) {
     const bool ascii = std::all_of(line.begin(), line.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });

@@ -24,6 +24,17 @@ enum class Charset { cp437, utf8 };
 // unknown override counts as none.
 Charset choose_charset(const char* override_name, const char* codeset);
 
+// The name of the locale that the environment gives for the character type: lc_all, else
+// lc_ctype, else lang (the values of LC_ALL, LC_CTYPE and LANG), the first that is set and not
+// empty; empty when none is.
+std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, const char* lang);
+
+// The codeset that a locale name names, for a locale that is named but not installed: the
+// part after the full stop up to an "@" ("de_DE.utf8@euro" names "utf8"). Any spelling of
+// UTF-8 ("UTF-8", "utf8", "Utf8" and the like) gives "UTF-8", as the locale itself would;
+// another codeset is given as written, and a name without one gives "".
+std::string codeset_of_locale_name(std::string_view name);
+
 // A line read in the UTF-8 setting, as CP437: converted when it is well-formed UTF-8 and
 // holds a non-ASCII character (a character CP437 lacks becomes "?"), otherwise unchanged.
 std::string line_to_cp437(std::string_view line);

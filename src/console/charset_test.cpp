@@ -10,6 +10,7 @@
 
 #include "console/terminal.h"
 #include "testing/memory_files.h"
+#include "testing/optional_parts.h"
 #include "text/cp437.h"
 
 namespace kef {
@@ -58,6 +59,31 @@ TEST(Charset, KefCharsetOverridesTheLocaleInAnyLetterCase) {
             << (c.override_name ? c.override_name : "(none)") << " / "
             << (c.codeset ? c.codeset : "(none)");
     }
+}
+
+TEST(Charset, TheNameOfALocaleThatIsNotInstalledNamesItsCodeset) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"de_DE.UTF-8", "UTF-8"},
+        {"xx_YY.utf8", "UTF-8"},
+        {"de_DE.Utf-8@euro", "UTF-8"},
+        {"C.UTF8", "UTF-8"},
+        {"de_DE.ISO-8859-1", "ISO-8859-1"},
+        {"de_DE@euro", ""},
+        {"de_DE", ""},
+        {"de_DE.", ""},
+        {"de_DE.utf16", "utf16"},
+        {"de_DE.utf-8x", "utf-8x"},
+        {"", ""},
+    };
+    for (const auto& [name, codeset] : cases)
+        EXPECT_EQ(codeset, codeset_of_locale_name(name)) << name;
+}
+
+TEST(Charset, TheLocaleNameIsLcAllThenLcCtypeThenLang) {
+    EXPECT_EQ("a", ctype_locale_name("a", "b", "c"));
+    EXPECT_EQ("b", ctype_locale_name("", "b", "c"));
+    EXPECT_EQ("c", ctype_locale_name(nullptr, "", "c"));
+    EXPECT_EQ("", ctype_locale_name(nullptr, nullptr, ""));
 }
 
 TEST(Charset, ConvertsOnlyLinesThatAreUtf8WithNonAsciiCharacters) {
@@ -196,11 +222,13 @@ TEST(Terminal, TheCp437SettingLeavesEveryStreamAsItIs) {
     EXPECT_EQ(&memory, &terminal.files_over(memory));
 }
 
-// The transcript that checks numbers under a German locale can only fail where that locale
-// exists; say so plainly where it does not.
-TEST(Locale, TheGermanLocaleOfTheNumberTranscriptExists) {
-    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        << "the locale de_DE.UTF-8 is missing (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+// The transcripts of numbers under a German locale test something only where that locale
+// writes numbers with a decimal comma.
+TEST(Locale, TheGermanLocaleOfTheNumberTranscriptsHasADecimalComma) {
+    KEF_SKIP_UNLESS(locale_installed("de_DE.UTF-8"),
+                    "the locale de_DE.UTF-8 is not installed (make it with: " +
+                        how_to_make_locale("de_DE.UTF-8") + ")");
+    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
     const std::string decimal_point = std::localeconv()->decimal_point;
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(",", decimal_point);

@@ -42,14 +42,23 @@ int keep_open(std::FILE*) {
     return 0;
 }
 
+// The codeset of the environment's locale. A locale that is named but not installed (as on
+// many a fresh system, where LANG names a UTF-8 locale that was never generated) leaves the
+// character type at "C": its name still says what the terminal sends.
+std::string environment_codeset() {
+    if (std::setlocale(LC_CTYPE, "") != nullptr) return nl_langinfo(CODESET);
+    return codeset_of_locale_name(
+        ctype_locale_name(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
+}
+
 }  // namespace
 
 ConsoleSetup console_setup_from_environment() {
-    std::setlocale(LC_CTYPE, "");
     ConsoleSetup setup;
-    setup.charset = choose_charset(std::getenv("KEF_CHARSET"), nl_langinfo(CODESET));
+    setup.charset = choose_charset(std::getenv("KEF_CHARSET"), environment_codeset().c_str());
     if (!line_editor_built_in() || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) return setup;
-    // A UTF-8 console in a locale that is not: the line editor must still decode UTF-8.
+    // A UTF-8 console in a locale that is not UTF-8, or not installed: the line editor must
+    // still decode UTF-8, and C.UTF-8 does so where it exists.
     if (setup.charset == Charset::utf8 && !codeset_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
     setup.line_editing = locale_reads_terminal();
     setup.history_file = history_file_of(std::getenv("HOME"));

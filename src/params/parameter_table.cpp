@@ -67,19 +67,13 @@ const ParameterEntry* find_parameter(std::string_view word) {
     std::string folded(word.substr(0, name_word_room));
     for (char& c : folded)
         c = fold_char(c);
-    std::size_t low = 0;
-    std::size_t high = parameter_table.size();
-    while (low < high) {
-        const std::size_t middle = (low + high) / 2;
-        if (compare_folded(parameter_table[middle].name, folded) < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    if (high == parameter_table.size()) return nullptr;
-    if (compare_folded(parameter_table[high].name, folded) != 0) return nullptr;
-    return &parameter_table[high];
+    // The first row whose folded name does not sort before the word begins with it if any does.
+    const auto row = std::lower_bound(parameter_table.begin(), parameter_table.end(), folded,
+                                      [](const ParameterEntry& entry, const std::string& word) {
+                                          return compare_folded(entry.name, word) < 0;
+                                      });
+    if (row == parameter_table.end() || compare_folded(row->name, folded) != 0) return nullptr;
+    return &*row;
 }
 
 int active_length(const Parameters& params) {
@@ -139,26 +133,26 @@ std::string message_subject(const ParameterEntry& entry, std::string_view suffix
 
 void report_out_of_range(Output& out, const ParameterEntry& entry, std::string_view suffix,
                          double value, int64_t low, int64_t high) {
-    out.print("%s: Wert %g %s [%lld, %lld]!\n", message_subject(entry, suffix).c_str(), value,
+    out.error("%s: Wert %g %s [%lld, %lld]!\n", message_subject(entry, suffix).c_str(), value,
               "außerhalb von"_cp, static_cast<long long>(low), static_cast<long long>(high));
 }
 
 void report_index_out_of_range(Output& out, const ParameterEntry& entry, std::string_view what,
                                double value, int64_t low, int64_t high) {
-    out.print("%s: %.*s %g %s [%lld, %lld]!\n", entry.name, static_cast<int>(what.size()),
+    out.error("%s: %.*s %g %s [%lld, %lld]!\n", entry.name, static_cast<int>(what.size()),
               what.data(), value, "außerhalb von"_cp, static_cast<long long>(low),
               static_cast<long long>(high));
 }
 
 void report_expected(Output& out, const ParameterEntry& entry, std::string_view suffix,
                      std::string_view what) {
-    out.print("%s: %.*s erwartet!\n", message_subject(entry, suffix).c_str(),
+    out.error("%s: %.*s erwartet!\n", message_subject(entry, suffix).c_str(),
               static_cast<int>(what.size()), what.data());
 }
 
 void report_failure(Output& out, const ParameterEntry& entry, std::string_view suffix,
                     std::string_view text) {
-    out.print("%s: %.*s!\n", message_subject(entry, suffix).c_str(), static_cast<int>(text.size()),
+    out.error("%s: %.*s!\n", message_subject(entry, suffix).c_str(), static_cast<int>(text.size()),
               text.data());
 }
 

@@ -44,7 +44,7 @@ void setze_command(Parameters& params, Output& out, std::string_view rest) {
     }
     const ParameterEntry* entry = find_parameter(word);
     if (entry == nullptr) {
-        out.print("%.*s: unbekannter Parameter.\n", static_cast<int>(word.size()), word.data());
+        out.error("%.*s: unbekannter Parameter.\n", static_cast<int>(word.size()), word.data());
         return;
     }
     const ParameterKind& kind = kind_of(*entry);

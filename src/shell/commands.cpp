@@ -8,6 +8,7 @@
 #include "player/entry.h"
 #include "shell/redirect.h"
 #include "shell/session.h"
+#include "shell/version.h"
 #include "squad/liste.h"
 #include "table/trade_table.h"
 #include "text/ascii.h"
@@ -262,11 +263,11 @@ LookupResult lookup_command(std::string_view line, Output& out) {
         std::begin(rows), std::end(rows), std::string_view(word),
         [](const CommandEntry& entry, std::string_view key) { return entry.name < key; });
     if (row == std::end(rows) || !row->name.starts_with(word)) {
-        out.print("%s: unbekannter Befehl.\n", word.c_str());
+        out.error("%s: unbekannter Befehl.\n", word.c_str());
         return {nullptr, word.size()};
     }
     if (word.size() < static_cast<std::size_t>(row->min_length)) {
-        out.print("%s: mehrdeutiger Befehl.\n", word.c_str());
+        out.error("%s: mehrdeutiger Befehl.\n", word.c_str());
         return {nullptr, word.size()};
     }
     return {row, word.size()};
@@ -292,7 +293,7 @@ void print_help(Output& out) {
 }
 
 void print_version(Output& out) {
-    out.print("%s %d.%d %s\t[Oct 22 1998]\n%s\n", "kef", 1, 13, "",
+    out.print("%s %d.%d %s\t[Oct 22 1998]\n%s\n", "kef", version_major, version_minor, "",
               "Berechnet Handelswerte von Kickora-Spielern; freie Software unter MIT-Lizenz.");
 }
 

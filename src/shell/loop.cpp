@@ -37,6 +37,13 @@ LineStatus read_input_line(Session& session, std::string& line) {
     return read_line(session.input.file, line);
 }
 
+// Tells the console's error stream where the run stopped: in the line with the number line of
+// the input that name names.
+void report_error_stop(Session& session, const std::string& name, long long line) {
+    session.console_err.print("kef: Abbruch nach einem Fehler in %s, Zeile %lld.\n", name.c_str(),
+                              line);
+}
+
 }  // namespace
 
 bool run_command_line(Session& session, std::string_view line) {
@@ -60,7 +67,7 @@ LoopEnd command_loop(Session& session, int stop_serial) {
         show_prompt(session);
         const LineStatus status = read_input_line(session, line);
         if (status == LineStatus::error) {
-            session.output.print("%s\n", "Nächste Zeile kann nicht gelesen werden."_cp);
+            session.output.error("%s\n", "Nächste Zeile kann nicht gelesen werden."_cp);
             return LoopEnd::read_error;
         }
         if (status == LineStatus::end) {
@@ -70,8 +77,17 @@ LoopEnd command_loop(Session& session, int stop_serial) {
             ein_command(session, "");
             continue;
         }
+        ++session.input.lines_read;
+        // The line's place, before its command can change the input.
+        const std::string name = session.stop_on_error ? session.input.name : std::string();
+        const long long line_number = session.input.lines_read;
+        const unsigned long long errors_before = session.errors.messages;
         const bool ende = run_command_line(session, line);
         check_console_output(session);
+        if (session.stops_after(errors_before)) {
+            report_error_stop(session, name, line_number);
+            return LoopEnd::error_stop;
+        }
         if (ende) return LoopEnd::ende;
     }
 }

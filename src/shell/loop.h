@@ -11,11 +11,13 @@ enum class LoopEnd {
     stream_ended,  // the stop stream, or the last stream of all, reached its end
     ende,          // the command `ende`
     read_error,    // the input could not be read: the program ends with status 1
+    error_stop,    // a command reported an error under -e: the program ends with status 2
 };
 
 // Runs commands from the current input until the stream with the serial number stop_serial
 // ends while it is the current input, or `ende`. A command file that ends returns the input
-// to the stream below; when none lies below, the loop ends too.
+// to the stream below; when none lies below, the loop ends too. Under -e, the first line whose
+// command reports an error ends the loop, and the console's error stream is told where.
 LoopEnd command_loop(Session& session, int stop_serial);
 
 // Runs one line of input (with its line end) as a command; true when it was `ende`.

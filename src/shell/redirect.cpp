@@ -36,7 +36,7 @@ bool open_and_push(Session& session, Direction direction, const std::string& nam
         file = session.files.open_write(name);
     }
     if (file == nullptr) {
-        session.console_err.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+        session.console_err.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
         return false;
     }
     stack(session, direction).push_back(current(session, direction));
@@ -52,7 +52,7 @@ void close_current(Session& session, Direction direction) {
     const bool write_failed = direction == Direction::output && std::ferror(stream.file);
     const int closed = session.files.close(stream.file);
     if (direction == Direction::output && (write_failed || closed != 0)) {
-        session.console_err.print("%s: Datei kann nicht geschrieben werden.\n",
+        session.console_err.error("%s: Datei kann nicht geschrieben werden.\n",
                                   stream.name.c_str());
         session.write_failed = true;
     }
@@ -140,7 +140,7 @@ void close_all_streams(Session& session) {
 
 void check_console_output(Session& session) {
     if (session.console_failure_reported || !std::ferror(session.console_out.file())) return;
-    session.console_err.print("Standard: Ausgabe kann nicht geschrieben werden.\n");
+    session.console_err.error("Standard: Ausgabe kann nicht geschrieben werden.\n");
     session.console_failure_reported = true;
     session.write_failed = true;
 }

@@ -30,6 +30,7 @@ struct Stream {
     std::FILE* file = nullptr;
     std::string name = console_name;
     int serial = 0;
+    long long lines_read = 0;  // of an input: the number of the line read last, from 1
 };
 
 class Session {
@@ -42,6 +43,11 @@ class Session {
     Session& operator=(const Session&) = delete;
 
     FileSystem& files;
+    // Every error message that a command writes, to the output stream or to the console's
+    // error stream, is counted here.
+    ErrorCount errors;
+    // Option -e: the first command that reports an error ends the program with status 2.
+    bool stop_on_error = false;
     Output console_out;  // the console's standard output
     Output console_err;  // the console's error stream
 
@@ -57,6 +63,10 @@ class Session {
     bool console_failure_reported = false;
 
     bool input_is_console() const { return input.serial == 0; }
+    // True under -e when an error message was written since the count stood at errors_before.
+    bool stops_after(unsigned long long errors_before) const {
+        return stop_on_error && errors.messages != errors_before;
+    }
     // The terminal that kef runs at, when main set one: the line editor reads console lines
     // through it. None in tests, where the console is plain.
     Terminal* terminal = nullptr;

@@ -30,10 +30,11 @@ struct StartStep {
 
 // What the command line asks for, collected before any of it runs.
 struct CommandLine {
-    std::vector<StartStep>
-        steps;  // in the order of the arguments; a step that ends the start is the last
-    bool interactive = true;   // off after -z
-    bool table_given = false;  // an argument named a ".dat" file, loaded or not
+    // In the order of the arguments; a step that ends the start is the last.
+    std::vector<StartStep> steps;
+    bool interactive = true;     // off after -z
+    bool table_given = false;    // an argument named a ".dat" file, loaded or not
+    bool stop_on_error = false;  // -e: the first error ends the program, wherever -e stands
 };
 
 // Goes through the arguments from left to right. Each letter of an option group is an option;
@@ -46,6 +47,16 @@ CommandLine collect_arguments(const std::vector<std::string>& arguments) {
     };
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
+        // The two long options that every program answers. Any other argument that begins
+        // with "--" stays an option group, whose letter "-" is unknown.
+        if (argument == "--help") {
+            add(StartStep::Kind::usage);
+            return line;
+        }
+        if (argument == "--version") {
+            add(StartStep::Kind::version);
+            continue;
+        }
         if (!argument.starts_with("-")) {
             if (argument.find(".dat") != std::string::npos) {
                 add(StartStep::Kind::table_file, argument);
@@ -62,6 +73,9 @@ CommandLine collect_arguments(const std::vector<std::string>& arguments) {
                     break;
                 case 'z':
                     line.interactive = false;
+                    break;
+                case 'e':
+                    line.stop_on_error = true;
                     break;
                 case 'h':
                     add(StartStep::Kind::usage);
@@ -83,22 +97,51 @@ CommandLine collect_arguments(const std::vector<std::string>& arguments) {
     return line;
 }
 
+// The exit status that the end of a command loop imposes on the program, or 0 when the start
+// goes on.
+int status_after(LoopEnd end) {
+    switch (end) {
+        case LoopEnd::read_error:
+            return 1;
+        case LoopEnd::error_stop:
+            return 2;
+        case LoopEnd::stream_ended:
+        case LoopEnd::ende:
+            break;
+    }
+    return 0;
+}
+
 // Runs the command loop on the command file that the start just opened, then returns the
 // input to the stream that was current before it, when depth streams lay below that. `ende`
 // in a file that the file opened with `ein` leaves that one current too; it is closed as
-// well, so the rest of the command file is not read in place of the keyboard. False when the
-// input could not be read.
-bool run_opened_file(Session& session, std::size_t depth) {
-    if (command_loop(session, session.input.serial) == LoopEnd::read_error) return false;
+// well, so the rest of the command file is not read in place of the keyboard. Returns the
+// status that ends the program (a read error, or an error under -e), or 0.
+int run_opened_file(Session& session, std::size_t depth) {
+    if (const int status = status_after(command_loop(session, session.input.serial))) {
+        return status;
+    }
     while (session.input_stack.size() > depth)
         ein_command(session, "");
+    return 0;
+}
+
+// Under -e: true when what the start did for one argument wrote an error message since the
+// count stood at errors_before; the console's error stream is then told which one.
+bool stopped_at_argument(Session& session, unsigned long long errors_before,
+                         const std::string& argument) {
+    if (!session.stops_after(errors_before)) return false;
+    session.console_err.print("kef: Abbruch nach einem Fehler im Argument `%s'.\n",
+                              argument.c_str());
     return true;
 }
 
 // Runs the steps in their order, then, unless -z, the keyboard loop. Returns the exit status.
 int run_arguments(Session& session, const CommandLine& line) {
+    session.stop_on_error = line.stop_on_error;
     for (const StartStep& step : line.steps) {
         const std::size_t depth = session.input_stack.size();
+        const unsigned long long errors_before = session.errors.messages;
         switch (step.kind) {
             case StartStep::Kind::version:
                 print_version(session.console_out);
@@ -106,35 +149,51 @@ int run_arguments(Session& session, const CommandLine& line) {
             case StartStep::Kind::usage:
                 return print_usage(session, 0);
             case StartStep::Kind::unknown_option:
-                session.console_err.print("kef: unbekannte Option `%s'\n", step.argument.c_str());
+                session.console_err.error("kef: unbekannte Option `%s'\n", step.argument.c_str());
                 return print_usage(session, 1);
             case StartStep::Kind::missing_file_name:
-                session.console_err.print("kef: Option `-d' verlangt einen Dateinamen\n");
+                session.console_err.error("kef: Option `-d' verlangt einen Dateinamen\n");
                 return print_usage(session, 1);
-            case StartStep::Kind::durch_file:
-                if (durch_command(session, step.argument)) {
-                    if (!run_opened_file(session, depth)) return 1;
+            case StartStep::Kind::durch_file: {
+                const bool opened = durch_command(session, step.argument);
+                if (stopped_at_argument(session, errors_before, step.argument)) return 2;
+                if (opened) {
+                    if (const int status = run_opened_file(session, depth)) return status;
                     aus_command(session, "");
                 }
                 break;
+            }
             case StartStep::Kind::table_file:
                 ghw_command(session.table, session.files, session.output, session.input.name,
                             step.argument);
                 break;
-            case StartStep::Kind::command_file:
+            case StartStep::Kind::command_file: {
+                const bool opened = ein_command(session, step.argument);
+                if (stopped_at_argument(session, errors_before, step.argument)) return 2;
                 // Output redirections that the file made stay in force after it.
-                if (ein_command(session, step.argument) && !run_opened_file(session, depth)) {
-                    return 1;
+                if (opened) {
+                    if (const int status = run_opened_file(session, depth)) return status;
                 }
                 break;
+            }
         }
+        // The table's load, or the output file of -d that could not be written.
+        if (stopped_at_argument(session, errors_before, step.argument)) return 2;
     }
     if (line.interactive) {
         if (!line.table_given) {
-            ghw_command(session.table, session.files, session.output, session.input.name,
-                        default_table_file);
+            // Without gehawert.dat kef works on with its built-in table, as it always does: only
+            // a file that is there but cannot be read as a table stops the run under -e.
+            const unsigned long long errors_before = session.errors.messages;
+            const bool opened = ghw_command(session.table, session.files, session.output,
+                                            session.input.name, default_table_file);
+            if (opened && session.stops_after(errors_before)) {
+                session.console_err.print("kef: Abbruch nach einem Fehler beim Laden von `%s'.\n",
+                                          default_table_file);
+                return 2;
+            }
         }
-        if (command_loop(session, session.input.serial) == LoopEnd::read_error) return 1;
+        return status_after(command_loop(session, session.input.serial));
     }
     return 0;
 }
@@ -150,6 +209,7 @@ int print_usage(Session& session, int status) {
               "-V \t\tgibt die Versionsnummer des Programms aus.\n"
               "-h \t\tgibt diese Gebrauchsanweisung aus und beendet kef.\n"
               "-z \t\tbeendet kef sofort nach Bearbeiten der Befehlszeile.\n"
+              "-e \t\tbeendet kef beim ersten Fehler mit Status 2.\n"
               "-d Datei \tführt `durch Datei' aus.\n"
               "Dateien:\n"
               "GHW-Tab.dat \tliest `GHW-Tab.dat' als Handelswert-Tabelle.\n"

@@ -75,8 +75,9 @@ std::vector<SquadEntry> sorted_squad(const SquadList& squad, SquadOrder order) {
 }
 
 std::string course_text(const SquadEntry& entry) {
-    std::string text = entry.trained_age < -1 ? "kein Training"
-                                              : "bis " + std::string(age_text(entry.trained_age));
+    std::string text = entry.trained_age <= never_trained
+                           ? "kein Training"
+                           : "bis " + std::string(age_text(entry.trained_age));
     text += entry.sale_age >= no_sale ? ", kein Verkauf"
                                       : ", Verkauf " + std::string(age_text(entry.sale_age));
     return text;
@@ -120,7 +121,7 @@ std::vector<CsvRow> squad_csv_rows(const std::vector<SquadEntry>& rows) {
     for (const SquadEntry& row : rows) {
         csv.push_back({row.name, row.display, std::to_string(row.nl_value),
                        std::to_string(row.gh_value), std::to_string(row.rv_value),
-                       age_or_empty(row.trained_age, row.trained_age < -1),
+                       age_or_empty(row.trained_age, row.trained_age <= never_trained),
                        age_or_empty(row.sale_age, row.sale_age >= no_sale)});
     }
     return csv;

@@ -66,18 +66,18 @@ void show_trade_value_table(const TradeValueTable& table, Output& out) {
     out.print("\n");
 }
 
-void ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
+bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
                  std::string_view input_name, std::string_view rest) {
     const std::string_view word = first_word(rest);
     if (word.empty()) {
         show_trade_value_table(table, out);
-        return;
+        return true;
     }
     const std::string name = complete_file_name(word, input_name, ".dat");
     std::FILE* file = files.open_read(name);
     if (file == nullptr) {
-        out.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
-        return;
+        out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+        return false;
     }
     TradeValueTable loaded = table;
     const TableReadResult result = read_trade_value_table(file, loaded);
@@ -88,13 +88,14 @@ void ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
             out.print("%s: neue GHW-Tabelle\n", name.c_str());
             break;
         case TableReadResult::Kind::missing_line:
-            out.print("%s:%d: Zeile kann nicht gelesen werden.\n", name.c_str(), result.line);
+            out.error("%s:%d: Zeile kann nicht gelesen werden.\n", name.c_str(), result.line);
             break;
         case TableReadResult::Kind::not_a_number:
-            out.print("%s:%d: %d. Wert kann nicht als Zahl interpretiert werden.\n", name.c_str(),
+            out.error("%s:%d: %d. Wert kann nicht als Zahl interpretiert werden.\n", name.c_str(),
                       result.line, result.value);
             break;
     }
+    return true;
 }
 
 }  // namespace kef

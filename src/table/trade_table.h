@@ -45,8 +45,8 @@ void show_trade_value_table(const TradeValueTable& table, Output& out);
 
 // `ghw`: loads the table from the file that the first word of rest names (completed against
 // input_name with ".dat"), or shows it when there is no word. A load that fails leaves the
-// table as it was and reports why.
-void ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
+// table as it was and reports why. Gives false when the file could not be opened.
+bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
                  std::string_view input_name, std::string_view rest);
 
 }  // namespace kef

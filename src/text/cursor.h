@@ -1,6 +1,6 @@
 // The scanning cursor: reads words and numbers from a text the way the program's scan
 // formats describe them ("%d", "%ld", "%g", "%n", scan sets with a width), without the
-// undefined overflow of sscanf. A failed read leaves the cursor where it was.
+// undefined overflow of sscanf's integer conversions. A failed read leaves the cursor where it was.
 #pragma once
 
 #include <cstddef>
@@ -49,8 +49,10 @@ class Cursor {
     // every number that fits 64 bits and saturates beyond, so a caller checks its bounds on
     // the number as typed. Nothing is consumed when no digit follows.
     std::optional<ScannedInteger> read_integer();
-    // "%g" into a single-precision variable: white space, then a number as strtof reads it
-    // (decimal or hexadecimal, inf, nan). Nothing is consumed when no number follows.
+    // "%g" into a single-precision variable, as the C library scans it: white space, then the
+    // longest text that begins a number (decimal or hexadecimal, inf, infinity, nan), which
+    // must be a number itself. So "1e" and "0x1p" are read whole as 1, while "0x" and
+    // "infinf" are no number. Nothing is consumed when no number is read.
     std::optional<float> read_float();
 
   private:

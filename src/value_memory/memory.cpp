@@ -146,7 +146,7 @@ void memory_command(ValueMemory& memory, Output& out, std::string_view rest) {
             show_store(out, memory.value_store, cursor.rest());
             break;
         default:
-            out.print("`%c': kein `memory'-Operator\n", op);
+            out.error("`%c': kein `memory'-Operator\n", op);
             break;
     }
 }
