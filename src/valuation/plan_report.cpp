@@ -89,10 +89,10 @@ void write_csv(const PlanGrid& grid, const PlanOptions& options, const CsvTarget
             out.print("%s: Plan geschrieben.\n", name.c_str());
             break;
         case ReplaceStatus::cannot_open:
-            out.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+            out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
             break;
         case ReplaceStatus::cannot_write:
-            out.print("%s: Datei kann nicht geschrieben werden.\n", name.c_str());
+            out.error("%s: Datei kann nicht geschrieben werden.\n", name.c_str());
             break;
     }
 }
@@ -207,11 +207,11 @@ void plan_command(const PlayerRecord& player, const Parameters& params,
                   std::string_view rest) {
     const PlanOptions options = parse_plan_options(rest);
     if (options.refused != '\0') {
-        out.print("`%c': keine `plan'-Option\n", options.refused);
+        out.error("`%c': keine `plan'-Option\n", options.refused);
         return;
     }
     if (options.csv && options.file.empty()) {
-        out.print("`c': Dateiname fehlt\n");
+        out.error("`c': Dateiname fehlt\n");
         return;
     }
     const PlanGrid grid = plan_grid(params, player);
