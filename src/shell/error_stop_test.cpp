@@ -59,6 +59,11 @@ TEST(ErrorStop, EveryErrorMessageEndsTheRun) {
         "plan -x",                     // no plan option
         "plan -c",                     // the file name missing
         "plan -c job.kef",             // the command file being read is not replaced
+        "liste -x",                    // no liste option
+        "liste -lN",                   // emptying takes no other option
+        "liste -c",                    // the file name missing
+        "liste -c job.kef",            // the command file being read is not replaced
+        "liste -e",                    // the current player has no row
     };
     for (const std::string line : lines) {
         const FirstLineRun run = run_first_line(line);
@@ -93,6 +98,9 @@ TEST(ErrorStop, InformationalAndSilentCommandsGoOn) {
         "kauf",
         "plan",
         "plan -c neu",
+        "liste",
+        "liste -l",
+        "liste -c neu",
         "kauf 1500",  // no value yet: "RV-Wert = 0, RV-Diff ist nicht definiert."
     };
     for (const std::string line : lines) {

@@ -68,10 +68,10 @@ void write_csv(const SquadList& squad, const ListeOptions& options, const CsvTar
             out.print("%s: %zu Spieler geschrieben.\n", name.c_str(), rows.size());
             break;
         case ReplaceStatus::cannot_open:
-            out.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+            out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
             break;
         case ReplaceStatus::cannot_write:
-            out.print("%s: Datei kann nicht geschrieben werden.\n", name.c_str());
+            out.error("%s: Datei kann nicht geschrieben werden.\n", name.c_str());
             break;
     }
 }
@@ -102,16 +102,16 @@ void liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarge
                    Output& out, std::string_view rest) {
     const ListeOptions options = parse_liste_options(rest);
     if (options.refused != '\0') {
-        out.print("`%c': keine `liste'-Option\n", options.refused);
+        out.error("`%c': keine `liste'-Option\n", options.refused);
         return;
     }
     if (const char letter = edit_letter_not_alone(options)) {
-        out.print("`%c': nur ohne weitere Optionen\n", letter);
+        out.error("`%c': nur ohne weitere Optionen\n", letter);
         return;
     }
     if (options.remove) {
         if (!remove_from_squad(squad, current)) {
-            out.print("%s: nicht in der Liste.\n", key_of(current).c_str());
+            out.error("%s: nicht in der Liste.\n", key_of(current).c_str());
         }
         return;
     }
@@ -121,7 +121,7 @@ void liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarge
     }
     if (options.csv) {
         if (options.file.empty()) {
-            out.print("`c': Dateiname fehlt\n");
+            out.error("`c': Dateiname fehlt\n");
             return;
         }
         write_csv(squad, options, target, out);
