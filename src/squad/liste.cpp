@@ -1,17 +1,11 @@
 #include "squad/liste.h"
 
 #include "player/display.h"
-#include "text/cp437.h"
 #include "text/csv.h"
 #include "text/cursor.h"
-#include "text/file_name.h"
 
 namespace kef {
 namespace {
-
-bool is_space(char c) {
-    return scan_space.find(c) != std::string_view::npos;
-}
 
 void apply_letter(ListeOptions& options, char letter) {
     switch (letter) {
@@ -58,21 +52,9 @@ std::string key_of(const PlayerRecord& player) {
 
 void write_csv(const SquadList& squad, const ListeOptions& options, const CsvTarget& target,
                Output& out) {
-    const std::string name = complete_file_name(options.file, target.reference, ".csv");
     const std::vector<SquadEntry> rows = sorted_squad(squad, options.order);
-    const ReplaceStatus status = target.in_use(name)
-                                     ? ReplaceStatus::cannot_open
-                                     : write_csv_file(target.files, name, squad_csv_rows(rows));
-    switch (status) {
-        case ReplaceStatus::done:
-            out.print("%s: %zu Spieler geschrieben.\n", name.c_str(), rows.size());
-            break;
-        case ReplaceStatus::cannot_open:
-            out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
-            break;
-        case ReplaceStatus::cannot_write:
-            out.error("%s: Datei kann nicht geschrieben werden.\n", name.c_str());
-            break;
+    if (const auto name = export_csv(target, options.file, squad_csv_rows(rows), out)) {
+        out.print("%s: %zu Spieler geschrieben.\n", name->c_str(), rows.size());
     }
 }
 
@@ -80,21 +62,15 @@ void write_csv(const SquadList& squad, const ListeOptions& options, const CsvTar
 
 ListeOptions parse_liste_options(std::string_view text) {
     ListeOptions options;
-    Cursor cursor(text);
-    for (cursor.skip_space(); !cursor.at_end(); cursor.skip_space()) {
-        const std::size_t start = cursor.pos();
-        while (!cursor.at_end() && !is_space(cursor.peek()))
-            cursor.advance();
-        const std::string_view word = text.substr(start, cursor.pos() - start);
-        if (word.front() == '-') {
-            for (const char letter : word.substr(1))
-                apply_letter(options, letter);
-        } else if (options.csv && options.file.empty()) {
-            options.file = std::string(word);
-        } else if (options.refused == '\0') {
-            options.refused = word.front();
-        }
-    }
+    for_each_option_word(
+        text, [&options](char letter) { apply_letter(options, letter); },
+        [&options](std::string_view word) {
+            if (options.csv && options.file.empty()) {
+                options.file = std::string(word);
+            } else if (options.refused == '\0') {
+                options.refused = word.front();
+            }
+        });
     return options;
 }
 

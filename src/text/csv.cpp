@@ -1,6 +1,7 @@
 #include "text/csv.h"
 
 #include "text/cp437.h"
+#include "text/file_name.h"
 
 namespace kef {
 
@@ -43,6 +44,24 @@ std::string csv_text(const std::vector<CsvRow>& rows) {
 ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
                              const std::vector<CsvRow>& rows) {
     return replace_file(files, name, csv_text(rows));
+}
+
+std::optional<std::string> export_csv(const CsvTarget& target, std::string_view file_word,
+                                      const std::vector<CsvRow>& rows, Output& out) {
+    const std::string name = complete_file_name(file_word, target.reference, ".csv");
+    const ReplaceStatus status =
+        target.in_use(name) ? ReplaceStatus::cannot_open : write_csv_file(target.files, name, rows);
+    switch (status) {
+        case ReplaceStatus::done:
+            return name;
+        case ReplaceStatus::cannot_open:
+            out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+            break;
+        case ReplaceStatus::cannot_write:
+            out.error("%s: Datei kann nicht geschrieben werden.\n", name.c_str());
+            break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace kef

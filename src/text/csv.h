@@ -13,11 +13,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "text/files.h"
+#include "text/output.h"
 
 namespace kef {
 
@@ -50,5 +52,13 @@ struct CsvTarget {
 // holds its old file or the whole new one, never a part.
 ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
                              const std::vector<CsvRow>& rows);
+
+// A command's CSV export: completes the file word against the target's reference name with
+// ".csv", refuses a file that kef holds open, and writes the rows with write_csv_file. Gives
+// the completed name when the file was written; otherwise writes the error message to out
+// ("Datei kann nicht geöffnet werden." or "Datei kann nicht geschrieben werden.") and gives
+// none.
+std::optional<std::string> export_csv(const CsvTarget& target, std::string_view file_word,
+                                      const std::vector<CsvRow>& rows, Output& out);
 
 }  // namespace kef

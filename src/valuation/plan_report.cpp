@@ -6,7 +6,6 @@
 #include "player/display.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
-#include "text/file_name.h"
 #include "text/numbers.h"
 #include "valuation/formulas.h"
 #include "valuation/wert.h"
@@ -18,10 +17,6 @@ namespace {
 constexpr std::size_t report_display_limit = 80;
 // The widest bar of the chart, in columns; a bar is drawn in half columns.
 constexpr int64_t chart_columns = 50;
-
-bool is_space(char c) {
-    return scan_space.find(c) != std::string_view::npos;
-}
 
 // The heading of a training row or a sale column: its age in display form, or "nie".
 std::string_view row_heading(const PlanGrid& grid, int row) {
@@ -80,20 +75,8 @@ void apply_letter(PlanOptions& options, char letter) {
 
 void write_csv(const PlanGrid& grid, const PlanOptions& options, const CsvTarget& target,
                Output& out) {
-    const std::string name = complete_file_name(options.file, target.reference, ".csv");
-    const ReplaceStatus status = target.in_use(name)
-                                     ? ReplaceStatus::cannot_open
-                                     : write_csv_file(target.files, name, plan_csv_rows(grid));
-    switch (status) {
-        case ReplaceStatus::done:
-            out.print("%s: Plan geschrieben.\n", name.c_str());
-            break;
-        case ReplaceStatus::cannot_open:
-            out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
-            break;
-        case ReplaceStatus::cannot_write:
-            out.error("%s: Datei kann nicht geschrieben werden.\n", name.c_str());
-            break;
+    if (const auto name = export_csv(target, options.file, plan_csv_rows(grid), out)) {
+        out.print("%s: Plan geschrieben.\n", name->c_str());
     }
 }
 
@@ -101,21 +84,15 @@ void write_csv(const PlanGrid& grid, const PlanOptions& options, const CsvTarget
 
 PlanOptions parse_plan_options(std::string_view text) {
     PlanOptions options;
-    Cursor cursor(text);
-    for (cursor.skip_space(); !cursor.at_end(); cursor.skip_space()) {
-        const std::size_t start = cursor.pos();
-        while (!cursor.at_end() && !is_space(cursor.peek()))
-            cursor.advance();
-        const std::string_view word = text.substr(start, cursor.pos() - start);
-        if (word.front() == '-') {
-            for (const char letter : word.substr(1))
-                apply_letter(options, letter);
-        } else if (options.csv && options.file.empty()) {
-            options.file = std::string(word);
-        } else if (options.refused == '\0') {
-            options.refused = word.front();
-        }
-    }
+    for_each_option_word(
+        text, [&options](char letter) { apply_letter(options, letter); },
+        [&options](std::string_view word) {
+            if (options.csv && options.file.empty()) {
+                options.file = std::string(word);
+            } else if (options.refused == '\0') {
+                options.refused = word.front();
+            }
+        });
     return options;
 }
 
