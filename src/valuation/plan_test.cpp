@@ -148,25 +148,8 @@ TEST(PlanGrid, RowsEndWithTheLastSeasonOfTheTrainedCareer) {
 // Ages outside "tt" to x, levels and counts at their limits: the grid stays within its
 // capacity and every cell it shows is a course that dictated_career gives.
 TEST(PlanGrid, AnyRecordStaysWithinTheGrid) {
-    std::vector<PlayerRecord> players;
-    PlayerRecord odd = player_with({-1, -1, 0, 6, 0}, -1, 32767);
-    odd.level_limit = 32767;
-    odd.percent = -32768;
-    players.push_back(odd);
-    odd.age = 11;
-    players.push_back(odd);
-    odd.age = -7;
-    odd.level = -5;
-    players.push_back(odd);
-    odd = player_with({6, 6, 6, 6, 6}, 10, 25);
-    odd.games_blocked = 32767;
-    odd.hs = 32767;
-    players.push_back(odd);
-    Parameters params;
-    params.anzahl_runden = 0;
-    params.ab_runde = 40;
-    params.geduld = 32767;
-    for (const Parameters& set : {Parameters{}, params}) {
+    const std::vector<PlayerRecord> players = players_at_the_limits();
+    for (const Parameters& set : parameters_at_the_limits()) {
         for (const PlayerRecord& player : players) {
             const PlanGrid grid = plan_grid(set, player);
             EXPECT_GE(grid.row_count, 1);
