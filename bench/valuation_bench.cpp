@@ -1,5 +1,5 @@
-// Times the career search and a whole `wert` (report written to a null stream) for five
-// kinds of player under the default parameters.
+// Times the career search, the planning grid and a whole `wert` (report written to a null stream)
+// for five kinds of player under the default parameters.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "table/trade_table.h"
 #include "text/output.h"
 #include "valuation/career.h"
+#include "valuation/plan.h"
 #include "valuation/wert.h"
 
 namespace kef {
@@ -52,6 +53,17 @@ void BM_OptimizeCareer(benchmark::State& state) {
     state.SetLabel(profile_name(state.range(0)));
 }
 
+// The planning grid: every training row and sale column, and the optimizing search's course.
+void BM_PlanGrid(benchmark::State& state) {
+    const Parameters params;
+    const PlayerRecord player = player_for(state.range(0));
+    for (auto _ : state) {
+        const PlanGrid grid = plan_grid(params, player);
+        benchmark::DoNotOptimize(grid.best.summary.rv_value);
+    }
+    state.SetLabel(profile_name(state.range(0)));
+}
+
 void BM_Wert(benchmark::State& state) {
     const Parameters params;
     const PlayerRecord player = player_for(state.range(0));
@@ -67,6 +79,7 @@ void BM_Wert(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OptimizeCareer)->DenseRange(0, 4);
+BENCHMARK(BM_PlanGrid)->DenseRange(0, 4);
 BENCHMARK(BM_Wert)->DenseRange(0, 4);
 
 }  // namespace

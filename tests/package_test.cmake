@@ -1,9 +1,15 @@
 # Builds the Debian package from a build tree and checks its file list and its control fields:
 #     cmake -DCPACK=cpack -DCONFIG=build/CPackConfig.cmake -DDIR=build/package-test
 #           -DDPKG_DEB=/usr/bin/dpkg-deb -DVERSION=1.13 -DLINE_EDITING=ON -P tests/package_test.cmake
-# Without dpkg-deb the package cannot be read: the test then says so and is skipped.
+# Without dpkg-deb the package cannot be read: the test then says so and is skipped, or fails
+# under KEF_REQUIRE_ALL=1, as CI runs it.
 if(NOT DPKG_DEB)
-  message("SKIP: dpkg-deb not found, the package is not checked")
+  if(NOT "$ENV{KEF_REQUIRE_ALL}" STREQUAL "" AND NOT "$ENV{KEF_REQUIRE_ALL}" STREQUAL "0")
+    message(FATAL_ERROR "dpkg-deb is missing (apt-get install dpkg, then configure again), and "
+                        "KEF_REQUIRE_ALL lets no test be skipped")
+  endif()
+  message("SKIP: dpkg-deb not found, the package is not checked (apt-get install dpkg, then "
+          "configure again)")
   return()
 endif()
 

@@ -9,9 +9,13 @@ later run recalls its lines; it types a tab and Ctrl-C, ends kef by signal and b
 terminal, and gives it a history that is no regular file. Without it, it checks that kef reads
 plainly at a terminal and keeps no history. Either way, umlauts typed in UTF-8 are read and
 messages shown as UTF-8, and a signal ends kef cleanly, at a terminal and at a pipe.
-Exits with 77 (skipped) where the pty module is missing.
+
+Where a part that the test needs is missing (the pty module, the locale C.UTF-8, or libedit,
+whose absence leaves the line editing untested), it says what is missing and how to get it
+and exits with 77 (skipped); under KEF_REQUIRE_ALL=1, as CI runs it, it fails instead.
 """
 
+import locale
 import os
 import select
 import signal
@@ -21,13 +25,25 @@ import sys
 import tempfile
 import time
 
+SKIPPED = 77
+
+
+def skip(missing):
+    """Skips the test for a missing part, or fails it under KEF_REQUIRE_ALL."""
+    if os.environ.get("KEF_REQUIRE_ALL", "") not in ("", "0"):
+        print(f"FAIL: {missing}, and KEF_REQUIRE_ALL lets no test be skipped")
+        sys.exit(1)
+    print(f"skipped: {missing}")
+    sys.exit(SKIPPED)
+
+
 try:
     import fcntl
     import pty
     import struct
     import termios
 except ImportError:
-    sys.exit(77)
+    skip("the Python module pty is missing (it comes with Python on every POSIX system)")
 
 UP = b"\x1b[A"
 PROMPT = b"(F nT 0 >0) "
@@ -104,9 +120,11 @@ def check(condition, what, output=b""):
         fail(what, output)
 
 
-def environment(home):
-    env = {k: v for k, v in os.environ.items() if k not in ("KEF_CHARSET", "LANGUAGE")}
-    env.update({"LC_ALL": "C.UTF-8", "TERM": "xterm"})
+def environment(home, locale_name="C.UTF-8"):
+    """The environment of a run: LANG names the locale, and LC_ALL and LC_CTYPE are unset."""
+    dropped = ("KEF_CHARSET", "LANGUAGE", "LC_ALL", "LC_CTYPE")
+    env = {k: v for k, v in os.environ.items() if k not in dropped}
+    env.update({"LANG": locale_name, "TERM": "xterm"})
     env.pop("HOME", None)
     if home is not None:
         env["HOME"] = home
@@ -254,6 +272,22 @@ def test_history_no_regular_file(kef, work):
     check(b"echo\\040eins" in read_file(target), "the history goes to the file the link names")
 
 
+def test_named_locale(kef, work, editing):
+    """A UTF-8 locale that is named but not installed: its name makes the console UTF-8, and
+    the line editor still decodes what is typed."""
+    run = Kef(kef, environment(None, "xx_YY.UTF-8"), work)
+    run.expect(PROMPT)
+    run.type(b"echo " + GREETING + b"\r")
+    run.expect(PROMPT, 2)
+    check(greeting_lines(run.output) == 1, "a named locale: umlauts as UTF-8", run.output)
+    if editing:
+        run.type(UP + b"\r")
+        run.expect(PROMPT, 3)
+        check(greeting_lines(run.output) == 2, "a named locale: the line editor works", run.output)
+    run.type(b"ende\r")
+    check(run.finish() == 0, "a named locale: ende ends with status 0", run.output)
+
+
 def test_plain(kef, work):
     home = os.path.join(work, "home")
     os.mkdir(home)
@@ -316,8 +350,11 @@ def main():
         print(__doc__)
         sys.exit(2)
     kef = os.path.abspath(sys.argv[1])
+    editing = sys.argv[2] == "1"
+    if editing and not locale_installed("C.UTF-8"):
+        skip("the locale C.UTF-8 is not installed (make it with: localedef -i C -f UTF-8 C.UTF-8)")
     with tempfile.TemporaryDirectory() as work:
-        if sys.argv[2] == "1":
+        if editing:
             test_editing(kef, work)
             test_editing_keys(kef, work)
             test_editing_ends(kef, work)
@@ -325,7 +362,22 @@ def main():
         else:
             test_plain(kef, work)
         test_signals_at_a_pipe(kef, work)
+        test_named_locale(kef, work, editing)
+    if not editing:
+        skip("plain reading passed, but the line editing went untested: kef was built without "
+             "libedit (apt-get install libedit-dev, then build again)")
     print("pty test passed")
+
+
+def locale_installed(name):
+    """Whether the line editor's locale can be set here."""
+    try:
+        previous = locale.setlocale(locale.LC_CTYPE)
+        locale.setlocale(locale.LC_CTYPE, name)
+        locale.setlocale(locale.LC_CTYPE, previous)
+        return True
+    except locale.Error:
+        return False
 
 
 if __name__ == "__main__":

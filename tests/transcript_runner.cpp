@@ -10,12 +10,17 @@
 //     --- stderr          expected error stream (empty when missing)
 //     --- status          expected exit status (0 when missing)
 //     --- written NAME    a file that the run must leave with exactly this content
+//     --- files           every name the run leaves in its directory, one per line, sorted,
+//                         paths relative to it, a directory with "/" at its end (so that no
+//                         file the case does not name is left behind)
 //     --- env             NAME=VALUE lines added to the environment
 //     --- stdout-device   a path (such as /dev/full) that standard output is opened on instead;
 //                         the stdout section is then not compared
 //     --- stdin-device    a path (such as /dev/zero) that standard input is opened on instead
 //     --- open-files      the number of files the run may hold open at once (its descriptor limit)
 //     --- closed          console descriptors (0, 1, 2), one a line, that kef starts without
+//     --- requires        optional parts of the system the case needs, one a line; so far
+//                         "locale NAME" (a locale that must be installed, such as de_DE.UTF-8)
 //
 // Each section holds the lines up to the next "---" or "===" line; one empty line before a
 // "===" line only separates the cases. Flags after the section
@@ -24,12 +29,18 @@
 // the section's UTF-8 bytes as they stand instead of turning them into CP437 (for what kef
 // reads or writes in its UTF-8 setting). Each case runs in a fresh temporary directory with
 // KEF_CHARSET=cp437; an env section can set another value.
+//
+// A case whose requirement is missing is skipped with a line that says what is missing and how
+// to get it; when a case was skipped and none failed, the runner exits with 77, which CTest
+// shows as a skipped test. Under KEF_REQUIRE_ALL=1 (as CI runs) a missing requirement fails
+// the case instead.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,12 +50,16 @@
 #include <string>
 #include <vector>
 
+#include "testing/optional_parts.h"
 #include "text/cp437.h"
 
 namespace {
 
+// The exit status of a run whose cases passed but for some that were skipped.
+constexpr int skipped_status = 77;
+
 struct Section {
-    std::string kind;  // args, file, stdin, stdout, stderr, status, written, env
+    std::string kind;  // args, file, stdin, stdout, stderr, status, written, env, requires
     std::string name;  // for file and written
     std::string text;
 };
@@ -256,6 +271,21 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
     return run;
 }
 
+// The names in dir, as the files section lists them.
+std::string names_in(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        std::string name = std::filesystem::relative(entry.path(), dir).string();
+        if (entry.is_directory()) name += "/";
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names)
+        text += name + "\n";
+    return text;
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -264,7 +294,42 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-bool run_case(const std::string& kef, const std::string& file, const Case& c) {
+enum class Outcome { passed, failed, skipped };
+
+// What is missing of the parts the case requires, with how to get it; empty when nothing is.
+// A requirement of an unknown kind makes the case file unusable.
+std::string missing_requirement(const std::string& file, const Case& c) {
+    for (const Section& s : c.sections) {
+        if (s.kind != "requires") continue;
+        for (const std::string& line : lines_of(s.text)) {
+            std::istringstream words(line);
+            std::string kind, name;
+            words >> kind >> name;
+            if (kind == "locale" && !name.empty()) {
+                if (!kef::locale_installed(name)) {
+                    return "the locale " + name +
+                           " is not installed (make it with: " + kef::how_to_make_locale(name) +
+                           ")";
+                }
+                continue;
+            }
+            std::cerr << file << ":" << c.line << ": unknown requirement \"" << line << "\"\n";
+            std::exit(2);
+        }
+    }
+    return {};
+}
+
+Outcome run_case(const std::string& kef, const std::string& file, const Case& c) {
+    if (const std::string missing = missing_requirement(file, c); !missing.empty()) {
+        std::cout << file << ":" << c.line << ": " << c.title << "\n  ";
+        if (kef::all_parts_required()) {
+            std::cout << "fails: " << missing << ", and KEF_REQUIRE_ALL lets no case be skipped\n";
+            return Outcome::failed;
+        }
+        std::cout << "skipped: " << missing << "\n";
+        return Outcome::skipped;
+    }
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() /
         ("kef-transcript-" + std::to_string(getpid()) + "-" + std::to_string(c.line));
@@ -306,13 +371,14 @@ bool run_case(const std::string& kef, const std::string& file, const Case& c) {
     check("stderr", want_err, run.err);
     check("status", std::to_string(want_status), std::to_string(run.status));
     for (const Section& s : c.sections) {
+        if (s.kind == "files") check("files", s.text, names_in(dir));
         if (s.kind != "written") continue;
         bool exists = false;
         const std::string got = read_file(dir / s.name, exists);
         check(("written " + s.name).c_str(), s.text, exists ? got : "(no such file)");
     }
     std::filesystem::remove_all(dir);
-    return ok;
+    return ok ? Outcome::passed : Outcome::failed;
 }
 
 }  // namespace
@@ -346,9 +412,23 @@ int main(int argc, char** argv) {
     }
     const std::string kef = std::filesystem::absolute(argv[1]).string();
     const std::vector<Case> cases = parse_cases(argv[2]);
-    int failed = 0;
-    for (const Case& c : cases)
-        failed += run_case(kef, argv[2], c) ? 0 : 1;
-    std::cout << cases.size() - failed << " of " << cases.size() << " cases passed\n";
-    return failed == 0 ? 0 : 1;
+    std::size_t passed = 0, failed = 0, skipped = 0;
+    for (const Case& c : cases) {
+        switch (run_case(kef, argv[2], c)) {
+            case Outcome::passed:
+                ++passed;
+                break;
+            case Outcome::failed:
+                ++failed;
+                break;
+            case Outcome::skipped:
+                ++skipped;
+                break;
+        }
+    }
+    std::cout << passed << " of " << cases.size() << " cases passed";
+    if (skipped > 0) std::cout << ", " << skipped << " skipped";
+    std::cout << "\n";
+    if (failed > 0) return 1;
+    return skipped > 0 ? skipped_status : 0;
 }

@@ -78,6 +78,25 @@ Charset choose_charset(const char* override_name, const char* codeset) {
                                                                     : Charset::cp437;
 }
 
+std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, const char* lang) {
+    for (const char* name : {lc_all, lc_ctype, lang}) {
+        if (name != nullptr && *name != '\0') return name;
+    }
+    return {};
+}
+
+std::string codeset_of_locale_name(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string_view::npos) return {};
+    const std::string_view codeset = name.substr(dot + 1, name.find('@', dot) - dot - 1);
+    // Spellings differ only in letter case and in the marks between the letters and the digit.
+    std::string letters_and_digits;
+    for (const char c : codeset) {
+        if (is_ascii_letter(c) || is_ascii_digit(c)) letters_and_digits.push_back(ascii_lower(c));
+    }
+    return letters_and_digits == "utf8" ? "UTF-8" : std::string(codeset);
+}
+
 namespace {
 
 bool is_ascii(std::string_view text) {
@@ -106,14 +125,18 @@ DecodedLine decode_line(Charset charset, std::string line) {
     return {std::move(line), std::move(host)};
 }
 
-std::string_view host_from(const DecodedLine& line, std::size_t from) {
+std::string_view host_part(const DecodedLine& line, std::size_t from, std::size_t count) {
     const std::string_view host = line.host;
     // The same number of bytes: one byte is one character in both.
-    if (host.size() == line.text.size()) return host.substr(std::min(from, host.size()));
-    std::size_t pos = 0;
-    for (std::size_t character = 0; character < from && pos < host.size(); ++character)
-        decode_utf8(host, pos);
-    return host.substr(pos);
+    if (host.size() == line.text.size()) return host.substr(std::min(from, host.size()), count);
+    // Otherwise host is UTF-8, of whole characters.
+    const auto advance = [&](std::size_t pos, std::size_t characters) {
+        for (std::size_t character = 0; character < characters && pos < host.size(); ++character)
+            decode_utf8(host, pos);
+        return pos;
+    };
+    const std::size_t first = advance(0, from);
+    return host.substr(first, advance(first, count) - first);
 }
 
 std::string host_spelling(Charset charset, std::string_view text) {

@@ -33,6 +33,17 @@ CharsetName charset_named(const char* override_name);
 // caller warns of an unknown one).
 Charset choose_charset(const char* override_name, const char* codeset);
 
+// The name of the locale that the environment gives for the character type: lc_all, else
+// lc_ctype, else lang (the values of LC_ALL, LC_CTYPE and LANG), the first that is set and not
+// empty; empty when none is.
+std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, const char* lang);
+
+// The codeset that a locale name names, for a locale that is named but not installed: the
+// part after the full stop up to an "@" ("de_DE.utf8@euro" names "utf8"). Any spelling of
+// UTF-8 ("UTF-8", "utf8", "Utf8" and the like) gives "UTF-8", as the locale itself would;
+// another codeset is given as written, and a name without one gives "".
+std::string codeset_of_locale_name(std::string_view name);
+
 // A line read in the UTF-8 setting, as CP437: converted when it is well-formed UTF-8 and
 // holds a non-ASCII character (a character CP437 lacks becomes "?"), otherwise unchanged.
 std::string line_to_cp437(std::string_view line);
@@ -48,9 +59,9 @@ struct DecodedLine {
 };
 DecodedLine decode_line(Charset charset, std::string line);
 
-// The spelling in host of the characters of text from position from (a character count) to
-// the end.
-std::string_view host_from(const DecodedLine& line, std::size_t from);
+// The spelling in host of count characters of text from position from (both counted in
+// characters, which are bytes of text).
+std::string_view host_part(const DecodedLine& line, std::size_t from, std::size_t count);
 
 // How the host spells a CP437 text (a name kef made, such as "gehawert.dat"): in UTF-8 in the
 // UTF-8 setting, unchanged in the CP437 setting.
@@ -84,6 +95,13 @@ class ConvertingFileSystem : public FileSystem {
     bool same_file(std::FILE* open, const std::string& name) override {
         return inner_.same_file(open, name);
     }
+    // A new file gets its bytes unconverted, exactly as they are given.
+    std::FILE* create_new(const std::string& name) override { return inner_.create_new(name); }
+    int sync(std::FILE* file) override { return inner_.sync(file); }
+    int rename(const std::string& from, const std::string& to) override {
+        return inner_.rename(from, to);
+    }
+    int remove(const std::string& name) override { return inner_.remove(name); }
 
   private:
     FileSystem& inner_;

@@ -10,6 +10,7 @@
 
 #include "console/terminal.h"
 #include "testing/memory_files.h"
+#include "testing/optional_parts.h"
 #include "text/cp437.h"
 
 namespace kef {
@@ -87,6 +88,31 @@ TEST(Charset, OnlyAValueThatNamesNoSettingIsUnknown) {
         EXPECT_EQ(expected, charset_named(name)) << (name ? name : "(none)");
 }
 
+TEST(Charset, TheNameOfALocaleThatIsNotInstalledNamesItsCodeset) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"de_DE.UTF-8", "UTF-8"},
+        {"xx_YY.utf8", "UTF-8"},
+        {"de_DE.Utf-8@euro", "UTF-8"},
+        {"C.UTF8", "UTF-8"},
+        {"de_DE.ISO-8859-1", "ISO-8859-1"},
+        {"de_DE@euro", ""},
+        {"de_DE", ""},
+        {"de_DE.", ""},
+        {"de_DE.utf16", "utf16"},
+        {"de_DE.utf-8x", "utf-8x"},
+        {"", ""},
+    };
+    for (const auto& [name, codeset] : cases)
+        EXPECT_EQ(codeset, codeset_of_locale_name(name)) << name;
+}
+
+TEST(Charset, TheLocaleNameIsLcAllThenLcCtypeThenLang) {
+    EXPECT_EQ("a", ctype_locale_name("a", "b", "c"));
+    EXPECT_EQ("b", ctype_locale_name("", "b", "c"));
+    EXPECT_EQ("c", ctype_locale_name(nullptr, "", "c"));
+    EXPECT_EQ("", ctype_locale_name(nullptr, nullptr, ""));
+}
+
 TEST(Charset, ConvertsOnlyLinesThatAreUtf8WithNonAsciiCharacters) {
     const std::pair<std::string, std::string> cases[] = {
         {"echo abc\n", "echo abc\n"},
@@ -129,10 +155,14 @@ TEST(Charset, DecodesALineIntoItsTextAndTheHostsSpelling) {
         EXPECT_EQ(c.host, decoded.host) << c.line;
         // Each character of the text is found at the same place in the host's spelling.
         const std::size_t at = decoded.text.find(' ') + 1;
-        EXPECT_EQ(std::string_view(c.host).substr(c.host.find(' ') + 1), host_from(decoded, at))
+        const std::size_t count = decoded.text.find_first_of(" \n", at) - at;
+        const std::size_t host_at = c.host.find(' ') + 1;
+        EXPECT_EQ(c.host.substr(host_at, c.host.find_first_of(" \n", host_at) - host_at),
+                  host_part(decoded, at, count))
             << c.line;
     }
-    EXPECT_EQ("", host_from(decode_line(Charset::utf8, "ä"), 5));
+    EXPECT_EQ("", host_part(decode_line(Charset::utf8, "ä"), 5, 1));
+    EXPECT_EQ("北", host_part(decode_line(Charset::utf8, "a北京"), 1, 1));
 }
 
 TEST(ConvertingFileSystem, ReadsFilesAsTheyStandAndWritesUtf8) {
@@ -186,6 +216,21 @@ TEST(ConvertingFileSystem, PassesReadAndWriteFailuresOn) {
     EXPECT_EQ(0u, memory.open_files);
 }
 
+TEST(ConvertingFileSystem, WritesNewFilesAsTheyAreAndGivesTheirNamesOn) {
+    MemoryFileSystem memory;
+    ConvertingFileSystem files(memory);
+    std::FILE* out = files.create_new("Größe.tmp");
+    ASSERT_NE(nullptr, out);
+    std::fputs("Grüße", out);  // bytes that are UTF-8 already
+    EXPECT_EQ(0, files.sync(out));
+    EXPECT_EQ(0, files.close(out));
+    EXPECT_EQ(nullptr, files.create_new("Größe.tmp"));  // it exists now
+    EXPECT_EQ(0, files.rename("Größe.tmp", "Größe.csv"));
+    EXPECT_EQ("Grüße", memory.files["Größe.csv"]);
+    EXPECT_EQ(0, files.remove("Größe.csv"));
+    EXPECT_TRUE(memory.files.empty());
+}
+
 // A memory stream whose text can be read back after the stream is flushed.
 struct Captured {
     char* buffer = nullptr;
@@ -234,11 +279,13 @@ TEST(Terminal, TheCp437SettingLeavesEveryStreamAsItIs) {
     EXPECT_EQ(&memory, &terminal.files_over(memory));
 }
 
-// The transcript that checks numbers under a German locale can only fail where that locale
-// exists; say so plainly where it does not.
-TEST(Locale, TheGermanLocaleOfTheNumberTranscriptExists) {
-    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        << "the locale de_DE.UTF-8 is missing (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
+// The transcripts of numbers under a German locale test something only where that locale
+// writes numbers with a decimal comma.
+TEST(Locale, TheGermanLocaleOfTheNumberTranscriptsHasADecimalComma) {
+    KEF_SKIP_UNLESS(locale_installed("de_DE.UTF-8"),
+                    "the locale de_DE.UTF-8 is not installed (make it with: " +
+                        how_to_make_locale("de_DE.UTF-8") + ")");
+    ASSERT_NE(nullptr, std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
     const std::string decimal_point = std::localeconv()->decimal_point;
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(",", decimal_point);

@@ -45,6 +45,15 @@ int keep_open(std::FILE*) {
     return 0;
 }
 
+// The codeset of the environment's locale. A locale that is named but not installed (as on
+// many a fresh system, where LANG names a UTF-8 locale that was never generated) leaves the
+// character type at "C": its name still says what the terminal sends.
+std::string environment_codeset() {
+    if (std::setlocale(LC_CTYPE, "") != nullptr) return nl_langinfo(CODESET);
+    return codeset_of_locale_name(
+        ctype_locale_name(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
+}
+
 }  // namespace
 
 void occupy_closed_console_descriptors() {
@@ -60,7 +69,6 @@ void occupy_closed_console_descriptors() {
 }
 
 ConsoleSetup console_setup_from_environment() {
-    std::setlocale(LC_CTYPE, "");
     ConsoleSetup setup;
     const char* charset_name = std::getenv("KEF_CHARSET");
     if (charset_named(charset_name) == CharsetName::unknown) {
@@ -68,9 +76,10 @@ ConsoleSetup console_setup_from_environment() {
                      "kef: KEF_CHARSET=%s ist unbekannt; der Zeichensatz folgt der Locale.\n",
                      charset_name);
     }
-    setup.charset = choose_charset(charset_name, nl_langinfo(CODESET));
+    setup.charset = choose_charset(charset_name, environment_codeset().c_str());
     if (!line_editor_built_in() || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) return setup;
-    // A UTF-8 console in a locale that is not: the line editor must still decode UTF-8.
+    // A UTF-8 console in a locale that is not UTF-8, or not installed: the line editor must
+    // still decode UTF-8, and C.UTF-8 does so where it exists.
     if (setup.charset == Charset::utf8 && !codeset_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
     setup.line_editing = locale_reads_terminal();
     setup.history_file = history_file_of(std::getenv("HOME"));

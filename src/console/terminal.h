@@ -35,7 +35,8 @@ void occupy_closed_console_descriptors();
 
 // Takes the character type, and nothing wider, from the locale (so numbers keep the full stop
 // as decimal point under every locale) and reads the setting of this process: the character
-// set (choose_charset with KEF_CHARSET), line editing when the build has a line editor,
+// set (choose_charset with KEF_CHARSET and the locale's codeset, or the codeset in the name of
+// a locale that is not installed), line editing when the build has a line editor,
 // standard input and the error stream are terminals and the locale can read what the terminal
 // sends, and the history file ~/.kef_history when HOME is set.
 ConsoleSetup console_setup_from_environment();

@@ -54,10 +54,30 @@ RowToShow parse_training(Parameters&, Output&, const ParameterEntry&, std::strin
 void show_staerke_row(const Parameters&, Output&, const ParameterEntry& entry, int row);
 // Writes "Training [age]", headed by the age of the row, and the row's active rounds.
 void show_training_row(const Parameters&, Output&, const ParameterEntry& entry, int row);
-// Reads numbers into the active rounds of a row from the first column (counted from 1) on,
-// each within the entry's bounds; stops with a message at the first number it cannot take.
-void fill_row(Output& out, const ParameterEntry& entry, std::string_view label,
-              std::string_view text, RoundInts& row, int64_t first_column, int length);
+// Reads "%d%n" for each element of values from first (counted from 0) on, below length and as
+// long as the text goes on, each number within the entry's bounds; stops with a message at the
+// first number it cannot take. The message names the element: " [3]" in a list, " [label, 3]"
+// in the row of that label.
+template <class Values>
+void fill_values(Output& out, const ParameterEntry& entry, std::string_view label,
+                 std::string_view text, Values& values, int64_t first, int length) {
+    Cursor cursor(text);
+    for (int64_t p = first; p < length && !at_value_end(cursor); ++p) {
+        const auto suffix = [&] {
+            return label.empty() ? element_suffix(p) : cell_suffix(label, p);
+        };
+        const std::optional<ScannedInteger> number = cursor.read_integer();
+        if (!number) {
+            report_expected(out, entry, suffix(), "Zahl");
+            return;
+        }
+        if (*number < entry.min || *number > entry.max) {
+            report_out_of_range(out, entry, suffix(), number->typed, entry.min, entry.max);
+            return;
+        }
+        values[static_cast<std::size_t>(p)] = static_cast<typename Values::value_type>(*number);
+    }
+}
 
 inline constexpr std::array<ParameterKind, kind_count> kind_table = {{
     {show_int, parse_int},

@@ -67,19 +67,13 @@ const ParameterEntry* find_parameter(std::string_view word) {
     std::string folded(word.substr(0, name_word_room));
     for (char& c : folded)
         c = fold_char(c);
-    std::size_t low = 0;
-    std::size_t high = parameter_table.size();
-    while (low < high) {
-        const std::size_t middle = (low + high) / 2;
-        if (compare_folded(parameter_table[middle].name, folded) < 0) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    if (high == parameter_table.size()) return nullptr;
-    if (compare_folded(parameter_table[high].name, folded) != 0) return nullptr;
-    return &parameter_table[high];
+    // The first row whose folded name does not sort before the word begins with it if any does.
+    const auto row = std::lower_bound(parameter_table.begin(), parameter_table.end(), folded,
+                                      [](const ParameterEntry& entry, const std::string& word) {
+                                          return compare_folded(entry.name, word) < 0;
+                                      });
+    if (row == parameter_table.end() || compare_folded(row->name, folded) != 0) return nullptr;
+    return &*row;
 }
 
 int active_length(const Parameters& params) {

@@ -89,7 +89,7 @@ const T& value_of(const Parameters& params, const ParameterEntry& entry) {
 
 // Name characters: ASCII letters, "-" and the six umlauts; digits and "ß" are none.
 constexpr bool is_name_char(char c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-') return true;
+    if (is_ascii_letter(c) || c == '-') return true;
     return std::string_view("öäüÖÄÜ"_cp).find(c) != std::string_view::npos;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "text/ascii.h"
 #include "text/cp437.h"
 
 namespace kef {
@@ -57,7 +58,7 @@ TEST(FindParameter, EveryNameFindsItsOwnRowInEitherCase) {
         EXPECT_EQ(&entry, find_parameter(entry.name)) << entry.name;
         std::string capitals = entry.name;
         for (char& c : capitals) {
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            c = ascii_upper(c);
             if (c == "ä"_cp[0]) c = "Ä"_cp[0];
             if (c == "ü"_cp[0]) c = "Ü"_cp[0];
         }

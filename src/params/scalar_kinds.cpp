@@ -1,5 +1,7 @@
 // The kinds whose values are plain numbers: a whole number, a real number, yes or no, and
 // the per-round lists of 16-bit and 32-bit numbers.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -39,26 +41,12 @@ RowToShow parse_list(Parameters& params, Output& out, const ParameterEntry& entr
         report_index_out_of_range(out, entry, "Index", prefix.typed, 1, length);
         return whole_parameter;
     }
-    Cursor cursor(text);
-    cursor.advance(prefix.size);
-    // "%d%n" (or "%ld%n") for each position, as long as the text goes on.
-    for (int64_t p = first; p < length && !at_value_end(cursor); ++p) {
-        const std::optional<ScannedInteger> number = cursor.read_integer();
-        if (!number) {
-            report_expected(out, entry, element_suffix(p), "Zahl");
-            return whole_parameter;
-        }
-        if (!within(entry, *number)) {
-            report_out_of_range(out, entry, element_suffix(p), number->typed, entry.min, entry.max);
-            return whole_parameter;
-        }
-        list[static_cast<std::size_t>(p)] = static_cast<typename List::value_type>(*number);
-    }
+    fill_values(out, entry, "", text.substr(prefix.size), list, first, length);
     return whole_parameter;
 }
 
-// The search text of the yes/no words: a word is accepted where it stands before a blank.
-constexpr std::string_view yes_no_words = "nein ja.. .";
+// The yes/no words by their value: a typed word is accepted when it begins one of them.
+constexpr std::array<std::string_view, 2> yes_no_words = {"nein", "ja"};
 
 }  // namespace
 
@@ -121,13 +109,14 @@ RowToShow parse_yes_no(Parameters& params, Output& out, const ParameterEntry& en
         if (!is_ascii_letter(c)) break;
         if (word.size() < 4) word.push_back(ascii_lower(c));
     }
-    const std::size_t place = yes_no_words.find(word);
-    if (place == std::string_view::npos || place + 4 >= yes_no_words.size() ||
-        yes_no_words[place + 4] != ' ') {
+    const auto found =
+        std::find_if(yes_no_words.begin(), yes_no_words.end(),
+                     [&](std::string_view yes_no) { return yes_no.starts_with(word); });
+    if (found == yes_no_words.end()) {
         report_expected(out, entry, "", "Wert `ja' oder `nein'");
         return whole_parameter;
     }
-    value_of<int16_t>(params, entry) = yes_no_words[place] == 'j' ? 1 : 0;
+    value_of<int16_t>(params, entry) = static_cast<int16_t>(found - yes_no_words.begin());
     return whole_parameter;
 }
 

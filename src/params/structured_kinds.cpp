@@ -21,19 +21,22 @@ bool is_platz_separator(char c) {
     return c != '\0' && platz_separators.find(c) != std::string_view::npos;
 }
 
-// True when a separator, after blanks, closes the value text, as in "(3)": the reading ends
-// there without a message, since no number was left out. A run of colons counts as one, as the
-// row entries read it.
-bool separator_closes_text(const Cursor& cursor) {
+// True when a separator that may stand here (one of right), after blanks, closes the value
+// text, as in "(3)": the separator is consumed and the reading ends there without a message,
+// since no number was left out. A wrong separator is reported, at the end as anywhere. A run
+// of colons counts as one, as the row entries read it.
+bool separator_closes_text(Cursor& cursor, std::string_view right) {
     Cursor probe = cursor;
     probe.skip(" \t");
-    if (!is_platz_separator(probe.peek())) return false;
+    if (probe.at_end() || right.find(probe.peek()) == std::string_view::npos) return false;
     if (probe.peek() == ':') {
         probe.skip(":");
     } else {
         probe.advance();
     }
-    return at_value_end(probe);
+    if (!at_value_end(probe)) return false;
+    cursor = probe;
+    return true;
 }
 
 // The letters of an age text between the brackets of a Training prefix, and its room: no age
@@ -47,6 +50,12 @@ std::string row_label(int64_t number) {
 
 std::string bracketed(std::string_view text) {
     return " [" + std::string(text) + "]";
+}
+
+// The index of the first column that a row's numbers go to: columns are counted from 1, and
+// a first column below 1 is the first.
+int64_t column_index(int64_t first_column) {
+    return first_column < 1 ? 0 : first_column - 1;
 }
 
 // Stores the number read as word f of a Platz value, if it lies from low to high. False when
@@ -71,12 +80,12 @@ bool store_platz_word(Output& out, const ParameterEntry& entry,
 bool read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor, PlatzSequence& value,
                      int& f) {
     while (f < platz_head_words && !at_value_end(cursor)) {
-        if (separator_closes_text(cursor)) return true;
+        const std::string_view wanted = platz_separators.substr(static_cast<std::size_t>(f), 1);
+        if (separator_closes_text(cursor, wanted)) return true;
         cursor.skip(" \t");
         if (is_platz_separator(cursor.peek())) {
-            const char wanted = platz_separators[static_cast<std::size_t>(f)];
-            if (cursor.peek() != wanted) {
-                const std::string what = std::string("'") + wanted + "' oder ' '";
+            if (cursor.peek() != wanted[0]) {
+                const std::string what = "'" + std::string(wanted) + "' oder ' '";
                 report_expected(out, entry, element_suffix(f), what);
                 return false;
             }
@@ -95,7 +104,7 @@ bool read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor, P
 void read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor, PlatzSequence& value,
                      int& f) {
     while (f < platz_head_words + value.length && !at_value_end(cursor)) {
-        if (separator_closes_text(cursor)) return;
+        if (separator_closes_text(cursor, ":")) return;
         std::optional<ScannedInteger> number;
         if (cursor.peek() == ':') {
             Cursor after_colons = cursor;
@@ -174,7 +183,8 @@ RowToShow parse_platz(Parameters& params, Output& out, const ParameterEntry& ent
     Cursor cursor(text);
     cursor.advance(prefix.size);
     if (f == 0) {
-        if (separator_closes_text(cursor)) return whole_parameter;
+        // Any of the four may open the value; it chooses the first word.
+        if (separator_closes_text(cursor, platz_separators)) return whole_parameter;
         cursor.skip(" \t");
         if (is_platz_separator(cursor.peek())) {
             f = static_cast<int>(platz_separators.find(cursor.peek()));
@@ -244,8 +254,8 @@ RowToShow parse_staerke(Parameters& params, Output& out, const ParameterEntry& e
         return row;
     }
     RoundInts& cells = value_of<StaerkeRows>(params, entry)[static_cast<std::size_t>(row)];
-    fill_row(out, entry, row_label(*number), cursor.rest(), cells, first_column,
-             active_length(params));
+    fill_values(out, entry, row_label(*number), cursor.rest(), cells, column_index(first_column),
+                active_length(params));
     return row;
 }
 
@@ -292,28 +302,9 @@ RowToShow parse_training(Parameters& params, Output& out, const ParameterEntry& 
         return row;
     }
     RoundInts& cells = value_of<TrainingRows>(params, entry)[static_cast<std::size_t>(row)];
-    fill_row(out, entry, label, cursor.rest(), cells, first_column, active_length(params));
+    fill_values(out, entry, label, cursor.rest(), cells, column_index(first_column),
+                active_length(params));
     return row;
-}
-
-// Reads "%d%n" for each column from the first on, as long as the text goes on.
-void fill_row(Output& out, const ParameterEntry& entry, std::string_view label,
-              std::string_view text, RoundInts& row, int64_t first_column, int length) {
-    Cursor cursor(text);
-    const int64_t first = first_column < 1 ? 0 : first_column - 1;
-    for (int64_t p = first; p < length && !at_value_end(cursor); ++p) {
-        const std::optional<ScannedInteger> number = cursor.read_integer();
-        if (!number) {
-            report_expected(out, entry, cell_suffix(label, p), "Zahl");
-            return;
-        }
-        if (*number < entry.min || *number > entry.max) {
-            report_out_of_range(out, entry, cell_suffix(label, p), number->typed, entry.min,
-                                entry.max);
-            return;
-        }
-        row[static_cast<std::size_t>(p)] = static_cast<int16_t>(*number);
-    }
 }
 
 }  // namespace kef

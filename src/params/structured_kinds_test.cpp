@@ -72,11 +72,14 @@ TEST(PlatzKind, ReadsTheFormItShowsAndShorterForms) {
         {"T-Platz (2) 1, 2:", platz(2, 1, 2, {1, 1, 1, 1, 1, 1, 1, 1})},
         {"T-Platz (2) 1, 2: 9:: ", platz(2, 1, 2, {9, 1, 1, 1, 1, 1, 1, 1})},
         {"T-Platz [12] 5", platz(1, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1})},
-        // A separator that closes the text ends it quietly, also one out of its place.
+        // The right separator closing the text ends it quietly: any of the four at the start,
+        // the one of its word in the head, colons before a row entry.
+        {"T-Platz (2) 1,", platz(2, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1})},
+        {"T-Platz (3) 1, 2:", platz(3, 1, 2, {1, 1, 1, 1, 1, 1, 1, 1})},
         {"T-Platz (1) 1, 1 :", platz(1, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1})},
-        {"T-Platz (2) 2 :", platz(2, 2, 1, {1, 1, 1, 1, 1, 1, 1, 1})},
-        {"T-Platz (3) 1, 2: 3 4 )", platz(3, 1, 2, {3, 4, 1, 1, 1, 1, 1, 1})},
-        {"T-Platz [2] ,", platz(1, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1})},
+        {"T-Platz (3) 1, 2: 3 :: \t", platz(3, 1, 2, {3, 1, 1, 1, 1, 1, 1, 1})},
+        {"T-Platz )", platz(1, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1})},
+        {"T-Platz [2] ) ", platz(1, 1, 1, {1, 1, 1, 1, 1, 1, 1, 1})},
     };
     for (const auto& c : cases) {
         SetzeFixture run;
@@ -130,6 +133,16 @@ TEST(PlatzKind, ReportsTheFailingWordAndKeepsTheWordsBefore) {
         {"T-Platz [3 1", "T-Platz: ']' erwartet!", platz(1, 1, 1, {})},
         {"T-Platz [0] 1", "T-Platz: Index 0 außerhalb von [1, 11]!", platz(1, 1, 1, {})},
         {"T-Platz [-3] 1", "T-Platz: Index -3 außerhalb von [1, 11]!", platz(1, 1, 1, {})},
+        // A wrong separator is reported also where nothing follows it.
+        {"T-Platz (2) 1 :", "T-Platz [3]: ',' oder ' ' erwartet!", platz(2, 1, 1, {})},
+        {"T-Platz 1,", "T-Platz [2]: ')' oder ' ' erwartet!", platz(1, 1, 1, {})},
+        {"T-Platz 1, ", "T-Platz [2]: ')' oder ' ' erwartet!", platz(1, 1, 1, {})},
+        {"T-Platz 1(", "T-Platz [2]: ')' oder ' ' erwartet!", platz(1, 1, 1, {})},
+        {"T-Platz [2] ,", "T-Platz [2]: ')' oder ' ' erwartet!", platz(1, 1, 1, {})},
+        {"T-Platz :(", "T-Platz [4]: Zahl erwartet!", platz(1, 1, 1, {})},
+        {"T-Platz :)", "T-Platz [4]: Zahl erwartet!", platz(1, 1, 1, {})},
+        {"T-Platz (3) 1, 2: 3 4 )", "T-Platz [6]: Zahl erwartet!",
+         platz(3, 1, 2, {3, 4, 1, 1, 1, 1, 1, 1})},
     };
     for (const auto& c : cases) {
         SetzeFixture fixture;

@@ -1,21 +1,11 @@
 #include "player/display.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
+
+#include "text/output.h"
 
 namespace kef {
 namespace {
-
-// Appends the text formatted as printf does; every piece of a display is short.
-[[gnu::format(printf, 2, 3)]] void append(std::string& out, const char* format, ...) {
-    char piece[64];
-    va_list args;
-    va_start(args, format);
-    const int length = std::vsnprintf(piece, sizeof piece, format, args);
-    va_end(args);
-    if (length > 0) out.append(piece, std::min<std::size_t>(length, sizeof piece - 1));
-}
 
 std::string cut(std::string text, std::size_t limit) {
     if (text.size() > limit) text.resize(limit);
@@ -28,7 +18,7 @@ void append_positions_age_level(std::string& out, const PlayerRecord& player) {
     }
     if (played_position_count(player) == 0) out += 'F';
     const std::string age(age_text(player.age));
-    append(out, " %s %d", age.c_str(), player.level);
+    append_format(out, " %s %d", age.c_str(), player.level);
 }
 
 }  // namespace
@@ -37,16 +27,17 @@ std::string player_display(const PlayerRecord& player, std::size_t limit) {
     std::string out;
     append_positions_age_level(out, player);
     if (player.level_limit != default_level_limit(player.age, player.level, player.level)) {
-        append(out, " >%d", player.level_limit);
+        append_format(out, " >%d", player.level_limit);
     }
-    if (player.percent != default_percent(player)) append(out, " [%g]", player.percent / 100.0);
-    if (player.games_blocked != 0) append(out, " (%d)", player.games_blocked);
+    if (player.percent != default_percent(player))
+        append_format(out, " [%g]", player.percent / 100.0);
+    if (player.games_blocked != 0) append_format(out, " (%d)", player.games_blocked);
     for (const Position position : all_positions) {
         const int16_t extra = extra_strength(player, position);
-        if (extra != 0) append(out, ", %d*%c", extra, position_letters[position]);
+        if (extra != 0) append_format(out, ", %d*%c", extra, position_letters[position]);
     }
-    if (player.dp != 0) append(out, ", %d DP", player.dp);
-    if (player.hs != 0) append(out, ", %d HS", player.hs);
+    if (player.dp != 0) append_format(out, ", %d DP", player.dp);
+    if (player.hs != 0) append_format(out, ", %d HS", player.hs);
     return cut(std::move(out), limit);
 }
 

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "text/ascii.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
+#include "text/output.h"
 
 namespace kef {
 namespace {
@@ -39,10 +40,9 @@ void automatic_name(PlayerRecord& player, AutoNameCounters& names, int16_t round
         names.count = 0;
     }
     names.count = wrap16(names.count + 1);
-    std::array<char, 32> text{};
-    const int length = std::snprintf(text.data(), text.size(), "%d.%d ", names.round, names.count);
-    player.name.set(
-        std::string_view(text.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
+    std::string text;
+    append_format(text, "%d.%d ", names.round, names.count);
+    player.name.set(text);
 }
 
 // A quoted name of at most 30 characters. A longer or unclosed one is refused and nothing is
@@ -121,7 +121,8 @@ bool read_level_limit(PlayerRecord& player, Cursor& cursor) {
 bool factor_accepted(float x) {
     if (!std::isfinite(x) || x < lowest_factor) return false;
     const double d = x;
-    return d < 10.0 || std::fabs(d - 10.0) <= std::fabs(d + 10.0) * 128 * 2.220446049250313e-16;
+    return d < 10.0 || std::fabs(d - 10.0) <=
+                           std::fabs(d + 10.0) * 128 * std::numeric_limits<double>::epsilon();
 }
 
 // "[ x ]": the training factor, stored in steps of 1 / percent_steps cut toward zero. An

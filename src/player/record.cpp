@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "text/ascii.h"
 #include "text/numbers.h"
@@ -9,9 +10,10 @@
 namespace kef {
 namespace {
 
-// Twelve cells of five characters: cell k is age k for 0 to 10, cell 11 is age -1.
-constexpr std::string_view age_entry_names =
-    "nt   i    ii   iii  iv   v    vi   vii  viii ix   x    tt   ";
+// The names of the ages 0 to 10, then of age -1: as typed (in any letter case) and as shown.
+constexpr std::array<std::string_view, 12> age_entry_names = {
+    "nt", "i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix", "x", "tt"};
+constexpr std::size_t longest_age_name = 4;
 constexpr std::array<std::string_view, 12> age_display_names = {
     "nT", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "tT"};
 
@@ -22,14 +24,13 @@ bool valid_age(int age) {
 }  // namespace
 
 int16_t age_from_text(std::string_view text) {
-    std::array<char, 5> key = {' ', ' ', ' ', ' ', ' '};
-    for (std::size_t i = 0; i < key.size() && i < text.size(); ++i) {
-        const char c = text[i];
-        key[i] = ascii_lower(c);
-    }
-    const std::size_t place = age_entry_names.find(std::string_view(key.data(), key.size()));
-    if (place == std::string_view::npos || age_entry_names[place + 4] != ' ') return no_age;
-    const auto cell = static_cast<int16_t>(place / 5);
+    if (text.size() > longest_age_name) return no_age;
+    std::string key(text);
+    for (char& c : key)
+        c = ascii_lower(c);
+    const auto name = std::find(age_entry_names.begin(), age_entry_names.end(), key);
+    if (name == age_entry_names.end()) return no_age;
+    const auto cell = static_cast<int16_t>(name - age_entry_names.begin());
     return cell <= 10 ? cell : static_cast<int16_t>(10 - cell);
 }
 

@@ -8,10 +8,13 @@
 #include "player/entry.h"
 #include "shell/redirect.h"
 #include "shell/session.h"
+#include "shell/version.h"
+#include "squad/liste.h"
 #include "table/trade_table.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
+#include "valuation/plan_report.h"
 #include "valuation/wert.h"
 
 namespace kef {
@@ -24,11 +27,13 @@ void run_setze(Session& session, std::string_view rest) {
     setze_command(session.params, session.output, rest);
 }
 
-// The valuation hands back what it valued, and the dispatch stores that as "Aktuell".
+// The valuation hands back what it valued, and the dispatch stores that as "Aktuell" and puts
+// it in the squad list.
 void run_wert(Session& session, std::string_view rest) {
     const WertResult result =
         wert_command(session.player, session.params, session.table, session.output, rest);
     set_current_result(session.memory, result.nl_value, result.gh_value, result.summary);
+    put_in_squad(session.squad, squad_entry_of(session.player, result));
 }
 
 void run_hilfe(Session& session, std::string_view) {
@@ -45,6 +50,26 @@ void run_memory(Session& session, std::string_view rest) {
 
 void run_kauf(Session& session, std::string_view rest) {
     kauf_command(session.memory, session.output, rest);
+}
+
+// Where `liste -c` and `plan -c` write: the file name is completed against the output name, as
+// `aus` does, reaches the host as typed, and never names a file that kef holds open.
+CsvTarget csv_target(Session& session) {
+    return {session.files, session.output_name(),
+            [&session](const std::string& name) { return is_open_file(session, name); },
+            [&session](std::string_view word) { return session.host_spelling_of(word); }};
+}
+
+// `liste` with the current player and the squad list.
+void run_liste(Session& session, std::string_view rest) {
+    const CsvTarget target = csv_target(session);
+    liste_command(session.squad, session.player, target, session.output, rest);
+}
+
+// `plan` with the current player, the parameters and the table.
+void run_plan(Session& session, std::string_view rest) {
+    const CsvTarget target = csv_target(session);
+    plan_command(session.player, session.params, session.table, target, session.output, rest);
 }
 
 void run_ghw(Session& session, std::string_view rest) {
@@ -89,7 +114,9 @@ constexpr CommandEntry rows[] = {
     {"ghw",     1, "Handelswert-Tabelle laden",         run_ghw},
     {"hilfe",   1, "Funktionsübersicht"_cp,             run_hilfe},
     {"kauf",    1, "Wert-Differenzen",                  run_kauf},
+    {"liste",   1, "Kader-Tabelle und CSV-Datei",       run_liste},
     {"memory",  1, "Wert-Speicher",                     run_memory},
+    {"plan",    1, "Trainings- und Verkaufsplan",       run_plan},
     {"setze",   2, "Parameter zeigen und verändern"_cp, run_setze},
     {"spieler", 2, "Spielerdaten eingeben",             run_spieler},
     {"version", 1, "",                                  run_version},
@@ -115,6 +142,8 @@ constexpr std::string_view overview[] = {
     "hilfe, ?",
     "#",
     "ende",
+    "liste",
+    "plan",
 };
 // clang-format on
 
@@ -268,7 +297,7 @@ void print_help(Output& out) {
 }
 
 void print_version(Output& out) {
-    out.print("%s %d.%d %s\t[Oct 22 1998]\n%s\n", "kef", 1, 13, "",
+    out.print("%s %d.%d %s\t[Oct 22 1998]\n%s\n", "kef", version_major, version_minor, "",
               "Berechnet Handelswerte von Kickora-Spielern; freie Software unter MIT-Lizenz.");
 }
 

@@ -56,6 +56,14 @@ TEST(ErrorStop, EveryErrorMessageEndsTheRun) {
         "ein fehlt",                   // command file cannot be opened
         "durch fehlt",                 // command file cannot be opened
         "aus job.kef",                 // the command file being read is not written
+        "plan -x",                     // no plan option
+        "plan -c",                     // the file name missing
+        "plan -c job.kef",             // the command file being read is not replaced
+        "liste -x",                    // no liste option
+        "liste -lN",                   // emptying takes no other option
+        "liste -c",                    // the file name missing
+        "liste -c job.kef",            // the command file being read is not replaced
+        "liste -e",                    // the current player has no row
     };
     for (const std::string line : lines) {
         const FirstLineRun run = run_first_line(line);
@@ -69,10 +77,30 @@ TEST(ErrorStop, EveryErrorMessageEndsTheRun) {
 
 TEST(ErrorStop, InformationalAndSilentCommandsGoOn) {
     const char* const lines[] = {
-        "",           "# Kommentar",       "echo x",      "hilfe",    "version",  "setze",
-        "setze =",    "setze Geduld 50",   "ghw",         "ghw gut",  "ein leer", "aus out",
-        "durch leer", ": 'Meier' M iii 5", ": ?! unsinn", "wert -rs", "memory",   "memory +",
+        "",
+        "# Kommentar",
+        "echo x",
+        "hilfe",
+        "version",
+        "setze",
+        "setze =",
+        "setze Geduld 50",
+        "ghw",
+        "ghw gut",
+        "ein leer",
+        "aus out",
+        "durch leer",
+        ": 'Meier' M iii 5",
+        ": ?! unsinn",
+        "wert -rs",
+        "memory",
+        "memory +",
         "kauf",
+        "plan",
+        "plan -c neu",
+        "liste",
+        "liste -l",
+        "liste -c neu",
         "kauf 1500",  // no value yet: "RV-Wert = 0, RV-Diff ist nicht definiert."
     };
     for (const std::string line : lines) {

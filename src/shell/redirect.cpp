@@ -35,19 +35,6 @@ bool is_console_file(Session& session, const std::string& host_name,
     });
 }
 
-// True when name is one of the files open for input or output. Writing it would empty a
-// command file that is being read, or a report that is being written, or the file that the
-// console reads or writes.
-bool is_open(Session& session, const std::string& host_name) {
-    const auto names = [&](const Stream& stream) {
-        return stream.serial != 0 && session.files.same_file(stream.host_name, host_name);
-    };
-    return names(session.input) || names(session.output_stream) ||
-           std::any_of(session.input_stack.begin(), session.input_stack.end(), names) ||
-           std::any_of(session.output_stack.begin(), session.output_stack.end(), names) ||
-           is_console_file(session, host_name, {0, 1, 2});
-}
-
 // True when name is a file that is open as an input, the console's included. Reading it once
 // more could never end: a command file that includes itself has no condition to stop.
 bool is_being_read(Session& session, const std::string& host_name) {
@@ -71,7 +58,7 @@ bool open_and_push(Session& session, Direction direction, const FileName& name,
     std::FILE* file = nullptr;
     if (direction == Direction::input) {
         file = session.files.open_read(name.host);
-    } else if (!is_open(session, name.host)) {
+    } else if (!is_open_file(session, name.host)) {
         file = session.files.open_write(name.host);
     }
     if (file == nullptr) {
@@ -162,6 +149,16 @@ bool durch_file(Session& session, const FileName& word) {
     // The output file is the command file's directory and base name with ".txt".
     open_output(session, with_extension(complete_file_name(word, reference, ".txt"), ".txt"));
     return true;
+}
+
+bool is_open_file(Session& session, const std::string& host_name) {
+    const auto names = [&](const Stream& stream) {
+        return stream.serial != 0 && session.files.same_file(stream.host_name, host_name);
+    };
+    return names(session.input) || names(session.output_stream) ||
+           std::any_of(session.input_stack.begin(), session.input_stack.end(), names) ||
+           std::any_of(session.output_stack.begin(), session.output_stack.end(), names) ||
+           is_console_file(session, host_name, {0, 1, 2});
 }
 
 void close_all_streams(Session& session) {

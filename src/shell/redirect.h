@@ -2,6 +2,7 @@
 // and return to the streams below. Their messages go to the console's error stream.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "text/file_name.h"
@@ -25,6 +26,11 @@ void aus_command(Session& session, std::string_view rest);
 bool durch_command(Session& session, std::string_view rest);
 // `durch` with the file name word already taken (empty for none).
 bool durch_file(Session& session, const FileName& word);
+
+// True when host_name (a name as the host spells it) is a file that kef holds open for input
+// or output, or that a console stream reads or writes: writing it would empty a command file
+// that is being read, or a report that is being written.
+bool is_open_file(Session& session, const std::string& host_name);
 
 // Closes every file on the stacks at the end of the run; the console streams stay open.
 void close_all_streams(Session& session);

@@ -16,16 +16,20 @@ Session::Session(FileSystem& files_, std::FILE* console_in, std::FILE* console_o
     console_files = {console_in, console_out_, console_err_};
 }
 
-FileName Session::file_name_word(std::string_view rest) const {
-    const std::string_view word = first_word(rest);
+std::string Session::host_spelling_of(std::string_view part) const {
     const std::string_view text = line.text;
     const std::less_equal<const char*> not_after;
-    if (!rest.empty() && not_after(text.data(), rest.data()) &&
-        rest.data() + rest.size() == text.data() + text.size()) {
-        const std::size_t from = static_cast<std::size_t>(rest.data() - text.data());
-        return {std::string(word), std::string(first_word(host_from(line, from)))};
+    if (!part.empty() && not_after(text.data(), part.data()) &&
+        not_after(part.data() + part.size(), text.data() + text.size())) {
+        const auto from = static_cast<std::size_t>(part.data() - text.data());
+        return std::string(host_part(line, from, part.size()));
     }
-    return {std::string(word), host_spelling(charset, word)};
+    return host_spelling(charset, part);
+}
+
+FileName Session::file_name_word(std::string_view rest) const {
+    const std::string_view word = first_word(rest);
+    return {std::string(word), host_spelling_of(word)};
 }
 
 Session::~Session() {

@@ -1,7 +1,7 @@
 // The Session: all state that lives for one run of kef. The streams with their stacks and
-// names, the current player, the parameters, the trade value table, the value memory and the
-// automatic-name counters. main builds one over the console and the real file system; tests
-// build one over memory streams and an in-memory file system.
+// names, the current player, the parameters, the trade value table, the value memory, the
+// squad list and the automatic-name counters. main builds one over the console and the real
+// file system; tests build one over memory streams and an in-memory file system.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "params/parameters.h"
 #include "player/entry.h"
 #include "player/record.h"
+#include "squad/squad_list.h"
 #include "table/trade_table.h"
 #include "text/file_name.h"
 #include "text/files.h"
@@ -76,10 +77,11 @@ class Session {
     bool console_failure_reported = false;
 
     bool input_is_console() const { return input.serial == 0; }
-    // The file name that the first word of rest names, in both spellings. When rest is the end
-    // of the line being run (the rest of a command), the host spelling is taken from the line
-    // as it was read, so the name reaches the host as it was typed; any other text is spelled
-    // as the setting spells a CP437 text.
+    // How the host spells part. When part is a piece of the line being run (of a command's
+    // text), it is taken from the line as it was read, so that a file name reaches the host as
+    // it was typed; any other text is spelled as the setting spells a CP437 text.
+    std::string host_spelling_of(std::string_view part) const;
+    // The file name that the first word of rest (a command's text) names, in both spellings.
     FileName file_name_word(std::string_view rest) const;
     FileName input_name() const { return {input.name, input.host_name}; }
     FileName output_name() const { return {output_stream.name, output_stream.host_name}; }
@@ -95,6 +97,7 @@ class Session {
     Parameters params;
     TradeValueTable table = builtin_trade_value_table;
     ValueMemory memory;
+    SquadList squad;  // the last valuation of every player valued in the run
     AutoNameCounters auto_names;
 };
 

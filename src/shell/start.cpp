@@ -32,8 +32,8 @@ struct StartStep {
 
 // What the command line asks for, collected before any of it runs.
 struct CommandLine {
-    std::vector<StartStep>
-        steps;  // in the order of the arguments; a step that ends the start is the last
+    // In the order of the arguments; a step that ends the start is the last.
+    std::vector<StartStep> steps;
     bool interactive = true;     // off after -z
     bool table_given = false;    // an argument named a ".dat" file, loaded or not
     bool stop_on_error = false;  // -e: the first error ends the program, wherever -e stands
@@ -193,11 +193,14 @@ int run_arguments(Session& session, const CommandLine& line) {
     }
     if (line.interactive) {
         if (!line.table_given) {
+            // Without gehawert.dat kef works on with its built-in table, as it always does: only
+            // a file that is there but cannot be read as a table stops the run under -e.
             const unsigned long long errors_before = session.errors.messages;
             const std::string default_table(default_table_file);
-            ghw_command(session.table, session.files, session.output, session.input_name(),
-                        {default_table, host_spelling(session.charset, default_table)});
-            if (session.stops_after(errors_before)) {
+            const bool opened =
+                ghw_command(session.table, session.files, session.output, session.input_name(),
+                            {default_table, host_spelling(session.charset, default_table)});
+            if (opened && session.stops_after(errors_before)) {
                 session.console_err.print("kef: Abbruch nach einem Fehler beim Laden von `%s'.\n",
                                           default_table_file);
                 return 2;

@@ -67,18 +67,18 @@ void show_trade_value_table(const TradeValueTable& table, Output& out) {
     out.print("\n");
 }
 
-void ghw_command(TradeValueTable& table, FileSystem& files, Output& out, const FileName& input_name,
+bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out, const FileName& input_name,
                  const FileName& word) {
     if (word.shown.empty()) {
         show_trade_value_table(table, out);
-        return;
+        return true;
     }
     const FileName completed = complete_file_name(word, input_name, ".dat");
     const std::string& name = completed.shown;
     std::FILE* file = files.open_read(completed.host);
     if (file == nullptr) {
         out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
-        return;
+        return false;
     }
     TradeValueTable loaded = table;
     const TableReadResult result = read_trade_value_table(file, loaded);
@@ -96,6 +96,7 @@ void ghw_command(TradeValueTable& table, FileSystem& files, Output& out, const F
                       result.line, result.value);
             break;
     }
+    return true;
 }
 
 }  // namespace kef

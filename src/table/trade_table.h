@@ -46,8 +46,8 @@ void show_trade_value_table(const TradeValueTable& table, Output& out);
 
 // `ghw`: loads the table from the file that word names (the first word of the command's text,
 // completed against input_name with ".dat"), or shows it when word is empty. A load that fails
-// leaves the table as it was and reports why.
-void ghw_command(TradeValueTable& table, FileSystem& files, Output& out, const FileName& input_name,
+// leaves the table as it was and reports why. Gives false when the file could not be opened.
+bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out, const FileName& input_name,
                  const FileName& word);
 
 }  // namespace kef

@@ -69,6 +69,26 @@ std::FILE* MemoryFileSystem::open_write(const std::string& name) {
     return open_cookie(file, "w", {nullptr, write_memory, nullptr, close_memory});
 }
 
+std::FILE* MemoryFileSystem::create_new(const std::string& name) {
+    if (files.count(name) != 0 || open_files >= max_open_files) return nullptr;
+    std::FILE* file = open_write(name);
+    if (file != nullptr) files[name];
+    return file;
+}
+
+int MemoryFileSystem::rename(const std::string& from, const std::string& to) {
+    const auto found = files.find(from);
+    if (found == files.end() || rename_faults.count(to) != 0) return -1;
+    std::string text = std::move(found->second);
+    files.erase(found);
+    files[to] = std::move(text);
+    return 0;
+}
+
+int MemoryFileSystem::remove(const std::string& name) {
+    return files.erase(name) == 1 ? 0 : -1;
+}
+
 std::FILE* MemoryFileSystem::open_cookie(void* file, const char* mode,
                                          cookie_io_functions_t functions) {
     std::FILE* stream = fopencookie(file, mode, functions);

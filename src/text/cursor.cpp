@@ -1,9 +1,11 @@
 #include "text/cursor.h"
 
-#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+
+#include "text/ascii.h"
 
 namespace kef {
 
@@ -34,11 +36,11 @@ std::optional<ScannedInteger> Cursor::read_integer() {
         negative = probe.peek() == '-';
         probe.advance();
     }
-    if (probe.peek() < '0' || probe.peek() > '9') return std::nullopt;
+    if (!is_ascii_digit(probe.peek())) return std::nullopt;
     constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     const std::size_t first_digit = probe.pos();
     uint64_t magnitude = 0;
-    while (probe.peek() >= '0' && probe.peek() <= '9') {
+    while (is_ascii_digit(probe.peek())) {
         const auto digit = static_cast<uint64_t>(probe.peek() - '0');
         magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
         probe.advance();
@@ -55,17 +57,23 @@ std::optional<ScannedInteger> Cursor::read_integer() {
 std::optional<float> Cursor::read_float() {
     Cursor probe = *this;
     probe.skip_space();
-    // strtof needs a terminated text. A number ("1.5e3", "0x1p4", "inf", "nan(1)") is made of
-    // these characters only, so copying their run keeps many reads from one long line linear.
-    static constexpr std::string_view number_characters =
-        "0123456789+-.()_abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    // The C library's own "%g" scan, on a terminated copy. "%g" consumes nothing but digits,
+    // sign, point, the exponent letters, the hexadecimal letters and the letters of "inf",
+    // "infinity" and "nan", and reads the same at any other character as at the end of the
+    // text; so a copy of the run of these characters reads as the whole text would, and many
+    // reads from one long line stay linear. The run is cut where "%n" could no longer count it.
+    static constexpr std::string_view number_characters = "0123456789+-.abcdefinptxyABCDEFINPTXY";
     Cursor run = probe;
-    const std::string copy(run.take_set(number_characters));
-    char* end = nullptr;
-    errno = 0;
-    const float value = std::strtof(copy.c_str(), &end);
-    if (end == copy.c_str()) return std::nullopt;
-    probe.advance(static_cast<std::size_t>(end - copy.c_str()));
+    std::string copy(
+        run.take_set(number_characters, static_cast<std::size_t>(std::numeric_limits<int>::max())));
+    // The scan only measures the number ("%*g" stores nothing, so a number beyond float's
+    // range is no undefined conversion); strtof then converts the text it took.
+    int consumed = 0;
+    std::sscanf(copy.c_str(), "%*g%n", &consumed);
+    if (consumed <= 0) return std::nullopt;
+    copy.resize(static_cast<std::size_t>(consumed));
+    const float value = std::strtof(copy.c_str(), nullptr);
+    probe.advance(static_cast<std::size_t>(consumed));
     *this = probe;
     return value;
 }

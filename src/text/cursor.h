@@ -1,6 +1,6 @@
 // The scanning cursor: reads words and numbers from a text the way the program's scan
 // formats describe them ("%d", "%ld", "%g", "%n", scan sets with a width), without the
-// undefined overflow of sscanf. A failed read leaves the cursor where it was.
+// undefined overflow of sscanf's integer conversions. A failed read leaves the cursor where it was.
 #pragma once
 
 #include <cstddef>
@@ -49,13 +49,35 @@ class Cursor {
     // every number that fits 64 bits and saturates beyond, so a caller checks its bounds on
     // the number as typed. Nothing is consumed when no digit follows.
     std::optional<ScannedInteger> read_integer();
-    // "%g" into a single-precision variable: white space, then a number as strtof reads it
-    // (decimal or hexadecimal, inf, nan). Nothing is consumed when no number follows.
+    // "%g" into a single-precision variable, as the C library scans it: white space, then the
+    // longest text that begins a number (decimal or hexadecimal, inf, infinity, nan), which
+    // must be a number itself. So "1e" and "0x1p" are read whole as 1, while "0x" and
+    // "infinf" are no number. Nothing is consumed when no number is read.
     std::optional<float> read_float();
 
   private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
+
+// Reads the options of a command as its words, separated by white space: for a word that
+// begins with "-" calls on_letter with each character behind the "-", for every other word
+// on_word with the word.
+template <class OnLetter, class OnWord>
+void for_each_option_word(std::string_view text, OnLetter on_letter, OnWord on_word) {
+    Cursor cursor(text);
+    for (cursor.skip_space(); !cursor.at_end(); cursor.skip_space()) {
+        const std::size_t start = cursor.pos();
+        while (!cursor.at_end() && scan_space.find(cursor.peek()) == std::string_view::npos)
+            cursor.advance();
+        const std::string_view word = text.substr(start, cursor.pos() - start);
+        if (word.front() == '-') {
+            for (const char letter : word.substr(1))
+                on_letter(letter);
+        } else {
+            on_word(word);
+        }
+    }
+}
 
 }  // namespace kef

@@ -1,6 +1,7 @@
 #include "text/files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kef {
 
@@ -41,6 +42,54 @@ bool RealFileSystem::same_file(std::FILE* open, const std::string& name) {
 
 void drop_byte_order_mark(std::string& first_line) {
     if (first_line.starts_with("\xEF\xBB\xBF")) first_line.erase(0, 3);
+}
+
+std::FILE* RealFileSystem::create_new(const std::string& name) {
+    return std::fopen(name.c_str(), "wbx");  // "x": fails when the name exists
+}
+
+int RealFileSystem::sync(std::FILE* file) {
+    if (std::fflush(file) != 0) return -1;
+    return fsync(fileno(file));
+}
+
+int RealFileSystem::rename(const std::string& from, const std::string& to) {
+    struct stat info;
+    if (stat(to.c_str(), &info) == 0 && (S_ISDIR(info.st_mode) || access(to.c_str(), W_OK) != 0)) {
+        return -1;
+    }
+    return std::rename(from.c_str(), to.c_str());
+}
+
+int RealFileSystem::remove(const std::string& name) {
+    return unlink(name.c_str());  // never a directory, as std::remove would
+}
+
+std::string temporary_name(const std::string& name, int attempt) {
+    return attempt <= 1 ? name + ".tmp" : name + ".tmp" + std::to_string(attempt);
+}
+
+ReplaceStatus replace_file(FileSystem& files, const std::string& name, std::string_view bytes) {
+    std::string temporary;
+    std::FILE* file = nullptr;
+    for (int attempt = 1; attempt <= 99 && file == nullptr; ++attempt) {
+        temporary = temporary_name(name, attempt);
+        file = files.create_new(temporary);
+    }
+    if (file == nullptr) return ReplaceStatus::cannot_open;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    written = files.sync(file) == 0 && written;
+    written = !std::ferror(file) && written;
+    written = files.close(file) == 0 && written;
+    if (!written) {
+        files.remove(temporary);
+        return ReplaceStatus::cannot_write;
+    }
+    if (files.rename(temporary, name) != 0) {
+        files.remove(temporary);
+        return ReplaceStatus::cannot_open;
+    }
+    return ReplaceStatus::done;
 }
 
 LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length) {

@@ -26,6 +26,19 @@ class FileSystem {
     // True when the stream, which this file system did not open (a console stream), is open on
     // the regular file that name names. A terminal, a pipe or a device is never that file.
     virtual bool same_file(std::FILE* /*open*/, const std::string& /*name*/) { return false; }
+
+    // Creates a new file for writing the bytes exactly as they are given: its content is
+    // never converted. Returns nullptr when a file of that name exists already or the file
+    // cannot be created.
+    virtual std::FILE* create_new(const std::string& name) = 0;
+    // Flushes a stream that create_new returned and makes its bytes durable, so that a file
+    // renamed afterwards is never found empty; 0 on success.
+    virtual int sync(std::FILE* file) { return std::fflush(file); }
+    // Gives the file from the name to, replacing a file of that name; 0 on success. Fails, and
+    // changes nothing, when to is a directory or a file that kef could not open for writing.
+    virtual int rename(const std::string& from, const std::string& to) = 0;
+    // Removes the file name; 0 on success.
+    virtual int remove(const std::string& name) = 0;
 };
 
 // The host's file system.
@@ -37,7 +50,25 @@ class RealFileSystem : public FileSystem {
     // The same device and inode, whatever the spelling of the names.
     bool same_file(const std::string& a, const std::string& b) override;
     bool same_file(std::FILE* open, const std::string& name) override;
+    std::FILE* create_new(const std::string& name) override;
+    int sync(std::FILE* file) override;
+    int rename(const std::string& from, const std::string& to) override;
+    int remove(const std::string& name) override;
 };
+
+enum class ReplaceStatus {
+    done,
+    cannot_open,   // no file could be made under the name
+    cannot_write,  // the bytes could not be written
+};
+
+// Writes bytes as the whole new content of the file name, so that the name holds either its
+// old file or the complete new one, never a part: the bytes go to a temporary file beside it
+// (name with ".tmp", or ".tmp2" to ".tmp99" when that exists already), which is then renamed
+// over name. On failure the temporary file is removed and name is left as it was.
+ReplaceStatus replace_file(FileSystem& files, const std::string& name, std::string_view bytes);
+// The temporary names that replace_file tries for name, attempt 1 to 99.
+std::string temporary_name(const std::string& name, int attempt);
 
 enum class LineStatus { ok, end, error };
 

@@ -1,9 +1,29 @@
 #include "text/output.h"
 
-#include <cstdarg>
-#include <string>
-
 namespace kef {
+
+void append_vformat(std::string& out, const char* format, std::va_list args) {
+    // Most pieces fit a small buffer; a longer one is formatted again into the string.
+    char small[256];
+    std::va_list again;
+    va_copy(again, args);
+    const int length = std::vsnprintf(small, sizeof small, format, args);
+    if (length > 0 && static_cast<std::size_t>(length) < sizeof small) {
+        out.append(small, static_cast<std::size_t>(length));
+    } else if (length > 0) {
+        const std::size_t start = out.size();
+        out.resize(start + static_cast<std::size_t>(length));
+        std::vsnprintf(out.data() + start, static_cast<std::size_t>(length) + 1, format, again);
+    }
+    va_end(again);
+}
+
+void append_format(std::string& out, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    append_vformat(out, format, args);
+    va_end(args);
+}
 
 void Output::print(const char* format, ...) {
     std::va_list args;
@@ -21,19 +41,9 @@ void Output::error(const char* format, ...) {
 }
 
 void Output::print_list(const char* format, std::va_list args) {
-    // Most pieces fit a small buffer; a longer one is formatted again into a string.
-    char small[256];
-    std::va_list again;
-    va_copy(again, args);
-    const int length = std::vsnprintf(small, sizeof small, format, args);
-    if (length > 0 && static_cast<std::size_t>(length) < sizeof small) {
-        write(std::string_view(small, static_cast<std::size_t>(length)));
-    } else if (length > 0) {
-        std::string text(static_cast<std::size_t>(length), '\0');
-        std::vsnprintf(text.data(), text.size() + 1, format, again);
-        write(text);
-    }
-    va_end(again);
+    std::string text;
+    append_vformat(text, format, args);
+    write(text);
 }
 
 void Output::write(std::string_view text) {

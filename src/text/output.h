@@ -8,9 +8,16 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace kef {
+
+// Appends the text formatted as printf does to out: the one formatting of kef's texts, for
+// the streams as for texts built in memory.
+[[gnu::format(printf, 2, 3)]] void append_format(std::string& out, const char* format, ...);
+[[gnu::format(printf, 2, 0)]] void append_vformat(std::string& out, const char* format,
+                                                  std::va_list args);
 
 // The number of error messages written through the Outputs that share it.
 struct ErrorCount {

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/file_name.h"
 #include "text/numbers.h"
+#include "text/output.h"
 
 namespace kef {
 namespace {
@@ -30,6 +38,30 @@ TEST(Cp437, Utf8WithoutCp437CharacterBecomesQuestionMark) {
                       out));  // the euro sign
     EXPECT_EQ("a?b", out);
     EXPECT_FALSE(utf8_to_cp437("\x84", out));
+}
+
+// The character classes and case rules agree with the C library's in the "C" locale for
+// every byte: bytes above 127 are in no class and keep their case.
+TEST(Ascii, ClassesAndCaseAsTheCLocaleHasThem) {
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C");
+    for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        EXPECT_EQ(std::isalpha(byte) != 0, is_ascii_letter(c)) << byte;
+        EXPECT_EQ(std::isdigit(byte) != 0, is_ascii_digit(c)) << byte;
+        EXPECT_EQ(std::ispunct(byte) != 0, is_ascii_punctuation(c)) << byte;
+        EXPECT_EQ(static_cast<char>(std::tolower(byte)), ascii_lower(c)) << byte;
+        EXPECT_EQ(static_cast<char>(std::toupper(byte)), ascii_upper(c)) << byte;
+    }
+    std::setlocale(LC_CTYPE, saved.c_str());
+}
+
+TEST(Format, AppendsShortAndLongTexts) {
+    std::string text = "a";
+    append_format(text, " %d*%c", 3, 'V');
+    EXPECT_EQ("a 3*V", text);
+    append_format(text, "%s|", std::string(300, 'x').c_str());
+    EXPECT_EQ("a 3*V" + std::string(300, 'x') + "|", text);
 }
 
 TEST(Numbers, WrapAndClamp) {
@@ -72,6 +104,59 @@ TEST(Cursor, ReadsSinglePrecisionNumbers) {
     Cursor none(" abc");
     EXPECT_FALSE(none.read_float());
     EXPECT_EQ(0u, none.pos());
+}
+
+// "%g" takes the longest text that begins a number and fails when that is no number; the
+// cursor must agree with the C library's scan of the whole text, in what it reads and in how
+// far it reads.
+TEST(Cursor, ReadsRealNumbersAsTheCLibrarysPercentG) {
+    struct Case {
+        const char* text;
+        bool read;
+        std::size_t consumed;
+    };
+    const Case cases[] = {
+        {"0x", false, 0},       {"0x]", false, 0},       {"infinf", false, 0},
+        {"infin", false, 0},    {"1e", true, 2},         {"2e+", true, 3},
+        {"1e-x", true, 3},      {"0x1p", true, 4},       {"0x1p]", true, 4},
+        {"0x1.8p+1z", true, 8}, {"infinity", true, 8},   {"INFx", true, 3},
+        {"-inf", true, 4},      {"nan(1)", true, 3},     {"NaN(abc_1)]", true, 3},
+        {"1e5(", true, 3},      {" \t12.5e1 ", true, 8}, {"+.", false, 0},
+        {".e1", false, 0},      {"-", false, 0},         {"", false, 0},
+        {"1,5", true, 1},       {"1..", true, 2},        {"0x.", true, 3},
+    };
+    for (const Case& c : cases) {
+        float library_value = 0;
+        int library_consumed = 0;
+        const bool library_read =
+            std::sscanf(c.text, "%g%n", &library_value, &library_consumed) == 1;
+        EXPECT_EQ(c.read, library_read) << c.text;
+        if (library_read) {
+            EXPECT_EQ(c.consumed, static_cast<std::size_t>(library_consumed)) << c.text;
+        }
+
+        Cursor cursor(c.text);
+        const std::optional<float> value = cursor.read_float();
+        ASSERT_EQ(library_read, value.has_value()) << c.text;
+        EXPECT_EQ(library_read ? static_cast<std::size_t>(library_consumed) : 0, cursor.pos())
+            << c.text;
+        if (!value) continue;
+        if (std::isnan(library_value)) {
+            EXPECT_TRUE(std::isnan(*value)) << c.text;
+        } else {
+            EXPECT_EQ(library_value, *value) << c.text;
+        }
+    }
+}
+
+// A number far beyond float's range is infinity, also when the text is long.
+TEST(Cursor, ReadsLongNumbersWhole) {
+    const std::string digits = "1" + std::string(100000, '0') + "]";
+    Cursor cursor(digits);
+    const std::optional<float> value = cursor.read_float();
+    ASSERT_TRUE(value);
+    EXPECT_TRUE(std::isinf(*value));
+    EXPECT_EQ("]", cursor.rest());
 }
 
 TEST(FileName, FirstWord) {

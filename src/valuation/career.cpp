@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "text/numbers.h"
 #include "valuation/career_internal.h"
@@ -16,7 +17,7 @@ double die_term(int16_t die, int16_t e, int16_t a, double points_per_doubling) {
     if (a >= die) return 0.0;
     const double ratio = e < die ? static_cast<double>(die - a) / static_cast<double>(die - e)
                                  : static_cast<double>(die - a + 1);
-    return std::log(ratio) * (1.4426950408889634 * points_per_doubling);
+    return std::log(ratio) * (std::numbers::log2e * points_per_doubling);
 }
 
 // A round's points: the sum rounded half away from zero, kept in 16 bits.

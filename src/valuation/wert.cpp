@@ -175,6 +175,13 @@ void print_career_totals(Output& out, const CareerSummary& summary) {
               static_cast<long>(summary.twp_money), static_cast<long>(summary.nl_proceeds));
 }
 
+int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
+                     const PlayerRecord& player) {
+    const Parameters bounded = bounded_parameters(params);
+    return bounded.ghw_extra != 0 ? gh_value_extra_of(table, bounded, bounded.ab_runde, player)
+                                  : gh_value_of(table, bounded, bounded.ab_runde, player);
+}
+
 WertResult wert_command(const PlayerRecord& player, const Parameters& params,
                         const TradeValueTable& table, Output& out, std::string_view rest) {
     const WertOptions options = parse_wert_options(rest);
@@ -182,13 +189,12 @@ WertResult wert_command(const PlayerRecord& player, const Parameters& params,
         options.train_until_age == age_not_given
             ? optimize_career(params, player)
             : dictated_career(params, player, options.train_until_age, options.sell_at_age);
-    const Parameters bounded = bounded_parameters(params);
     WertResult valued;
     valued.nl_value = nl_value_of(player);
-    valued.gh_value = bounded.ghw_extra != 0
-                          ? gh_value_extra_of(table, bounded, bounded.ab_runde, player)
-                          : gh_value_of(table, bounded, bounded.ab_runde, player);
+    valued.gh_value = gh_value_now(table, params, player);
     valued.summary = result.summary;
+    valued.trained_age = result.trained_age;
+    valued.sale_age = result.sale_age;
 
     if (!options.values_only || options.show_header) print_value_header(out, options, player);
     print_value_line(out, options, player, valued.nl_value, valued.gh_value,

@@ -15,11 +15,14 @@
 
 namespace kef {
 
-// What one `wert` valued: the player's NL and GH value now, and the chosen career's totals.
+// What one `wert` valued: the player's NL and GH value now, and the chosen career's totals
+// and course.
 struct WertResult {
     int32_t nl_value = 0;
     int32_t gh_value = 0;
     CareerSummary summary;
+    int16_t trained_age = never_trained;  // the last age trained in, or never_trained
+    int16_t sale_age = no_sale;           // the age sold at, or no_sale
 };
 
 // The numbers and letters of one `wert`.
@@ -47,6 +50,10 @@ void print_career_sentence(Output& out, const CareerRecord& result, const WertOp
 void print_round_table(Output& out, const Parameters& params, const CareerRecord& result);
 void print_season_table(Output& out, const CareerRecord& result);
 void print_career_totals(Output& out, const CareerSummary& summary);
+
+// The GH value of the player now, at `Ab-Runde`, in the form `GHW-Extra` chooses.
+int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
+                     const PlayerRecord& player);
 
 // The handler of "wert": rest is the text behind the command word, line end included.
 WertResult wert_command(const PlayerRecord& player, const Parameters& params,

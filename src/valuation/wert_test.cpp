@@ -106,6 +106,8 @@ TEST_F(WertReport, FullReportOfTheOptimizingSearch) {
     EXPECT_EQ(0, result.nl_value);
     EXPECT_EQ(700, result.gh_value);
     EXPECT_EQ((CareerSummary{4, 40, 0, 0, 0, 40}), result.summary);
+    EXPECT_EQ(never_trained, result.trained_age);
+    EXPECT_EQ(no_sale, result.sale_age);
 }
 
 TEST_F(WertReport, RoundTableBeforeSeasonTable) {
@@ -132,10 +134,13 @@ TEST_F(WertReport, DictatedTrainingMarksTrainedRounds) {
 }
 
 TEST_F(WertReport, DictatedSale) {
+    WertResult result;
     EXPECT_EQ(std::string(header) + "Meier\tM IX 7  \t       0     700    -130\n" +
                   "trainiert bis Alter 9, wird als M X 4 an die Nichtliga verkauft (sic!).\n" +
                   totals("       7     2.0", "      70    -200       0"),
-              wert("9 10"));
+              wert("9 10", &result));
+    EXPECT_EQ(9, result.trained_age);  // the course as the sentence tells it
+    EXPECT_EQ(10, result.sale_age);
 }
 
 TEST_F(WertReport, ValueColumnsAlone) {

@@ -1,0 +1,60 @@
+// The squad list: the last valuation of every player valued in the run, for the table of
+// `liste` and its CSV file.
+//
+// Each `wert` puts its result in the list. A player is known by his name, or by his display
+// when he has none; a later valuation of him replaces his row where it stands, so the rows
+// keep the order in which the players were first valued.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "player/record.h"
+#include "text/csv.h"
+#include "text/output.h"
+#include "valuation/wert.h"
+
+namespace kef {
+
+// One valued player: who he was when valued, his three values and the chosen course.
+struct SquadEntry {
+    std::string name;     // empty for a player without a name
+    std::string display;  // the full display, as the report shows it
+    int32_t nl_value = 0;
+    int32_t gh_value = 0;
+    int32_t rv_value = 0;
+    int16_t trained_age = never_trained;  // the last age trained in, or never_trained
+    int16_t sale_age = no_sale;           // the age sold at, or no_sale
+
+    friend bool operator==(const SquadEntry&, const SquadEntry&) = default;
+};
+
+struct SquadList {
+    std::vector<SquadEntry> entries;  // in the order first valued
+};
+
+// The row of a valuation of player.
+SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result);
+// True when both rows are of the same player: the same name, or no name and the same display.
+bool same_squad_player(const SquadEntry& a, const SquadEntry& b);
+// Replaces the row of the entry's player where it stands, or appends the entry.
+void put_in_squad(SquadList& squad, const SquadEntry& entry);
+// Removes the row of the player; false when he has none.
+bool remove_from_squad(SquadList& squad, const PlayerRecord& player);
+
+// The value column that orders the table: the letters N, G and R of `wert`.
+enum class SquadOrder { nl, gh, rv };
+// The rows sorted by the column's value, highest first; rows of equal value keep their order.
+std::vector<SquadEntry> sorted_squad(const SquadList& squad, SquadOrder order);
+
+// The course in short: "bis II, Verkauf IV", "kein Training", "kein Verkauf".
+std::string course_text(const SquadEntry& entry);
+// The table: a title line, one line per row, and a line with the sums and the number of
+// players. The player column is as wide as the longest name and display.
+void print_squad_table(Output& out, const std::vector<SquadEntry>& rows);
+// A header row and one row per player: name, display, the three values as integers, and the
+// trained and sale ages in their display form (empty for no training, no sale).
+std::vector<CsvRow> squad_csv_rows(const std::vector<SquadEntry>& rows);
+
+}  // namespace kef

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "squad/liste.h"
+#include "squad/squad_list.h"
+#include "testing/capture.h"
+#include "testing/memory_files.h"
+#include "text/cp437.h"
+
+namespace kef {
+
+void PrintTo(const SquadEntry& e, std::ostream* os) {
+    *os << '{' << e.name << '|' << e.display << ' ' << e.nl_value << ' ' << e.gh_value << ' '
+        << e.rv_value << ' ' << e.trained_age << ' ' << e.sale_age << '}';
+}
+
+namespace {
+
+SquadEntry row(const char* name, const char* display, int32_t nl, int32_t gh, int32_t rv,
+               int16_t trained = never_trained, int16_t sold = no_sale) {
+    return SquadEntry{name, display, nl, gh, rv, trained, sold};
+}
+
+std::vector<std::string> names_of(const std::vector<SquadEntry>& rows) {
+    std::vector<std::string> names;
+    for (const SquadEntry& r : rows)
+        names.push_back(r.name.empty() ? r.display : r.name);
+    return names;
+}
+
+TEST(SquadList, ReplacesAPlayersRowWhereItStands) {
+    SquadList squad;
+    put_in_squad(squad, row("Keller", "T IV 9", 1, 2, 3));
+    put_in_squad(squad, row("", "M III 5", 4, 5, 6));
+    put_in_squad(squad, row("Brandt", "A II 7", 7, 8, 9));
+    // The same name with another display, and the same display without a name, are his.
+    put_in_squad(squad, row("Keller", "T V 3", 10, 20, 30, 4, 5));
+    put_in_squad(squad, row("", "M III 5", 40, 50, 60));
+    // A name that reads like a display is no unnamed player's.
+    put_in_squad(squad, row("M III 5", "M III 5", 0, 0, 0));
+    put_in_squad(squad, row("", "M III 6", 0, 0, 0));
+    EXPECT_EQ((std::vector<SquadEntry>{
+                  row("Keller", "T V 3", 10, 20, 30, 4, 5),
+                  row("", "M III 5", 40, 50, 60),
+                  row("Brandt", "A II 7", 7, 8, 9),
+                  row("M III 5", "M III 5", 0, 0, 0),
+                  row("", "M III 6", 0, 0, 0),
+              }),
+              squad.entries);
+}
+
+TEST(SquadList, SortsHighestFirstAndKeepsTheOrderOfEqualValues) {
+    SquadList squad;
+    squad.entries = {
+        row("A", "x", 100, -5, 30), row("B", "x", 300, 10, 30),  row("C", "x", 200, 10, -40),
+        row("D", "x", 300, 10, 30), row("E", "x", -100, 99, 31),
+    };
+    struct Case {
+        SquadOrder order;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {SquadOrder::rv, {"E", "A", "B", "D", "C"}},
+        {SquadOrder::nl, {"B", "D", "C", "A", "E"}},
+        {SquadOrder::gh, {"E", "B", "C", "D", "A"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.want, names_of(sorted_squad(squad, c.order))) << static_cast<int>(c.order);
+    }
+    EXPECT_TRUE(sorted_squad(SquadList{}, SquadOrder::rv).empty());
+}
+
+TEST(SquadList, TheRowOfAValuationAndItsCourse) {
+    PlayerRecord player;
+    player.name.set("Meier");
+    player.strength = {-1, -1, 0, 6, 0};
+    player.age = 3;
+    player.level = 5;
+    player.level_limit = 8;
+    WertResult result;
+    result.nl_value = 11;
+    result.gh_value = 22;
+    result.summary.rv_value = 33;
+    result.trained_age = -1;
+    result.sale_age = 4;
+    const SquadEntry entry = squad_entry_of(player, result);
+    EXPECT_EQ(row("Meier", "M III 5", 11, 22, 33, -1, 4), entry);
+    EXPECT_EQ("bis tT, Verkauf IV", course_text(entry));
+    EXPECT_EQ("kein Training, kein Verkauf", course_text(row("", "", 0, 0, 0)));
+    EXPECT_EQ("bis X, kein Verkauf", course_text(row("", "", 0, 0, 0, 10, no_sale)));
+}
+
+TEST(SquadList, TableLinesUpUnderItsTitlesWithTotals) {
+    const std::string table = capture_output([](Output& out) {
+        print_squad_table(out, {row("Köhler"_cp, "T IV 9", 1200, 1500, 2000, 4, 5),
+                                row("", "VM I 6, 2*S", -80, 900, 700),
+                                row("Li", "A II 7", 2147483647, 2147483647, -9)});
+    });
+    EXPECT_EQ(
+        "Spieler            NL-Wert GH-Wert RV-Wert Laufbahn\n"
+        "Köhler T IV 9         1200    1500    2000 bis IV, Verkauf V\n"
+        "       VM I 6, 2*S     -80     900     700 kein Training, kein Verkauf\n"
+        "Li     A II 7      2147483647 2147483647      -9 kein Training, kein Verkauf\n"
+        "Summe (3 Spieler)  2147484767 2147486047    2691\n"_cp,
+        table);
+    // Without any name the display stands alone; the totals label sets the least width.
+    EXPECT_EQ(
+        "Spieler           NL-Wert GH-Wert RV-Wert Laufbahn\n"
+        "M III 5                 1       2       3 bis III, kein Verkauf\n"
+        "Summe (1 Spieler)       1       2       3\n",
+        capture_output([](Output& out) {
+            print_squad_table(out, {row("", "M III 5", 1, 2, 3, 3, no_sale)});
+        }));
+}
+
+TEST(SquadList, CsvRowsHoldRawIntegersAndAgesInDisplayForm) {
+    const std::vector<CsvRow> rows = squad_csv_rows(
+        {row("Le;\"Bomber\"", "T IV 9", -1200, 0, 2000, -1, 5), row("", "M nT 0 >0", 1, 2, 3)});
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "Name;Spieler;NL-Wert;GH-Wert;RV-Wert;Training bis;Verkauf\r\n"
+        "\"Le;\"\"Bomber\"\"\";T IV 9;-1200;0;2000;tT;V\r\n"
+        ";M nT 0 >0;1;2;3;;\r\n",
+        csv_text(rows));
+}
+
+TEST(Liste, ReadsItsLetters) {
+    struct Case {
+        const char* text;
+        SquadOrder order;
+        bool csv;
+        const char* file;
+        bool remove, clear;
+        char refused;
+    };
+    const Case cases[] = {
+        {"\n", SquadOrder::rv, false, "", false, false, '\0'},
+        {" -N\n", SquadOrder::nl, false, "", false, false, '\0'},
+        {"-NG", SquadOrder::gh, false, "", false, false, '\0'},
+        {"-c kader -R", SquadOrder::rv, true, "kader", false, false, '\0'},
+        {"-Gc\tkader.txt\n", SquadOrder::gh, true, "kader.txt", false, false, '\0'},
+        {"-c -N kader", SquadOrder::nl, true, "kader", false, false, '\0'},
+        {"-c", SquadOrder::rv, true, "", false, false, '\0'},
+        {"-e", SquadOrder::rv, false, "", true, false, '\0'},
+        {"-l", SquadOrder::rv, false, "", false, true, '\0'},
+        {"-", SquadOrder::rv, false, "", false, false, '\0'},
+        {"-n", SquadOrder::rv, false, "", false, false, 'n'},
+        {"-Nx -y", SquadOrder::nl, false, "", false, false, 'x'},
+        {"kader -c", SquadOrder::rv, true, "", false, false, 'k'},
+        {"-c a b", SquadOrder::rv, true, "a", false, false, 'b'},
+    };
+    for (const Case& c : cases) {
+        const ListeOptions options = parse_liste_options(c.text);
+        EXPECT_EQ(c.order, options.order) << c.text;
+        EXPECT_EQ(c.csv, options.csv) << c.text;
+        EXPECT_EQ(c.file, options.file) << c.text;
+        EXPECT_EQ(c.remove, options.remove) << c.text;
+        EXPECT_EQ(c.clear, options.clear) << c.text;
+        EXPECT_EQ(c.refused, options.refused) << c.text;
+    }
+}
+
+// A list of two players, a current player and an in-memory file system to write to.
+struct ListeCommand : ::testing::Test {
+    SquadList squad;
+    PlayerRecord current;
+    MemoryFileSystem files;
+    std::vector<std::string> open_names;
+    CsvTarget target{files, {"Standard", "Standard"}, [this](const std::string& name) {
+                         return std::find(open_names.begin(), open_names.end(), name) !=
+                                open_names.end();
+                     }};
+
+    ListeCommand() {
+        squad.entries = {row("Keller", "T IV 9", 1, 2, 3), row("", "M III 5", 4, 5, 6)};
+        current.strength = {-1, -1, 0, 6, 0};
+        current.age = 3;
+        current.level = 5;
+        current.level_limit = 8;  // shows as M III 5
+    }
+
+    std::string liste(std::string_view rest) {
+        return capture_output(
+            [&](Output& out) { liste_command(squad, current, target, out, rest); });
+    }
+};
+
+TEST_F(ListeCommand, RefusesWhatItDoesNotKnowAndChangesNothing) {
+    const std::vector<SquadEntry> before = squad.entries;
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"-x", "`x': keine `liste'-Option\n"},
+        {"-r", "`r': keine `liste'-Option\n"},
+        {"alles", "`a': keine `liste'-Option\n"},
+        {"-le", "`e': nur ohne weitere Optionen\n"},
+        {"-e -N", "`e': nur ohne weitere Optionen\n"},
+        {"-l -c kader", "`l': nur ohne weitere Optionen\n"},
+        {"-c", "`c': Dateiname fehlt\n"},
+        {"-N -c\n", "`c': Dateiname fehlt\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.message, liste(c.text)) << c.text;
+        EXPECT_EQ(before, squad.entries) << c.text;
+        EXPECT_TRUE(files.files.empty()) << c.text;
+    }
+}
+
+TEST_F(ListeCommand, RemovesTheCurrentPlayersRowOrEmptiesTheList) {
+    EXPECT_EQ("", liste("-e"));
+    EXPECT_EQ(std::vector<SquadEntry>{row("Keller", "T IV 9", 1, 2, 3)}, squad.entries);
+    EXPECT_EQ("M III 5: nicht in der Liste.\n", liste("-e"));
+    current.name.set("Keller");
+    EXPECT_EQ("", liste(" -e\n"));
+    EXPECT_EQ("Liste ist leer.\n", liste(""));
+    current.name.set("Köhler"_cp);
+    EXPECT_EQ("Köhler: nicht in der Liste.\n"_cp, liste("-e"));
+    squad.entries = {row("A", "x", 1, 2, 3)};
+    EXPECT_EQ("", liste("-l"));
+    EXPECT_TRUE(squad.entries.empty());
+}
+
+TEST_F(ListeCommand, WritesTheSortedRowsAsCsvAndReportsIt) {
+    EXPECT_EQ("kader.csv: 2 Spieler geschrieben.\n", liste("-c kader"));
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "Name;Spieler;NL-Wert;GH-Wert;RV-Wert;Training bis;Verkauf\r\n"
+        ";M III 5;4;5;6;;\r\n"
+        "Keller;T IV 9;1;2;3;;\r\n",
+        files.files["kader.csv"]);
+    EXPECT_EQ("kader.txt: 2 Spieler geschrieben.\n", liste("-N -c kader.txt"));
+    squad.entries.clear();
+    EXPECT_EQ("leer.csv: 0 Spieler geschrieben.\n", liste("-c leer"));
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "Name;Spieler;NL-Wert;GH-Wert;RV-Wert;Training bis;Verkauf\r\n",
+        files.files["leer.csv"]);
+    // Names are completed against the output name, as `aus` completes them.
+    target.reference = {"berichte/woche.txt", "berichte/woche.txt"};
+    EXPECT_EQ("berichte/leer.csv: 0 Spieler geschrieben.\n", liste("-c leer"));
+}
+
+TEST_F(ListeCommand, AFileThatCannotBeWrittenLeavesTheOldOneAndNoTemporary) {
+    files.files["kader.csv"] = "alt";
+    files.write_limits["kader.csv.tmp"] = 10;
+    EXPECT_EQ("kader.csv: Datei kann nicht geschrieben werden.\n", liste("-c kader"));
+    files.rename_faults.insert("kader.csv");
+    files.write_limits.clear();
+    EXPECT_EQ("kader.csv: Datei kann nicht geöffnet werden.\n"_cp, liste("-c kader"));
+    open_names = {"bericht.txt"};  // the current output file is never replaced
+    files.files["bericht.txt"] = "offen";
+    EXPECT_EQ("bericht.txt: Datei kann nicht geöffnet werden.\n"_cp, liste("-c bericht.txt"));
+    EXPECT_EQ((std::map<std::string, std::string>{{"kader.csv", "alt"}, {"bericht.txt", "offen"}}),
+              files.files);
+}
+
+}  // namespace
+}  // namespace kef

@@ -1,0 +1,72 @@
+#include "text/csv.h"
+
+#include "text/cp437.h"
+#include "text/file_name.h"
+
+namespace kef {
+
+bool csv_needs_quotes(std::string_view field) {
+    if (field.find_first_of(";\"\r\n") != std::string_view::npos) return true;
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    return !field.empty() && (blank(field.front()) || blank(field.back()));
+}
+
+std::string csv_field(std::string_view field) {
+    const std::string utf8 = cp437_to_utf8(field);
+    if (!csv_needs_quotes(field)) return utf8;
+    std::string quoted = "\"";
+    for (const char c : utf8) {
+        if (c == '"') quoted.push_back('"');
+        quoted.push_back(c);
+    }
+    quoted.push_back('"');
+    return quoted;
+}
+
+std::string csv_line(const CsvRow& row) {
+    if (row.size() == 1 && row.front().empty()) return "\"\"" + std::string(csv_line_end);
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i > 0) line.push_back(csv_separator);
+        line += csv_field(row[i]);
+    }
+    line += csv_line_end;
+    return line;
+}
+
+std::string csv_text(const std::vector<CsvRow>& rows) {
+    std::string text(utf8_byte_order_mark);
+    for (const CsvRow& row : rows)
+        text += csv_line(row);
+    return text;
+}
+
+ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
+                             const std::vector<CsvRow>& rows) {
+    return replace_file(files, name, csv_text(rows));
+}
+
+std::optional<std::string> export_csv(const CsvTarget& target, std::string_view file_word,
+                                      const std::vector<CsvRow>& rows, Output& out) {
+    const FileName word{std::string(file_word), target.host_spelling
+                                                    ? target.host_spelling(file_word)
+                                                    : std::string(file_word)};
+    const FileName completed = complete_file_name(word, target.reference, ".csv");
+    const std::string& name = completed.shown;
+    const ReplaceStatus status = target.in_use(completed.host)
+                                     ? ReplaceStatus::cannot_open
+                                     : write_csv_file(target.files, completed.host, rows);
+    switch (status) {
+        case ReplaceStatus::done:
+            return name;
+        case ReplaceStatus::cannot_open:
+            out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+            break;
+        case ReplaceStatus::cannot_write:
+            out.error("%s: Datei kann nicht geschrieben werden.\n", name.c_str());
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kef

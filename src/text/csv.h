@@ -1,0 +1,68 @@
+// CSV text for spreadsheets, and writing it as a whole file.
+//
+// The form, one for every table kef exports:
+// - fields separated by ";", what spreadsheets with German settings expect;
+// - a field is put in double quotes when it holds ";", a double quote, CR or LF, or begins or
+//   ends with a space or a tab (which some readers would strip otherwise); a double quote in
+//   it is doubled, as RFC 4180 says. A row of one empty field is written as "" so that it is
+//   no empty line;
+// - every line, the last included, ends with CR LF, as RFC 4180 says;
+// - the text is UTF-8, whatever the console's setting: kef's CP437 text is converted, and
+//   the file begins with the UTF-8 byte order mark, by which spreadsheets recognise UTF-8
+//   (Python's csv module reads it with the encoding "utf-8-sig").
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/file_name.h"
+#include "text/files.h"
+#include "text/output.h"
+
+namespace kef {
+
+// One row: its fields in CP437, numbers already written as text.
+using CsvRow = std::vector<std::string>;
+
+inline constexpr char csv_separator = ';';
+inline constexpr std::string_view csv_line_end = "\r\n";
+inline constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+
+// True when the field must stand in double quotes.
+bool csv_needs_quotes(std::string_view field);
+// The field in UTF-8, quoted when it needs it.
+std::string csv_field(std::string_view field);
+// The fields of row joined by ";", with the line end.
+std::string csv_line(const CsvRow& row);
+// The whole text of a file: the byte order mark and one line per row.
+std::string csv_text(const std::vector<CsvRow>& rows);
+
+// What a command that exports CSV needs to write its file: the file system, the name that
+// file names are completed against, what tells a file that kef holds open (a command file
+// being read, an output file being written; asked with the host's spelling of its name), which
+// is never replaced, and how the host spells a file word of the command's text (none: as the
+// word stands).
+struct CsvTarget {
+    FileSystem& files;
+    FileName reference;
+    std::function<bool(const std::string&)> in_use;
+    std::function<std::string(std::string_view)> host_spelling = {};
+};
+
+// Writes the rows as the whole new content of the file name with replace_file: the name
+// holds its old file or the whole new one, never a part.
+ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
+                             const std::vector<CsvRow>& rows);
+
+// A command's CSV export: completes the file word against the target's reference name with
+// ".csv", refuses a file that kef holds open, and writes the rows with write_csv_file. Gives
+// the completed name when the file was written; otherwise writes the error message to out
+// ("Datei kann nicht geöffnet werden." or "Datei kann nicht geschrieben werden.") and gives
+// none.
+std::optional<std::string> export_csv(const CsvTarget& target, std::string_view file_word,
+                                      const std::vector<CsvRow>& rows, Output& out);
+
+}  // namespace kef

@@ -1,0 +1,143 @@
+#include "text/csv.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "testing/memory_files.h"
+#include "text/cp437.h"
+
+namespace kef {
+namespace {
+
+TEST(Csv, QuotesOnlyWhatNeedsIt) {
+    struct Case {
+        std::string field;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"Meier", "Meier"},
+        {"", ""},
+        {"-1250", "-1250"},
+        {"TA nT 4 >12 [1.5] (2), 2 DP", "TA nT 4 >12 [1.5] (2), 2 DP"},
+        {"Müller"_cp, "Müller"},  // CP437 inside, UTF-8 in the file
+        {"Le;Blanc", "\"Le;Blanc\""},
+        {"Der \"Bomber\"", "\"Der \"\"Bomber\"\"\""},
+        {"\"", "\"\"\"\""},
+        {"zwei\nZeilen", "\"zwei\nZeilen\""},
+        {"CR\r", "\"CR\r\""},
+        {"3.1 ", "\"3.1 \""},  // an automatic name ends with a space
+        {" vorn", "\" vorn\""},
+        {"\tTab", "\"\tTab\""},
+        {"in der Mitte", "in der Mitte"},
+        {"Gärtner; \"Jö\""_cp, "\"Gärtner; \"\"Jö\"\"\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.want, csv_field(c.field)) << c.field;
+    }
+}
+
+TEST(Csv, RowsEndInCrLfAfterTheByteOrderMark) {
+    EXPECT_EQ("a;;\"b;c\"\r\n", csv_line({"a", "", "b;c"}));
+    EXPECT_EQ("\"\"\r\n", csv_line({""}));  // one empty field is no empty line
+    EXPECT_EQ("\r\n", csv_line({}));
+    EXPECT_EQ("\xEF\xBB\xBFSpieler;Wert\r\nK\xC3\xB6hler;-5\r\n",
+              csv_text({{"Spieler", "Wert"}, {"Köhler"_cp, "-5"}}));
+    EXPECT_EQ("\xEF\xBB\xBF", csv_text({}));
+}
+
+TEST(ReplaceFile, WritesTheWholeFileAndReplacesAnOldOne) {
+    MemoryFileSystem files;
+    files.files["kader.csv"] = "alt";
+    files.files["kader.csv.tmp"] = "fremd";  // somebody's file: a second name is taken
+    EXPECT_EQ(ReplaceStatus::done, write_csv_file(files, "kader.csv", {{"a", "b"}}));
+    EXPECT_EQ(
+        "\xEF\xBB\xBF"
+        "a;b\r\n",
+        files.files["kader.csv"]);
+    EXPECT_EQ("fremd", files.files["kader.csv.tmp"]);
+    EXPECT_EQ(2u, files.files.size());
+    EXPECT_EQ(0u, files.open_files);
+}
+
+TEST(ReplaceFile, AFailureLeavesTheOldFileAndNoTemporary) {
+    struct Case {
+        const char* what;
+        std::size_t write_limit;  // bytes the temporary file takes
+        bool rename_fails;
+        std::size_t max_open_files;
+        ReplaceStatus want;
+    };
+    const Case cases[] = {
+        {"no file can be made", SIZE_MAX, false, 0, ReplaceStatus::cannot_open},
+        {"the first byte fails", 0, false, 64, ReplaceStatus::cannot_write},
+        {"a byte in the middle fails", 5, false, 64, ReplaceStatus::cannot_write},
+        {"the name cannot be replaced", SIZE_MAX, true, 64, ReplaceStatus::cannot_open},
+    };
+    for (const Case& c : cases) {
+        for (const bool old_file : {false, true}) {
+            MemoryFileSystem files;
+            if (old_file) files.files["kader.csv"] = "alt";
+            files.write_limits["kader.csv.tmp"] = c.write_limit;
+            if (c.rename_fails) files.rename_faults.insert("kader.csv");
+            files.max_open_files = c.max_open_files;
+            EXPECT_EQ(c.want, replace_file(files, "kader.csv", "neuer Inhalt")) << c.what;
+            EXPECT_EQ(old_file ? 1u : 0u, files.files.size()) << c.what;
+            if (old_file) {
+                EXPECT_EQ("alt", files.files["kader.csv"]) << c.what;
+            }
+            EXPECT_EQ(0u, files.open_files) << c.what;
+        }
+    }
+}
+
+// A fresh directory on the real file system, removed with everything in it.
+struct TemporaryDirectory {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kef-csv-test-" + std::to_string(getpid()));
+    TemporaryDirectory() {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TemporaryDirectory() { std::filesystem::remove_all(path); }
+    std::string name(const char* file) const { return (path / file).string(); }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
+            names.push_back(std::filesystem::relative(entry.path(), path).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+std::string content_of(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ReplaceFile, OnTheRealFileSystem) {
+    TemporaryDirectory dir;
+    RealFileSystem files;
+    std::ofstream(dir.name("kader.csv")) << "alt";
+    EXPECT_EQ(ReplaceStatus::done, replace_file(files, dir.name("kader.csv"), "neu\r\n"));
+    EXPECT_EQ("neu\r\n", content_of(dir.name("kader.csv")));
+
+    // A directory in the way, and a directory that is missing, leave nothing behind.
+    std::filesystem::create_directory(dir.path / "ordner.csv");
+    EXPECT_EQ(ReplaceStatus::cannot_open, replace_file(files, dir.name("ordner.csv"), "x"));
+    EXPECT_EQ(ReplaceStatus::cannot_open, replace_file(files, dir.name("fehlt/kader.csv"), "x"));
+    EXPECT_EQ((std::vector<std::string>{"kader.csv", "ordner.csv"}), dir.files());
+
+    EXPECT_NE(0, files.remove(dir.name("ordner.csv")));  // remove takes files only
+    EXPECT_EQ(0, files.remove(dir.name("kader.csv")));
+    EXPECT_EQ(std::vector<std::string>{"ordner.csv"}, dir.files());
+}
+
+}  // namespace
+}  // namespace kef

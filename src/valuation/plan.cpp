@@ -1,0 +1,210 @@
+#include "valuation/plan.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "valuation/career_internal.h"
+
+namespace kef {
+namespace {
+
+using CellFlags = std::array<std::array<bool, plan_capacity>, plan_capacity>;
+
+// What the passes of one grid share: the grid with the cells already decided, and the
+// optimizing search, which is offered every candidate in the order it would see them.
+struct GridWork {
+    PlanGrid grid;
+    CellFlags decided{};
+    int allocated_rows = 1;  // "nie" and first_age .. x
+    RuleSearch best{keep_best_rule, keep_best_rule};
+
+    // The rows whose training limit n lies within low .. high.
+    bool serves(int row, int low, int high) const {
+        const int n = grid.training_age(row);
+        return low <= n && n <= high;
+    }
+    int first_row(int low, int high) const {
+        for (int row = 0; row < allocated_rows; ++row) {
+            if (serves(row, low, high)) return row;
+        }
+        return -1;
+    }
+    // The column whose sale age is the age, or -1.
+    int column_of_sale_age(int age) const {
+        if (age == no_sale) return grid.column_count - 1;
+        if (age < grid.first_age || age > grid.first_age + grid.column_count - 2) return -1;
+        return age - grid.first_age;
+    }
+    void set(int row, int column, const PlanCell& cell) {
+        grid.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cell;
+        decided[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = true;
+    }
+    bool is_decided(int row, int column) const {
+        return decided[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    }
+    // Offers the candidate to the optimizing search; when it is taken, row and column (-1
+    // for none) name its cell.
+    void offer_best(const CareerRecord& candidate, bool sale, bool career_over, int row,
+                    int column) {
+        const bool taken = candidate.summary.rv_value >= best.result.summary.rv_value;
+        if (sale) {
+            best.take_sale(candidate);
+        } else {
+            best.take_season_end(candidate, career_over);
+        }
+        if (!taken) return;
+        const bool cell = row >= 0 && column >= 0;
+        grid.best_row = cell ? row : -1;
+        grid.best_column = cell ? column : -1;
+    }
+};
+
+// The career from the start of a season without further training: the pass of the rows whose
+// training ends before that season (n from low to high, the season's age being high + 1).
+// A column sold at an age from that season on takes the pass's sale at its age, or the
+// career's end; a column whose age is past takes the best candidate from the career so far,
+// unless the training already sold him at that age.
+class UntrainedPass final : public CandidateSink {
+  public:
+    UntrainedPass(GridWork& work, int low, int high, const CareerRecord& career_so_far)
+        : work_(work),
+          low_(low),
+          high_(high),
+          season_age_(high + 1),
+          row_(work.first_row(low, high)),
+          kept_(plan_cell_of(career_so_far)) {}
+
+    bool take_sale(const CareerRecord& candidate) override {
+        const PlanCell cell = plan_cell_of(candidate);
+        const int column = work_.column_of_sale_age(candidate.player.age);
+        work_.offer_best(candidate, true, false, row_, column);
+        if (column >= 0 && !taken_[static_cast<std::size_t>(column)] &&
+            work_.grid.sale_age(column) >= season_age_) {
+            take(column, cell);
+        }
+        keep(cell);
+        return false;
+    }
+
+    bool take_season_end(const CareerRecord& record, bool career_over) override {
+        const PlanCell cell = plan_cell_of(record);
+        work_.offer_best(record, false, career_over, row_,
+                         career_over ? work_.grid.column_count - 1 : -1);
+        keep(cell);
+        if (!career_over) return false;
+        for (int column = 0; column < work_.grid.column_count; ++column) {
+            if (taken_[static_cast<std::size_t>(column)]) continue;
+            take(column, work_.grid.sale_age(column) >= season_age_ ? cell : kept_);
+        }
+        for (int row = 0; row < work_.allocated_rows; ++row) {
+            if (!work_.serves(row, low_, high_)) continue;
+            for (int column = 0; column < work_.grid.column_count; ++column) {
+                if (!work_.is_decided(row, column)) {
+                    work_.set(row, column, row_cells_[static_cast<std::size_t>(column)]);
+                }
+            }
+        }
+        return true;
+    }
+
+  private:
+    void take(int column, const PlanCell& cell) {
+        row_cells_[static_cast<std::size_t>(column)] = cell;
+        taken_[static_cast<std::size_t>(column)] = true;
+    }
+    // The best of the career so far and the candidates since, the later among equals.
+    void keep(const PlanCell& cell) {
+        if (cell.summary.rv_value >= kept_.summary.rv_value) kept_ = cell;
+    }
+
+    GridWork& work_;
+    int low_;
+    int high_;
+    int season_age_;
+    int row_;  // the row that names the course of the pass, -1 for none
+    PlanCell kept_;
+    std::array<PlanCell, plan_capacity> row_cells_{};
+    std::array<bool, plan_capacity> taken_{};
+};
+
+// A season with training: the rows that still train in it (n from its age on) take its sale
+// in the column of its age, and every cell not yet decided when the career ends with it.
+class TrainedSeason final : public CandidateSink {
+  public:
+    TrainedSeason(GridWork& work, int age)
+        : work_(work), age_(age), row_(work.first_row(age, std::numeric_limits<int>::max())) {}
+
+    bool take_sale(const CareerRecord& candidate) override {
+        const int column = work_.column_of_sale_age(candidate.player.age);
+        work_.offer_best(candidate, true, false, row_, column);
+        if (column < 0) return false;
+        const PlanCell cell = plan_cell_of(candidate);
+        for (int row = 0; row < work_.allocated_rows; ++row) {
+            if (still_trains(row) && !work_.is_decided(row, column)) work_.set(row, column, cell);
+        }
+        return false;
+    }
+
+    bool take_season_end(const CareerRecord& record, bool career_over) override {
+        work_.offer_best(record, false, career_over, row_,
+                         career_over ? work_.grid.column_count - 1 : -1);
+        if (!career_over) return false;
+        const PlanCell cell = plan_cell_of(record);
+        for (int row = 0; row < work_.allocated_rows; ++row) {
+            if (!still_trains(row)) continue;
+            for (int column = 0; column < work_.grid.column_count; ++column) {
+                if (!work_.is_decided(row, column)) work_.set(row, column, cell);
+            }
+        }
+        return true;
+    }
+
+  private:
+    bool still_trains(int row) const { return work_.grid.training_age(row) >= age_; }
+
+    GridWork& work_;
+    int age_;
+    int row_;
+};
+
+}  // namespace
+
+PlanCell plan_cell_of(const CareerRecord& record) {
+    return {record.summary, record.season_count, record.trained_age, record.sale_age,
+            record.player};
+}
+
+PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player) {
+    GridWork work;
+    PlanGrid& grid = work.grid;
+    grid.first_age = std::clamp<int16_t>(player.age, -1, 10);
+    const int ages = 10 - grid.first_age + 1;
+    work.allocated_rows = ages + 1;
+    grid.column_count = ages + 1;
+
+    Simulation simulation(params);
+    CareerRecord career;
+    career.player = player;
+    SimulationState state = start_state(player);
+    // The rows whose training ended before the season start just above the last season's age.
+    int low = std::numeric_limits<int>::min();
+    int age = career.player.age;
+    for (;;) {
+        age = career.player.age;
+        UntrainedPass pass(work, low, age - 1, career);
+        simulate_without_training(simulation, state, career, pass);
+        TrainedSeason season(work, age);
+        if (simulate_season(simulation, training_row_of_player(simulation.params(), career.player),
+                            state, career, season)) {
+            break;
+        }
+        low = age;
+    }
+    const int last_row_age = std::min(age, 10);
+    grid.row_count = last_row_age >= grid.first_age ? last_row_age - grid.first_age + 2 : 1;
+    grid.best = work.best.result;
+    if (grid.best_row >= grid.row_count) grid.best_row = grid.best_column = -1;
+    return grid;
+}
+
+}  // namespace kef

@@ -1,0 +1,54 @@
+// `plan`: the planning grid of the current player as a report, or as a CSV file.
+//
+//     plan            the player's value line, the grid of RV values (rows: training up to
+//                     an age, "nie" never; columns: the sale at an age, "nie" never) with the
+//                     best course marked "*" and named in words, what he will have become at
+//                     each sale of the best training row, and a bar chart of the best RV value
+//                     for each sale age
+//     plan -c Datei   the grid as a CSV file (default extension ".csv", completed against the
+//                     output name as `aus` completes it)
+//
+// The file name is the first word after c that does not begin with "-"; case matters.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "params/parameters.h"
+#include "player/record.h"
+#include "table/trade_table.h"
+#include "text/csv.h"
+#include "text/output.h"
+#include "valuation/plan.h"
+
+namespace kef {
+
+// What the text of one `plan` asks for.
+struct PlanOptions {
+    bool csv = false;
+    std::string_view file;  // the first other word after c (a part of the text); empty for none
+    char refused = '\0';    // the first character that is no option of `plan`
+};
+
+PlanOptions parse_plan_options(std::string_view text);
+
+// The parts of the report.
+void print_plan_grid(Output& out, const PlanGrid& grid);
+void print_best_course(Output& out, const PlanGrid& grid);
+void print_best_row_sales(Output& out, const PlanGrid& grid);
+void print_plan_chart(Output& out, const PlanGrid& grid);
+
+// The row that the report's sales follow: the best course's, or "nie" when that course is no
+// cell of the grid.
+int best_training_row(const PlanGrid& grid);
+
+// The grid as CSV rows: a header row of the sale ages, then one row per training limit.
+std::vector<CsvRow> plan_csv_rows(const PlanGrid& grid);
+
+// The handler of "plan": rest is the text behind the command word.
+void plan_command(const PlayerRecord& player, const Parameters& params,
+                  const TradeValueTable& table, const CsvTarget& target, Output& out,
+                  std::string_view rest);
+
+}  // namespace kef
