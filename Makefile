@@ -48,16 +48,19 @@ package:
 clean:
 	rm -rf build build-test build-sanitize build-bench build-fuzz build-coverage build-package
 
-# Fuzzes the whole interpreter for FUZZ_SECONDS on a corpus drawn from the transcript cases.
+# Fuzzes the whole interpreter for FUZZ_SECONDS on a corpus drawn from the transcript cases,
+# in FUZZ_JOBS processes at once (libFuzzer's fork mode when more than one).
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_FORK = $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS))
 fuzz:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DKEF_TESTS=OFF -DKEF_FUZZ=ON \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	$(CMAKE) --build build-fuzz -j $(JOBS)
 	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus build-fuzz/found
 	./build-fuzz/transcript_runner --extract build-fuzz/corpus tests/transcripts/*.txt
-	cd build-fuzz && ./kef_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=8192 \
-	    -rss_limit_mb=2048 -dict=../fuzz/kef.dict -artifact_prefix=found/ corpus
+	cd build-fuzz && ./kef_fuzz $(FUZZ_FORK) -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -max_len=8192 -rss_limit_mb=2048 -dict=../fuzz/kef.dict -artifact_prefix=found/ corpus
 
 # Line and branch coverage of src/ over every test (needs gcovr: apt install gcovr).
 coverage:

@@ -5,8 +5,10 @@ Usage: pty_test.py KEF EDITING
 
 EDITING is 1 when kef was built with its line editor, 0 when not. With the line editor the
 test types a command, recalls it with the up arrow, and checks the history file and that a
-later run recalls its lines; without it, it checks that kef reads plainly at a terminal and
-keeps no history. Either way, umlauts typed in UTF-8 are read and messages shown as UTF-8.
+later run recalls its lines; it types a tab and Ctrl-C, ends kef by signal and by closing the
+terminal, and gives it a history that is no regular file. Without it, it checks that kef reads
+plainly at a terminal and keeps no history. Either way, umlauts typed in UTF-8 are read and
+messages shown as UTF-8, and a signal ends kef cleanly, at a terminal and at a pipe.
 
 Where a part that the test needs is missing (the pty module, the locale C.UTF-8, or libedit,
 whose absence leaves the line editing untested), it says what is missing and how to get it
@@ -17,6 +19,8 @@ import locale
 import os
 import select
 import signal
+import stat
+import subprocess
 import sys
 import tempfile
 import time
@@ -86,10 +90,20 @@ class Kef:
         deadline = time.monotonic() + TIMEOUT
         while self.read_some(deadline):
             pass
+        return self.wait()
+
+    def hang_up(self):
+        """Closes the terminal, as closing its window does, and gives the exit status."""
+        os.close(self.fd)
+        self.fd = None
+        return self.wait()
+
+    def wait(self):
         for _ in range(int(TIMEOUT * 10)):
             pid, status = os.waitpid(self.pid, os.WNOHANG)
             if pid:
-                os.close(self.fd)
+                if self.fd is not None:
+                    os.close(self.fd)
                 return os.waitstatus_to_exitcode(status)
             time.sleep(0.1)
         os.kill(self.pid, signal.SIGKILL)
@@ -172,6 +186,92 @@ def test_editing(kef, work):
     check(not os.path.exists(os.path.join(work, "missing")), "nothing is made for a missing home")
 
 
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def test_editing_keys(kef, work):
+    """A tab is part of the line; Ctrl-C discards the line being typed and kef goes on."""
+    home = os.path.join(work, "home-keys")
+    os.mkdir(home)
+    run = Kef(kef, environment(home), work)
+    run.expect(PROMPT)
+    run.type(b"echo a\tb\r")
+    run.expect(b"\na\tb\r\n")
+    run.expect(PROMPT, 2)
+    run.type(b"echo verloren")
+    run.expect(b"verloren")
+    run.type(b"\x03")  # Ctrl-C
+    run.expect(PROMPT, 3)
+    run.type(b"echo da\r")
+    run.expect(b"\nda\r\n")
+    run.type(b"ende\r")
+    check(run.finish() == 0, "Ctrl-C at the line editor does not end kef", run.output)
+    check(b"\nverloren\r\n" not in run.output, "Ctrl-C discards the line", run.output)
+    saved = read_file(os.path.join(home, ".kef_history"))
+    check(b"verloren" not in saved and b"da" in saved, "a discarded line joins no history", saved)
+
+
+def test_editing_ends(kef, work):
+    """A signal or a closed terminal ends kef cleanly: the report is whole, the history saved."""
+    for number, (how, status) in enumerate(
+        [("SIGTERM", 128 + signal.SIGTERM), ("SIGHUP", 128 + signal.SIGHUP), ("hang up", 129)]
+    ):
+        home = os.path.join(work, f"home-end-{number}")
+        os.mkdir(home)
+        history = os.path.join(home, ".kef_history")
+        old = [f"echo alt {i}".encode() for i in range(500)]
+        with open(history, "wb") as f:
+            f.write(b"_HiStOrY_V2_\n" + b"".join(line + b"\n" for line in old))
+        report = os.path.join(work, f"bericht{number}.txt")
+        run = Kef(kef, environment(home), work)
+        run.expect(PROMPT)
+        run.type(f"aus bericht{number}\r".encode())
+        run.expect(PROMPT, 2)
+        run.type(b"echo im Bericht\r")
+        run.expect(PROMPT, 3)
+        if how == "hang up":
+            got = run.hang_up()
+        else:
+            os.kill(run.pid, getattr(signal, how))
+            got = run.finish()
+        check(got == status, f"{how} ends kef with status {status}, not {got}", run.output)
+        check(read_file(report) == b"im Bericht\n", f"{how}: the report is flushed", run.output)
+        saved = read_file(history).split(b"\n")
+        check(len(saved) == 504 and saved[-2] == b"echo\\040im\\040Bericht",
+              f"{how}: the history is saved whole", b"\n".join(saved[-4:]))
+        check(os.listdir(home) == [".kef_history"], f"{how}: no file is left beside the history")
+
+
+def test_history_no_regular_file(kef, work):
+    """A history that is a FIFO or a device is neither read nor written; a link is followed."""
+    target = os.path.join(work, "verlauf")
+    with open(target, "wb") as f:
+        f.write(b"_HiStOrY_V2_\n")
+    for kind in ("fifo", "device", "link"):
+        home = os.path.join(work, f"home-{kind}")
+        os.mkdir(home)
+        history = os.path.join(home, ".kef_history")
+        if kind == "fifo":
+            os.mkfifo(history)
+        else:
+            os.symlink("/dev/zero" if kind == "device" else target, history)
+        run = Kef(kef, environment(home), work)
+        started = time.monotonic()
+        run.expect(PROMPT)
+        check(time.monotonic() - started < 5, f"{kind}: the prompt comes at once", run.output)
+        run.type(b"echo eins\r")
+        run.expect(PROMPT, 2)
+        run.type(b"ende\r")
+        check(run.finish() == 0, f"{kind}: status 0", run.output)
+        if kind == "fifo":
+            check(stat.S_ISFIFO(os.lstat(history).st_mode), "the FIFO stays a FIFO")
+        else:
+            check(os.path.islink(history), f"{kind}: the link stays a link")
+    check(b"echo\\040eins" in read_file(target), "the history goes to the file the link names")
+
+
 def test_named_locale(kef, work, editing):
     """A UTF-8 locale that is named but not installed: its name makes the console UTF-8, and
     the line editor still decodes what is typed."""
@@ -202,6 +302,48 @@ def test_plain(kef, work):
     check(run.finish() == 0, "ende ends with status 0", run.output)
     check(os.listdir(home) == [], "no history without a line editor")
 
+    # Without a line editor Ctrl-C ends kef cleanly, as any other signal does.
+    run = Kef(kef, environment(home), work)
+    run.expect(PROMPT)
+    run.type(b"aus bericht\r")
+    run.expect(PROMPT, 2)
+    run.type(b"echo im Bericht\r")
+    run.expect(PROMPT, 3)
+    run.type(b"\x03")
+    check(run.finish() == 128 + signal.SIGINT, "Ctrl-C ends kef with status 130", run.output)
+    check(read_file(os.path.join(work, "bericht.txt")) == b"im Bericht\n", "the report is flushed")
+
+
+def test_signals_at_a_pipe(kef, work):
+    """SIGINT, SIGTERM and SIGHUP end kef that reads a pipe: the blocked read returns, the
+    report is flushed and closed, the status is 128 + the signal's number."""
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        env = environment(None)
+        run = subprocess.Popen([kef], cwd=work, env=env, stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        run.stdin.write(b"aus pipe\necho im Bericht\n")
+        run.stdin.flush()
+        # The third prompt: both lines are run, kef waits for the next.
+        seen = b""
+        deadline = time.monotonic() + TIMEOUT
+        while seen.count(PROMPT) < 3:
+            ready, _, _ = select.select([run.stderr], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                run.kill()
+                fail(f"{sig.name}: waited for the third prompt", seen)
+            seen += os.read(run.stderr.fileno(), 4096)
+        run.send_signal(sig)
+        try:
+            out, err = run.communicate(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            run.kill()
+            fail(f"{sig.name}: kef did not end", seen)
+        check(run.returncode == 128 + sig, f"{sig.name}: status {128 + sig}, not {run.returncode}",
+              seen + err)
+        check(b"gelesen" not in out, f"{sig.name}: no read error is reported", out)
+        check(read_file(os.path.join(work, "pipe.txt")) == b"im Bericht\n",
+              f"{sig.name}: the report is flushed")
+
 
 def main():
     if len(sys.argv) != 3:
@@ -214,8 +356,12 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         if editing:
             test_editing(kef, work)
+            test_editing_keys(kef, work)
+            test_editing_ends(kef, work)
+            test_history_no_regular_file(kef, work)
         else:
             test_plain(kef, work)
+        test_signals_at_a_pipe(kef, work)
         test_named_locale(kef, work, editing)
     if not editing:
         skip("plain reading passed, but the line editing went untested: kef was built without "

@@ -16,7 +16,9 @@
 //     --- env             NAME=VALUE lines added to the environment
 //     --- stdout-device   a path (such as /dev/full) that standard output is opened on instead;
 //                         the stdout section is then not compared
+//     --- stdin-device    a path (such as /dev/zero) that standard input is opened on instead
 //     --- open-files      the number of files the run may hold open at once (its descriptor limit)
+//     --- closed          console descriptors (0, 1, 2), one a line, that kef starts without
 //     --- requires        optional parts of the system the case needs, one a line; so far
 //                         "locale NAME" (a locale that must be installed, such as de_DE.UTF-8)
 //
@@ -222,13 +224,15 @@ struct Run {
 
 Run run_kef(const std::string& kef, const std::filesystem::path& dir,
             const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::string& stdout_device, int open_files) {
+            const std::string& stdin_device, const std::string& stdout_device, int open_files,
+            const std::vector<int>& closed) {
     const auto in_path = dir / ".stdin", err_path = dir / ".stderr";
     const auto out_path = stdout_device.empty() ? dir / ".stdout" : std::filesystem::path();
     const pid_t child = fork();
     if (child == 0) {
         if (chdir(dir.c_str()) != 0) _exit(127);
-        const int in = open(in_path.c_str(), O_RDONLY);
+        const int in =
+            open(stdin_device.empty() ? in_path.c_str() : stdin_device.c_str(), O_RDONLY);
         const int out = stdout_device.empty()
                             ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
                             : open(stdout_device.c_str(), O_WRONLY);
@@ -238,6 +242,8 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
         dup2(err, 2);
         for (int fd = 3; fd < 1024; ++fd)
             close(fd);  // kef starts with the console alone
+        for (const int fd : closed)
+            close(fd);
         if (open_files > 0) {
             const rlimit limit{static_cast<rlim_t>(open_files), static_cast<rlim_t>(open_files)};
             setrlimit(RLIMIT_NOFILE, &limit);
@@ -330,9 +336,10 @@ Outcome run_case(const std::string& kef, const std::string& file, const Case& c)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<std::string> args, env;
-    std::string stdin_text, want_out, want_err, stdout_device;
+    std::string stdin_text, want_out, want_err, stdin_device, stdout_device;
     int want_status = 0;
     int open_files = 0;
+    std::vector<int> closed;
     for (const Section& s : c.sections) {
         if (s.kind == "args") args = lines_of(s.text);
         if (s.kind == "env") env = lines_of(s.text);
@@ -342,10 +349,15 @@ Outcome run_case(const std::string& kef, const std::string& file, const Case& c)
         if (s.kind == "stderr") want_err = s.text;
         if (s.kind == "status") want_status = std::stoi(s.text);
         if (s.kind == "stdout-device") stdout_device = lines_of(s.text).at(0);
+        if (s.kind == "stdin-device") stdin_device = lines_of(s.text).at(0);
         if (s.kind == "open-files") open_files = std::stoi(s.text);
+        if (s.kind == "closed") {
+            for (const std::string& fd : lines_of(s.text))
+                closed.push_back(std::stoi(fd));
+        }
     }
     write_file(dir / ".stdin", stdin_text);
-    const Run run = run_kef(kef, dir, args, env, stdout_device, open_files);
+    const Run run = run_kef(kef, dir, args, env, stdin_device, stdout_device, open_files, closed);
     bool ok = true;
     auto check = [&](const char* what, const std::string& want, const std::string& got) {
         if (want == got) return;

@@ -16,37 +16,11 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
            });
 }
 
-// One converting stream: the stream below it, how to close that, and the converted bytes of
-// the current line that are not yet handed out.
+// One converting stream: the stream below it and how to close that.
 struct ConvertingStream {
     std::FILE* inner;
     CloseInner close_inner;
-    std::string pending;
-    std::size_t handed_out = 0;
 };
-
-// Reads the next line of inner, line end included, into pending. Gives false on a read error.
-bool fill_pending(ConvertingStream& stream) {
-    std::string raw;
-    int c;
-    while ((c = std::getc(stream.inner)) != EOF) {
-        raw.push_back(static_cast<char>(c));
-        if (c == '\n') break;
-    }
-    if (std::ferror(stream.inner)) return false;
-    stream.pending = line_to_cp437(raw);
-    stream.handed_out = 0;
-    return true;
-}
-
-ssize_t read_converted(void* cookie, char* buffer, std::size_t size) {
-    auto& stream = *static_cast<ConvertingStream*>(cookie);
-    if (stream.handed_out == stream.pending.size() && !fill_pending(stream)) return -1;
-    const std::size_t count = std::min(size, stream.pending.size() - stream.handed_out);
-    std::memcpy(buffer, stream.pending.data() + stream.handed_out, count);
-    stream.handed_out += count;
-    return static_cast<ssize_t>(count);
-}
 
 ssize_t write_converted(void* cookie, const char* buffer, std::size_t size) {
     auto& stream = *static_cast<ConvertingStream*>(cookie);
@@ -67,7 +41,7 @@ int close_converted(void* cookie) {
 
 std::FILE* open_converting(std::FILE* inner, CloseInner close_inner, const char* mode,
                            cookie_io_functions_t functions) {
-    auto* stream = new ConvertingStream{inner, std::move(close_inner), {}, 0};
+    auto* stream = new ConvertingStream{inner, std::move(close_inner)};
     std::FILE* file = fopencookie(stream, mode, functions);
     if (file == nullptr) delete stream;
     return file;
@@ -75,10 +49,30 @@ std::FILE* open_converting(std::FILE* inner, CloseInner close_inner, const char*
 
 }  // namespace
 
+CharsetName charset_named(const char* override_name) {
+    if (override_name == nullptr) return CharsetName::none;
+    std::string_view name = override_name;
+    const std::size_t first = name.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return CharsetName::none;
+    name = name.substr(first, name.find_last_not_of(" \t") + 1 - first);
+    for (const std::string_view spelling : {"utf-8", "utf8"}) {
+        if (equal_ignoring_case(name, spelling)) return CharsetName::utf8;
+    }
+    for (const std::string_view spelling : {"cp437", "ibm437", "437"}) {
+        if (equal_ignoring_case(name, spelling)) return CharsetName::cp437;
+    }
+    return CharsetName::unknown;
+}
+
 Charset choose_charset(const char* override_name, const char* codeset) {
-    if (override_name != nullptr) {
-        if (equal_ignoring_case(override_name, "utf-8")) return Charset::utf8;
-        if (equal_ignoring_case(override_name, "cp437")) return Charset::cp437;
+    switch (charset_named(override_name)) {
+        case CharsetName::utf8:
+            return Charset::utf8;
+        case CharsetName::cp437:
+            return Charset::cp437;
+        case CharsetName::none:
+        case CharsetName::unknown:
+            break;
     }
     return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0 ? Charset::utf8
                                                                     : Charset::cp437;
@@ -103,17 +97,50 @@ std::string codeset_of_locale_name(std::string_view name) {
     return letters_and_digits == "utf8" ? "UTF-8" : std::string(codeset);
 }
 
+namespace {
+
+bool is_ascii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 std::string line_to_cp437(std::string_view line) {
-    const bool ascii = std::all_of(line.begin(), line.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     std::string converted;
-    if (ascii || !utf8_to_cp437(line, converted)) return std::string(line);
+    if (is_ascii(line) || !utf8_to_cp437(line, converted)) return std::string(line);
     return converted;
 }
 
-std::FILE* open_converting_reader(std::FILE* inner, CloseInner close_inner) {
-    return open_converting(inner, std::move(close_inner), "r",
-                           {read_converted, nullptr, nullptr, close_converted});
+DecodedLine decode_line(Charset charset, std::string line) {
+    if (charset == Charset::cp437 || is_ascii(line)) {
+        DecodedLine decoded{line, {}};
+        decoded.host = std::move(line);
+        return decoded;
+    }
+    std::string text;
+    if (utf8_to_cp437(line, text)) return {std::move(text), std::move(line)};
+    // Not UTF-8: a CP437 line, whose names the host knows in UTF-8.
+    std::string host = cp437_to_utf8(line);
+    return {std::move(line), std::move(host)};
+}
+
+std::string_view host_part(const DecodedLine& line, std::size_t from, std::size_t count) {
+    const std::string_view host = line.host;
+    // The same number of bytes: one byte is one character in both.
+    if (host.size() == line.text.size()) return host.substr(std::min(from, host.size()), count);
+    // Otherwise host is UTF-8, of whole characters.
+    const auto advance = [&](std::size_t pos, std::size_t characters) {
+        for (std::size_t character = 0; character < characters && pos < host.size(); ++character)
+            decode_utf8(host, pos);
+        return pos;
+    };
+    const std::size_t first = advance(0, from);
+    return host.substr(first, advance(first, count) - first);
+}
+
+std::string host_spelling(Charset charset, std::string_view text) {
+    return charset == Charset::utf8 ? cp437_to_utf8(text) : std::string(text);
 }
 
 std::FILE* open_converting_writer(std::FILE* inner, int mode, CloseInner close_inner) {
@@ -123,38 +150,23 @@ std::FILE* open_converting_writer(std::FILE* inner, int mode, CloseInner close_i
     return file;
 }
 
-std::FILE* ConvertingFileSystem::open_read(const std::string& name) {
-    std::FILE* inner = inner_.open_read(cp437_to_utf8(name));
-    if (inner == nullptr) return nullptr;
-    std::FILE* file =
-        open_converting_reader(inner, [this](std::FILE* f) { return inner_.close(f); });
-    if (file == nullptr) inner_.close(inner);
-    return file;
-}
-
-bool ConvertingFileSystem::same_file(const std::string& a, const std::string& b) {
-    return inner_.same_file(cp437_to_utf8(a), cp437_to_utf8(b));
-}
-
 std::FILE* ConvertingFileSystem::open_write(const std::string& name) {
-    std::FILE* inner = inner_.open_write(cp437_to_utf8(name));
+    std::FILE* inner = inner_.open_write(name);
     if (inner == nullptr) return nullptr;
     std::FILE* file =
         open_converting_writer(inner, _IOFBF, [this](std::FILE* f) { return inner_.close(f); });
-    if (file == nullptr) inner_.close(inner);
+    if (file == nullptr) {
+        inner_.close(inner);
+        return nullptr;
+    }
+    writers_.insert(file);
     return file;
 }
 
-std::FILE* ConvertingFileSystem::create_new(const std::string& name) {
-    return inner_.create_new(cp437_to_utf8(name));
-}
-
-int ConvertingFileSystem::rename(const std::string& from, const std::string& to) {
-    return inner_.rename(cp437_to_utf8(from), cp437_to_utf8(to));
-}
-
-int ConvertingFileSystem::remove(const std::string& name) {
-    return inner_.remove(cp437_to_utf8(name));
+int ConvertingFileSystem::close(std::FILE* file) {
+    // A converting stream closes the file below it through inner_.
+    if (writers_.erase(file) != 0) return std::fclose(file);
+    return inner_.close(file);
 }
 
 }  // namespace kef

@@ -1,15 +1,18 @@
 // The console's character set, and the conversion at kef's boundary. Inside, every text is
 // code page 437, one byte per character. In the UTF-8 setting the bytes change only where they
 // cross the boundary: what kef writes (console, output files) is turned into UTF-8 byte by
-// byte, and every line it reads that is UTF-8 with a non-ASCII character is turned into
-// CP437, so command files of either kind work. In the CP437 setting nothing is converted.
+// byte, every line it reads that is UTF-8 with a non-ASCII character is turned into CP437, so
+// command files of either kind work, and file names reach the host as they were typed. In the
+// CP437 setting nothing is converted.
 //
-// The conversion lives in converting streams (custom stdio streams over another stream), so
-// the rest of kef keeps reading and writing CP437 through plain FILE pointers.
+// What is written is converted by converting streams (custom stdio streams over another
+// stream), so the rest of kef writes CP437 through plain FILE pointers. What is read is read
+// as it stands, with the one line reader (read_line), and then decoded (decode_line).
 #pragma once
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -19,9 +22,15 @@ namespace kef {
 
 enum class Charset { cp437, utf8 };
 
-// The setting: the override (the value of KEF_CHARSET) when it is "utf-8" or "cp437" in any
-// letter case; otherwise UTF-8 when the locale's codeset is "UTF-8", else CP437. A null or
-// unknown override counts as none.
+// What a value of KEF_CHARSET names: UTF-8 for "utf-8" and "utf8", CP437 for "cp437", "ibm437"
+// and "437", in any letter case and with blanks or tabs around them; none for a value that is
+// missing, empty or blank; unknown for any other.
+enum class CharsetName { none, utf8, cp437, unknown };
+CharsetName charset_named(const char* override_name);
+
+// The setting: the override (the value of KEF_CHARSET) when it names one; otherwise UTF-8 when
+// the locale's codeset is "UTF-8", else CP437. An override that names none counts as none (the
+// caller warns of an unknown one).
 Charset choose_charset(const char* override_name, const char* codeset);
 
 // The name of the locale that the environment gives for the character type: lc_all, else
@@ -39,14 +48,28 @@ std::string codeset_of_locale_name(std::string_view name);
 // holds a non-ASCII character (a character CP437 lacks becomes "?"), otherwise unchanged.
 std::string line_to_cp437(std::string_view line);
 
+// A line as read, in its two forms. text is what kef works with (CP437); host spells it as the
+// host's file system knows names: in the UTF-8 setting UTF-8, the bytes as they were typed
+// where the line was UTF-8 (also for a character that text shows as "?"), else the CP437 line
+// turned into UTF-8; in the CP437 setting the same bytes as text. Each character of text is
+// one character of host, so a file name taken from text is found in host at the same place.
+struct DecodedLine {
+    std::string text;
+    std::string host;
+};
+DecodedLine decode_line(Charset charset, std::string line);
+
+// The spelling in host of count characters of text from position from (both counted in
+// characters, which are bytes of text).
+std::string_view host_part(const DecodedLine& line, std::size_t from, std::size_t count);
+
+// How the host spells a CP437 text (a name kef made, such as "gehawert.dat"): in UTF-8 in the
+// UTF-8 setting, unchanged in the CP437 setting.
+std::string host_spelling(Charset charset, std::string_view text);
+
 // What closes the stream below a converting stream when the converting stream is closed;
 // gives 0 on success, as fclose.
 using CloseInner = std::function<int(std::FILE*)>;
-
-// A stream that reads inner line by line and hands out each line converted with
-// line_to_cp437. A read error of inner is a read error of the stream. Gives nullptr (and
-// leaves inner open) when the stream cannot be made.
-std::FILE* open_converting_reader(std::FILE* inner, CloseInner close_inner);
 
 // A stream that writes to inner every byte as UTF-8, buffered by mode (_IOFBF, _IOLBF or
 // _IONBF, as setvbuf). What it hands on, it flushes at once, so a write error shows on the
@@ -54,26 +77,35 @@ std::FILE* open_converting_reader(std::FILE* inner, CloseInner close_inner);
 // cannot be made.
 std::FILE* open_converting_writer(std::FILE* inner, int mode, CloseInner close_inner);
 
-// A file system that opens every file through another one and converts: files read through
-// open_converting_reader, files written through open_converting_writer, and the names (CP437
-// inside kef) as UTF-8, so that "aus März" writes the file the terminal shows as März.txt.
-// Closing a stream closes the file below it, and reports a failure of either.
+// A file system that opens every file through another one and writes the files it opens for
+// writing through open_converting_writer, so that a report is UTF-8. Files are read as they
+// stand (kef decodes each line it reads), and names are given on unchanged: kef hands over
+// names in the host's spelling. Closing a stream closes the file below it, and reports a
+// failure of either.
 class ConvertingFileSystem : public FileSystem {
   public:
     explicit ConvertingFileSystem(FileSystem& inner) : inner_(inner) {}
 
-    std::FILE* open_read(const std::string& name) override;
+    std::FILE* open_read(const std::string& name) override { return inner_.open_read(name); }
     std::FILE* open_write(const std::string& name) override;
-    int close(std::FILE* file) override { return std::fclose(file); }
-    bool same_file(const std::string& a, const std::string& b) override;
-    // A new file is written as it is given: only its name is converted.
-    std::FILE* create_new(const std::string& name) override;
+    int close(std::FILE* file) override;
+    bool same_file(const std::string& a, const std::string& b) override {
+        return inner_.same_file(a, b);
+    }
+    bool same_file(std::FILE* open, const std::string& name) override {
+        return inner_.same_file(open, name);
+    }
+    // A new file gets its bytes unconverted, exactly as they are given.
+    std::FILE* create_new(const std::string& name) override { return inner_.create_new(name); }
     int sync(std::FILE* file) override { return inner_.sync(file); }
-    int rename(const std::string& from, const std::string& to) override;
-    int remove(const std::string& name) override;
+    int rename(const std::string& from, const std::string& to) override {
+        return inner_.rename(from, to);
+    }
+    int remove(const std::string& name) override { return inner_.remove(name); }
 
   private:
     FileSystem& inner_;
+    std::set<std::FILE*> writers_;  // the converting streams that open_write made
 };
 
 }  // namespace kef

@@ -48,17 +48,44 @@ TEST(Charset, KefCharsetOverridesTheLocaleInAnyLetterCase) {
         Charset expected;
     };
     const Case cases[] = {
-        {nullptr, "UTF-8", Charset::utf8},          {nullptr, "ANSI_X3.4-1968", Charset::cp437},
-        {nullptr, "ISO-8859-1", Charset::cp437},    {"", "UTF-8", Charset::utf8},
-        {"cp437", "UTF-8", Charset::cp437},         {"CP437", "UTF-8", Charset::cp437},
-        {"utf-8", "ANSI_X3.4-1968", Charset::utf8}, {"UTF-8", nullptr, Charset::utf8},
-        {"latin1", "UTF-8", Charset::utf8},         {"utf8", "ANSI_X3.4-1968", Charset::cp437},
+        {nullptr, "UTF-8", Charset::utf8},
+        {nullptr, "ANSI_X3.4-1968", Charset::cp437},
+        {nullptr, "ISO-8859-1", Charset::cp437},
+        {"", "UTF-8", Charset::utf8},
+        {"cp437", "UTF-8", Charset::cp437},
+        {"CP437", "UTF-8", Charset::cp437},
+        {"utf-8", "ANSI_X3.4-1968", Charset::utf8},
+        {"UTF-8", nullptr, Charset::utf8},
+        {"latin1", "UTF-8", Charset::utf8},
+        {"latin1", "ANSI_X3.4-1968", Charset::cp437},
+        {"utf8", "ANSI_X3.4-1968", Charset::utf8},
+        {"UTF8", "ANSI_X3.4-1968", Charset::utf8},
+        {" utf-8", "ISO-8859-1", Charset::utf8},
+        {"\tUtf8 \t", "ISO-8859-1", Charset::utf8},
+        {"ibm437", "UTF-8", Charset::cp437},
+        {"IBM437 ", "UTF-8", Charset::cp437},
+        {"437", "UTF-8", Charset::cp437},
+        {"  ", "UTF-8", Charset::utf8},
+        {"utf-16", "ANSI_X3.4-1968", Charset::cp437},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.expected, choose_charset(c.override_name, c.codeset))
             << (c.override_name ? c.override_name : "(none)") << " / "
             << (c.codeset ? c.codeset : "(none)");
     }
+}
+
+TEST(Charset, OnlyAValueThatNamesNoSettingIsUnknown) {
+    const std::pair<const char*, CharsetName> cases[] = {
+        {nullptr, CharsetName::none},     {"", CharsetName::none},
+        {" \t ", CharsetName::none},      {"utf-8", CharsetName::utf8},
+        {" UTF8\t", CharsetName::utf8},   {"Cp437", CharsetName::cp437},
+        {"437", CharsetName::cp437},      {"utf", CharsetName::unknown},
+        {"utf-8x", CharsetName::unknown}, {"4 37", CharsetName::unknown},
+        {"latin1", CharsetName::unknown}, {"utf-8\n", CharsetName::unknown},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(expected, charset_named(name)) << (name ? name : "(none)");
 }
 
 TEST(Charset, TheNameOfALocaleThatIsNotInstalledNamesItsCodeset) {
@@ -107,17 +134,46 @@ std::string read_all_lines(std::FILE* file, LineStatus& last) {
     return text;
 }
 
-TEST(ConvertingFileSystem, ReadsEachLineAsItCameAndWritesUtf8) {
+TEST(Charset, DecodesALineIntoItsTextAndTheHostsSpelling) {
+    struct Case {
+        Charset charset;
+        std::string line, text, host;
+    };
+    const Case cases[] = {
+        {Charset::utf8, "aus bericht\n", "aus bericht\n", "aus bericht\n"},
+        {Charset::utf8, "aus März\n", "aus März\n"_cp, "aus März\n"},
+        // A character that CP437 lacks: "?" in the text, as typed for the host.
+        {Charset::utf8, "aus 北京 Preis€\n", "aus ?? Preis?\n", "aus 北京 Preis€\n"},
+        // A CP437 line: the text as it is, the host's names in UTF-8.
+        {Charset::utf8, "aus März\n"_cp, "aus März\n"_cp, "aus März\n"},
+        {Charset::cp437, "aus 北京\n", "aus 北京\n", "aus 北京\n"},
+        {Charset::cp437, "aus März\n"_cp, "aus März\n"_cp, "aus März\n"_cp},
+    };
+    for (const Case& c : cases) {
+        const DecodedLine decoded = decode_line(c.charset, c.line);
+        EXPECT_EQ(c.text, decoded.text) << c.line;
+        EXPECT_EQ(c.host, decoded.host) << c.line;
+        // Each character of the text is found at the same place in the host's spelling.
+        const std::size_t at = decoded.text.find(' ') + 1;
+        const std::size_t count = decoded.text.find_first_of(" \n", at) - at;
+        const std::size_t host_at = c.host.find(' ') + 1;
+        EXPECT_EQ(c.host.substr(host_at, c.host.find_first_of(" \n", host_at) - host_at),
+                  host_part(decoded, at, count))
+            << c.line;
+    }
+    EXPECT_EQ("", host_part(decode_line(Charset::utf8, "ä"), 5, 1));
+    EXPECT_EQ("北", host_part(decode_line(Charset::utf8, "a北京"), 1, 1));
+}
+
+TEST(ConvertingFileSystem, ReadsFilesAsTheyStandAndWritesUtf8) {
     MemoryFileSystem memory;
-    const std::string long_line = std::string(20000, 'x') + "ä\n";
-    memory.files["job.kef"] = "Stärke\n" + std::string("Stärke\n"_cp) + long_line + "ohne Ende ß";
+    memory.files["job.kef"] = "Stärke\n" + std::string("Stärke\n"_cp);
     ConvertingFileSystem files(memory);
 
     std::FILE* in = files.open_read("job.kef");
     ASSERT_NE(nullptr, in);
     LineStatus last;
-    EXPECT_EQ(std::string("Stärke\nStärke\n"_cp) + std::string(20000, 'x') + "ä\nohne Ende ß"_cp,
-              read_all_lines(in, last));
+    EXPECT_EQ("Stärke\n" + std::string("Stärke\n"_cp), read_all_lines(in, last));
     EXPECT_EQ(LineStatus::end, last);
     EXPECT_EQ(0, files.close(in));
 
@@ -130,15 +186,15 @@ TEST(ConvertingFileSystem, ReadsEachLineAsItCameAndWritesUtf8) {
     EXPECT_EQ(nullptr, files.open_read("missing.kef"));
 }
 
-TEST(ConvertingFileSystem, NamesTheHostsFilesInUtf8) {
+TEST(ConvertingFileSystem, GivesNamesOnAsTheHostSpellsThem) {
     MemoryFileSystem memory;
     memory.files["März.kef"] = "echo\n";
     ConvertingFileSystem files(memory);
-    std::FILE* in = files.open_read("März.kef"_cp);
+    std::FILE* in = files.open_read("März.kef");
     ASSERT_NE(nullptr, in);
     files.close(in);
-    files.close(files.open_write("Größe.txt"_cp));
-    EXPECT_EQ(1u, memory.files.count("Größe.txt"));
+    files.close(files.open_write("北京.txt"));
+    EXPECT_EQ(1u, memory.files.count("北京.txt"));
 }
 
 TEST(ConvertingFileSystem, PassesReadAndWriteFailuresOn) {
@@ -160,18 +216,18 @@ TEST(ConvertingFileSystem, PassesReadAndWriteFailuresOn) {
     EXPECT_EQ(0u, memory.open_files);
 }
 
-TEST(ConvertingFileSystem, WritesNewFilesAsTheyAreAndConvertsOnlyTheirNames) {
+TEST(ConvertingFileSystem, WritesNewFilesAsTheyAreAndGivesTheirNamesOn) {
     MemoryFileSystem memory;
     ConvertingFileSystem files(memory);
-    std::FILE* out = files.create_new("Größe.tmp"_cp);
+    std::FILE* out = files.create_new("Größe.tmp");
     ASSERT_NE(nullptr, out);
     std::fputs("Grüße", out);  // bytes that are UTF-8 already
     EXPECT_EQ(0, files.sync(out));
     EXPECT_EQ(0, files.close(out));
-    EXPECT_EQ(nullptr, files.create_new("Größe.tmp"_cp));  // it exists now
-    EXPECT_EQ(0, files.rename("Größe.tmp"_cp, "Größe.csv"_cp));
+    EXPECT_EQ(nullptr, files.create_new("Größe.tmp"));  // it exists now
+    EXPECT_EQ(0, files.rename("Größe.tmp", "Größe.csv"));
     EXPECT_EQ("Grüße", memory.files["Größe.csv"]);
-    EXPECT_EQ(0, files.remove("Größe.csv"_cp));
+    EXPECT_EQ(0, files.remove("Größe.csv"));
     EXPECT_TRUE(memory.files.empty());
 }
 
@@ -187,7 +243,7 @@ struct Captured {
     std::string text() const { return std::string(buffer, size); }
 };
 
-TEST(Terminal, TheUtf8SettingWrapsTheConsoleAndTheFiles) {
+TEST(Terminal, TheUtf8SettingWrapsTheConsoleOutputAndTheFiles) {
     std::string typed = "echo Grüße\n";
     std::FILE* in = fmemopen(typed.data(), typed.size(), "r");
     Captured out, err;
@@ -195,14 +251,15 @@ TEST(Terminal, TheUtf8SettingWrapsTheConsoleAndTheFiles) {
     {
         Terminal terminal(ConsoleSetup{Charset::utf8, false, {}}, in, out.file, err.file);
         EXPECT_FALSE(terminal.editing());
-        std::string line;
-        EXPECT_EQ(LineStatus::ok, read_line(terminal.in(), line));
-        EXPECT_EQ("echo Grüße\n"_cp, line);
+        EXPECT_EQ(Charset::utf8, terminal.charset());
+        // The console's input is read as it stands, as every input, and decoded by the loop.
+        EXPECT_EQ(in, terminal.in());
         std::fputs("geöffnet\n"_cp, terminal.out());
         std::fputs("(M III 5) ä"_cp, terminal.err());
-        std::FILE* file = terminal.files_over(memory).open_write("out.txt");
+        FileSystem& files = terminal.files_over(memory);
+        std::FILE* file = files.open_write("out.txt");
         std::fputs("Ä"_cp, file);
-        std::fclose(file);
+        files.close(file);
     }
     std::fflush(out.file);
     std::fflush(err.file);

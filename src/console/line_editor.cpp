@@ -5,6 +5,17 @@
 
 #if KEF_HAVE_LIBEDIT
 #include <histedit.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cwchar>
+#include <iterator>
+
+#include "console/signals.h"
 #endif
 
 namespace kef {
@@ -17,55 +28,230 @@ bool is_blank(std::string_view line) {
     return line.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
 }
 
+// The history file that kef may read and write: the path itself when it names a regular file
+// or nothing yet, the file that it names when it is a symbolic link to a regular file. Empty
+// for anything else (a FIFO would stop kef before its first prompt, a device would be read
+// without end), and then there is no history file at all.
+std::string usable_history_file(const std::string& path) {
+    if (path.empty()) return {};
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? path : std::string();
+    if (!S_ISLNK(info.st_mode)) return S_ISREG(info.st_mode) ? path : std::string();
+    char* const target = realpath(path.c_str(), nullptr);
+    if (target == nullptr) return {};
+    std::string resolved = target;
+    std::free(target);
+    return stat(resolved.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? resolved : std::string();
+}
+
+// Writes the history to a new file beside file and renames it over file, so that at no moment
+// (a closed terminal, a signal, a full disk) the history file is cut short. Gives false when the
+// history could not be written; file is then as it was.
+bool save_history(History* list, const std::string& file) {
+    std::string temporary = file + ".XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    if (descriptor < 0) return false;
+    std::FILE* out = fdopen(descriptor, "w");
+    if (out == nullptr) {
+        close(descriptor);
+        unlink(temporary.c_str());
+        return false;
+    }
+    HistEvent event;
+    const bool written = history(list, &event, H_SAVE_FP, out) >= 0 && std::fflush(out) == 0 &&
+                         fsync(descriptor) == 0;
+    if (std::fclose(out) != 0 || !written || rename(temporary.c_str(), file.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The signals that stop, quit or resize the terminal while a line is being edited. Their
+// handler only notes them; the editor acts on them between two keys, so it gives the terminal
+// back before kef stops and takes it again when kef goes on.
+constexpr int terminal_signals[] = {SIGTSTP, SIGQUIT, SIGCONT, SIGWINCH};
+
+std::atomic<int> terminal_signals_arrived{0};  // one bit per entry of terminal_signals
+
+int bit_of(int signal) {
+    for (std::size_t i = 0; i < std::size(terminal_signals); ++i) {
+        if (terminal_signals[i] == signal) return 1 << i;
+    }
+    return 0;
+}
+
+void note_terminal_signal(int signal) {
+    terminal_signals_arrived.fetch_or(bit_of(signal));
+}
+
+// The handlers of the terminal signals while one line is edited; the dispositions before are
+// restored when the line is read. A signal the process ignores stays ignored.
+class TerminalSignals {
+  public:
+    TerminalSignals() {
+        struct sigaction action {};
+        action.sa_handler = note_terminal_signal;
+        sigfillset(&action.sa_mask);
+        action.sa_flags = 0;  // the read of the next key returns with EINTR
+        for (std::size_t i = 0; i < std::size(terminal_signals); ++i) {
+            sigaction(terminal_signals[i], nullptr, &before_[i]);
+            if (before_[i].sa_handler != SIG_IGN) sigaction(terminal_signals[i], &action, nullptr);
+        }
+    }
+    ~TerminalSignals() {
+        for (std::size_t i = 0; i < std::size(terminal_signals); ++i)
+            sigaction(terminal_signals[i], &before_[i], nullptr);
+        terminal_signals_arrived.store(0);
+    }
+    TerminalSignals(const TerminalSignals&) = delete;
+    TerminalSignals& operator=(const TerminalSignals&) = delete;
+
+    // Stops or quits as the signal asks, with the terminal in the state it had before kef.
+    void act_as_before(int signal) {
+        struct sigaction ours {};
+        sigaction(signal, &before_[bit_index(signal)], &ours);
+        raise(signal);
+        sigaction(signal, &ours, nullptr);
+    }
+
+  private:
+    static std::size_t bit_index(int signal) {
+        std::size_t i = 0;
+        while (terminal_signals[i] != signal)
+            ++i;
+        return i;
+    }
+
+    struct sigaction before_[std::size(terminal_signals)];
+};
+
 class LibeditEditor final : public LineEditor {
   public:
-    LibeditEditor(EditLine* editor, History* list, std::FILE* out, std::string history_file)
-        : editor_(editor), history_(list), out_(out), history_file_(std::move(history_file)) {
+    LibeditEditor(EditLine* editor, History* list, std::FILE* in, std::FILE* out,
+                  std::string history_file)
+        : editor_(editor),
+          history_(list),
+          in_descriptor_(fileno(in)),
+          out_(out),
+          history_file_(usable_history_file(history_file)) {
         HistEvent event;
         history(history_, &event, H_SETSIZE, history_size);
         history(history_, &event, H_SETUNIQUE, 1);
         if (!history_file_.empty()) history(history_, &event, H_LOAD, history_file_.c_str());
         el_set(editor_, EL_CLIENTDATA, this);
         el_set(editor_, EL_EDITOR, "emacs");
-        el_set(editor_, EL_SIGNAL, 1);
+        // A tab, typed or pasted, is part of the line as in a command file.
+        el_set(editor_, EL_BIND, "^I", "ed-insert", nullptr);
+        // The editor reads the keys itself, so that a signal ends the read of a line (see
+        // read_key); the editor library's own signal handling stays off.
+        el_set(editor_, EL_SIGNAL, 0);
+        el_set(editor_, EL_GETCFN, &LibeditEditor::read_key);
         el_set(editor_, EL_PROMPT, &LibeditEditor::prompt_of);
         el_set(editor_, EL_HIST, history, history_);
     }
 
     ~LibeditEditor() override {
-        HistEvent event;
-        if (added_ && !history_file_.empty()) {
-            history(history_, &event, H_SAVE, history_file_.c_str());
-        }
+        if (added_ && !history_file_.empty()) save_history(history_, history_file_);
         el_end(editor_);
         history_end(history_);
     }
 
     LineStatus read_line(const std::string& prompt, std::string& line) override {
         prompt_ = prompt;
-        int count = 0;
-        const char* text = nullptr;
-        do {
-            errno = 0;
-            text = el_gets(editor_, &count);
-        } while (text == nullptr && count < 0 && errno == EINTR);
-        if (text == nullptr || count <= 0) {
-            if (count < 0) return LineStatus::error;
+        for (;;) {
+            int count = 0;
+            const char* text = nullptr;
+            {
+                TerminalSignals signals;
+                signals_ = &signals;
+                text = el_gets(editor_, &count);
+                signals_ = nullptr;
+            }
+            if (text != nullptr && count > 0) {
+                line.assign(text, static_cast<std::size_t>(count));
+                remember(line);
+                return LineStatus::ok;
+            }
+            if (ending_signal() == SIGINT) {
+                // Ctrl-C discards the line being typed; a new prompt follows.
+                forget_interrupt();
+                new_line();
+                continue;
+            }
+            if (ending_signal() != 0 || count < 0) return LineStatus::error;
             // The end of the input: the next output starts on a line of its own.
-            std::fputc('\n', out_);
-            std::fflush(out_);
+            new_line();
             return LineStatus::end;
         }
-        line.assign(text, static_cast<std::size_t>(count));
-        remember(line);
-        return LineStatus::ok;
     }
 
   private:
-    static char* prompt_of(EditLine* editor) {
+    static LibeditEditor& of(EditLine* editor) {
         void* self = nullptr;
         el_get(editor, EL_CLIENTDATA, &self);
-        return static_cast<LibeditEditor*>(self)->prompt_.data();
+        return *static_cast<LibeditEditor*>(self);
+    }
+
+    static char* prompt_of(EditLine* editor) { return of(editor).prompt_.data(); }
+
+    // Reads the next key as a character of the locale. A signal that ends kef (or SIGINT) ends
+    // the read of the line at once, as an error; a signal that stops, quits or resizes the
+    // terminal is handled and the read goes on. Gives 1 for a character, 0 at the end of the
+    // input, -1 on an error.
+    static int read_key(EditLine* editor, wchar_t* key) {
+        LibeditEditor& self = of(editor);
+        char bytes[MB_LEN_MAX];
+        std::size_t count = 0;
+        *key = L'\0';
+        for (;;) {
+            if (ending_signal() != 0) {
+                errno = EINTR;
+                return -1;
+            }
+            self.handle_terminal_signals();
+            char byte;
+            const ssize_t got = ::read(self.in_descriptor_, &byte, 1);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return static_cast<int>(got);
+            bytes[count++] = byte;
+            for (;;) {
+                std::mbstate_t state{};
+                const std::size_t length = std::mbrtowc(key, bytes, count, &state);
+                if (length == static_cast<std::size_t>(-2)) {
+                    if (count == sizeof bytes) count = 0;  // no character is that long
+                    break;
+                }
+                if (length != static_cast<std::size_t>(-1)) return 1;
+                // No character: the bytes are dropped, but the last may begin one.
+                if (count == 1) {
+                    count = 0;
+                    break;
+                }
+                bytes[0] = bytes[count - 1];
+                count = 1;
+            }
+        }
+    }
+
+    void handle_terminal_signals() {
+        const int arrived = terminal_signals_arrived.exchange(0);
+        if (arrived == 0 || signals_ == nullptr) return;
+        bool redraw = (arrived & bit_of(SIGCONT)) != 0;
+        for (const int signal : {SIGTSTP, SIGQUIT}) {
+            if ((arrived & bit_of(signal)) == 0) continue;
+            el_set(editor_, EL_PREP_TERM, 0);
+            signals_->act_as_before(signal);
+            redraw = true;
+        }
+        if (redraw) el_set(editor_, EL_PREP_TERM, 1);
+        if ((arrived & bit_of(SIGWINCH)) != 0) el_resize(editor_);
+        el_set(editor_, EL_REFRESH);
+    }
+
+    void new_line() {
+        std::fputc('\n', out_);
+        std::fflush(out_);
     }
 
     void remember(std::string_view line) {
@@ -80,10 +266,12 @@ class LibeditEditor final : public LineEditor {
 
     EditLine* editor_;
     History* history_;
+    int in_descriptor_;
     std::FILE* out_;
     std::string history_file_;
     std::string prompt_;
     bool added_ = false;
+    TerminalSignals* signals_ = nullptr;  // while a line is read
 };
 
 }  // namespace
@@ -97,7 +285,7 @@ std::unique_ptr<LineEditor> LineEditor::open(std::FILE* in, std::FILE* out,
         history_end(list);
         return nullptr;
     }
-    return std::make_unique<LibeditEditor>(editor, list, out, history_file);
+    return std::make_unique<LibeditEditor>(editor, list, in, out, history_file);
 }
 
 bool line_editor_built_in() {

@@ -1,8 +1,11 @@
 #include "console/terminal.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -53,9 +56,27 @@ std::string environment_codeset() {
 
 }  // namespace
 
+void occupy_closed_console_descriptors() {
+    for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lower descriptors are open, so the lowest free one is this one.
+        const int opened = open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+        if (opened >= 0 && opened != descriptor) {
+            dup2(opened, descriptor);
+            close(opened);
+        }
+    }
+}
+
 ConsoleSetup console_setup_from_environment() {
     ConsoleSetup setup;
-    setup.charset = choose_charset(std::getenv("KEF_CHARSET"), environment_codeset().c_str());
+    const char* charset_name = std::getenv("KEF_CHARSET");
+    if (charset_named(charset_name) == CharsetName::unknown) {
+        std::fprintf(stderr,
+                     "kef: KEF_CHARSET=%s ist unbekannt; der Zeichensatz folgt der Locale.\n",
+                     charset_name);
+    }
+    setup.charset = choose_charset(charset_name, environment_codeset().c_str());
     if (!line_editor_built_in() || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) return setup;
     // A UTF-8 console in a locale that is not UTF-8, or not installed: the line editor must
     // still decode UTF-8, and C.UTF-8 does so where it exists.
@@ -66,36 +87,25 @@ ConsoleSetup console_setup_from_environment() {
 }
 
 Terminal::Terminal(const ConsoleSetup& setup, std::FILE* in, std::FILE* out, std::FILE* err)
-    : charset_(setup.charset),
-      in_(in),
-      out_(out),
-      err_(err),
-      raw_in_(in),
-      raw_out_(out),
-      raw_err_(err) {
+    : charset_(setup.charset), in_(in), out_(out), err_(err), raw_out_(out), raw_err_(err) {
     if (charset_ == Charset::utf8) {
         // Where a converting stream cannot be made, the console stream is used as it is.
         const int out_mode = isatty(fileno(out)) ? _IOLBF : _IOFBF;
-        if (std::FILE* f = open_converting_reader(in, keep_open)) in_ = f;
         if (std::FILE* f = open_converting_writer(out, out_mode, keep_open)) out_ = f;
         if (std::FILE* f = open_converting_writer(err, _IONBF, keep_open)) err_ = f;
     }
-    if (setup.line_editing) editor_ = LineEditor::open(raw_in_, raw_err_, setup.history_file);
+    if (setup.line_editing) editor_ = LineEditor::open(in_, raw_err_, setup.history_file);
 }
 
 Terminal::~Terminal() {
     editor_.reset();
-    for (std::FILE* wrapped : {out_, err_, in_}) {
-        if (wrapped != raw_out_ && wrapped != raw_err_ && wrapped != raw_in_) std::fclose(wrapped);
+    for (std::FILE* wrapped : {out_, err_}) {
+        if (wrapped != raw_out_ && wrapped != raw_err_) std::fclose(wrapped);
     }
 }
 
 std::vector<std::string> Terminal::arguments(int argc, char** argv) const {
-    std::vector<std::string> result;
-    for (int i = 1; i < argc; ++i) {
-        result.push_back(charset_ == Charset::utf8 ? line_to_cp437(argv[i]) : argv[i]);
-    }
-    return result;
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
 }
 
 FileSystem& Terminal::files_over(FileSystem& host) {
@@ -109,10 +119,7 @@ void Terminal::set_prompt(const std::string& prompt) {
 }
 
 LineStatus Terminal::read_line(std::string& line) {
-    std::string typed;
-    const LineStatus status = editor_->read_line(prompt_, typed);
-    if (status == LineStatus::ok) line = charset_ == Charset::utf8 ? line_to_cp437(typed) : typed;
-    return status;
+    return editor_->read_line(prompt_, line);
 }
 
 }  // namespace kef

@@ -26,6 +26,13 @@ struct ConsoleSetup {
     std::string history_file;   // where the editor keeps its history; empty for nowhere
 };
 
+// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file kef
+// opens later takes the number of a console stream (a report would receive the prompts and
+// messages, a command file would be read as the keyboard). Each is opened against its stream's
+// direction (for writing on 0, for reading on 1 and 2): reading or writing the console then
+// fails as it did on the closed descriptor, and is reported as before. Called first of all.
+void occupy_closed_console_descriptors();
+
 // Takes the character type, and nothing wider, from the locale (so numbers keep the full stop
 // as decimal point under every locale) and reads the setting of this process: the character
 // set (choose_charset with KEF_CHARSET and the locale's codeset, or the codeset in the name of
@@ -37,21 +44,23 @@ ConsoleSetup console_setup_from_environment();
 class Terminal {
   public:
     // The console over the streams in, out and err, which stay open after the Terminal. In
-    // the UTF-8 setting they are wrapped in converting streams; with line editing, console
-    // lines come from the line editor, which draws on err.
+    // the UTF-8 setting out and err are wrapped in converting streams; with line editing,
+    // console lines come from the line editor, which draws on err.
     Terminal(const ConsoleSetup& setup, std::FILE* in, std::FILE* out, std::FILE* err);
     // Writes out what is buffered and the history.
     ~Terminal();
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // The console streams as kef sees them: CP437 lines in, CP437 text out.
+    // The console streams as kef sees them: lines in as they stand (kef decodes each line it
+    // reads in the setting, decode_line), CP437 text out.
     std::FILE* in() const { return in_; }
     std::FILE* out() const { return out_; }
     std::FILE* err() const { return err_; }
+    Charset charset() const { return charset_; }
 
-    // The command-line arguments (without the program name) as CP437: in the UTF-8 setting
-    // each is converted as a line read is.
+    // The command-line arguments (without the program name) as the host gave them; kef
+    // decodes them as lines read.
     std::vector<std::string> arguments(int argc, char** argv) const;
 
     // The file system to open kef's files through: host itself in the CP437 setting, a
@@ -61,7 +70,7 @@ class Terminal {
     bool editing() const { return editor_ != nullptr; }
     // The prompt (CP437) that the line editor shows before the next line.
     void set_prompt(const std::string& prompt);
-    // Reads a console line through the line editor, as CP437; only when editing().
+    // Reads a console line through the line editor, as typed; only when editing().
     LineStatus read_line(std::string& line);
 
   private:
@@ -69,7 +78,6 @@ class Terminal {
     std::FILE* in_;
     std::FILE* out_;
     std::FILE* err_;
-    std::FILE* raw_in_;
     std::FILE* raw_out_;
     std::FILE* raw_err_;
     std::unique_ptr<LineEditor> editor_;

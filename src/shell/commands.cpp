@@ -52,25 +52,29 @@ void run_kauf(Session& session, std::string_view rest) {
     kauf_command(session.memory, session.output, rest);
 }
 
-// `liste -c` completes its file name against the output name, as `aus` does, and never
-// replaces a file that kef holds open.
+// Where `liste -c` and `plan -c` write: the file name is completed against the output name, as
+// `aus` does, reaches the host as typed, and never names a file that kef holds open.
+CsvTarget csv_target(Session& session) {
+    return {session.files, session.output_name(),
+            [&session](const std::string& name) { return is_open_file(session, name); },
+            [&session](std::string_view word) { return session.host_spelling_of(word); }};
+}
+
+// `liste` with the current player and the squad list.
 void run_liste(Session& session, std::string_view rest) {
-    const CsvTarget target{
-        session.files, session.output_stream.name,
-        [&session](const std::string& name) { return is_open_file(session, name); }};
+    const CsvTarget target = csv_target(session);
     liste_command(session.squad, session.player, target, session.output, rest);
 }
 
-// `plan -c` writes its file as `liste -c` does.
+// `plan` with the current player, the parameters and the table.
 void run_plan(Session& session, std::string_view rest) {
-    const CsvTarget target{
-        session.files, session.output_stream.name,
-        [&session](const std::string& name) { return is_open_file(session, name); }};
+    const CsvTarget target = csv_target(session);
     plan_command(session.player, session.params, session.table, target, session.output, rest);
 }
 
 void run_ghw(Session& session, std::string_view rest) {
-    ghw_command(session.table, session.files, session.output, session.input.name, rest);
+    ghw_command(session.table, session.files, session.output, session.input_name(),
+                session.file_name_word(rest));
 }
 
 void run_echo(Session& session, std::string_view rest) {

@@ -2,6 +2,13 @@
 // message and status 1, and never crashes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/terminal.h"
+#include "shell/session.h"
+#include "shell/start.h"
 #include "testing/in_memory.h"
 #include "text/cp437.h"
 
@@ -89,11 +96,41 @@ TEST(Faults, ATableFileThatCannotBeReadChangesNothing) {
 
 TEST(Faults, NestingEndsWhenNoMoreFilesCanBeOpened) {
     MemoryFileSystem files;
-    files.files["self.kef"] = "ein self\necho zurück\n"_cp;
-    const InMemoryRun run = run_in_memory(files, {"-z", "self"}, "");
+    // A chain of command files, each opening the next, longer than files can be open.
+    for (std::size_t i = 0; i <= files.max_open_files; ++i) {
+        files.files["n" + std::to_string(i) + ".kef"] =
+            "ein n" + std::to_string(i + 1) + "\necho zurück\n"_cp;
+    }
+    const InMemoryRun run = run_in_memory(files, {"-z", "n0"}, "");
     EXPECT_EQ(0, run.status);
-    EXPECT_NE(std::string::npos, run.err.find("self.kef: Datei kann nicht geöffnet werden.\n"_cp));
+    const std::string last = "n" + std::to_string(files.max_open_files - 3);
+    EXPECT_NE(std::string::npos,
+              run.err.find(last + ".kef: Datei kann nicht geöffnet werden.\n"_cp));
     EXPECT_EQ(files.max_open_files - 3, std::count(run.out.begin(), run.out.end(), '\n'));
+}
+
+TEST(Faults, AFileThatIsBeingReadIsNotReadAgain) {
+    // Two includes of itself would open files without end; each is refused, nothing else
+    // changes.
+    MemoryFileSystem files;
+    files.max_open_files = 8;  // so that a run without the refusal ends soon
+    files.files["zwei.kef"] = "ein zwei\nein zwei\necho fertig\ndurch b\n";
+    files.files["b.kef"] = "durch zwei\nein b\necho b\n";
+    const InMemoryRun run = run_in_memory(files, {"-z", "zwei"}, "");
+    EXPECT_EQ(0, run.status);
+    EXPECT_EQ("fertig\n", run.out);
+    EXPECT_EQ("b\n", files.files["b.txt"]);
+    EXPECT_EQ(
+        "zwei.kef: Datei wurde zur Eingabe geöffnet.\n"
+        "zwei.kef: Datei wird schon gelesen.\n"
+        "zwei.kef: Datei wird schon gelesen.\n"
+        "b.kef: Datei wurde zur Eingabe geöffnet.\n"
+        "b.txt: Datei wurde zur Ausgabe geöffnet.\n"
+        "zwei.kef: Datei wird schon gelesen.\n"
+        "b.kef: Datei wird schon gelesen.\n"
+        "zwei.kef: ist wieder Eingabe-Datei\n"
+        "Standard: ist wieder Eingabe-Datei\n"_cp,
+        run.err);
 }
 
 }  // namespace
@@ -103,12 +140,60 @@ namespace kef {
 namespace {
 
 TEST(Faults, ALineLongerThanAnyMemoryShouldHoldEndsTheProgram) {
-    MemoryFileSystem files;
-    files.files["job.kef"] = "echo eins\n# " + std::string(max_line_length, 'x');
-    const InMemoryRun run = run_in_memory(files, {"-z", "job"}, "");
-    EXPECT_EQ(1, run.status);
-    EXPECT_EQ(std::string("eins\n") + "Nächste Zeile kann nicht gelesen werden."_cp + "\n",
-              run.out);
+    for (const bool utf8 : {false, true}) {
+        MemoryFileSystem files;
+        files.files["job.kef"] = "echo eins\n# " + std::string(max_line_length, 'x');
+        const InMemoryRun run = run_in_memory(files, {"-z", "job"}, "", utf8);
+        EXPECT_EQ(1, run.status) << utf8;
+        EXPECT_EQ(std::string("eins\n") + "Nächste Zeile kann nicht gelesen werden."_cp + "\n",
+                  run.out)
+            << utf8;
+    }
+}
+
+// A console input of zeros without a line end (as /dev/zero), of four times the longest line,
+// that counts the bytes read from it.
+struct Zeros {
+    std::size_t left = 4 * max_line_length;
+    std::size_t given = 0;
+
+    static ssize_t read(void* cookie, char* buffer, std::size_t size) {
+        auto& zeros = *static_cast<Zeros*>(cookie);
+        const std::size_t count = std::min(size, zeros.left);
+        std::memset(buffer, 0, count);
+        zeros.left -= count;
+        zeros.given += count;
+        return static_cast<ssize_t>(count);
+    }
+};
+
+TEST(Faults, AnEndlessConsoleLineIsReadOnlyToItsLimitInEitherSetting) {
+    for (const Charset charset : {Charset::cp437, Charset::utf8}) {
+        Zeros zeros;
+        std::FILE* in = fopencookie(&zeros, "r", {Zeros::read, nullptr, nullptr, nullptr});
+        char* out_text = nullptr;
+        char* err_text = nullptr;
+        std::size_t out_size = 0, err_size = 0;
+        std::FILE* out = open_memstream(&out_text, &out_size);
+        std::FILE* err = open_memstream(&err_text, &err_size);
+        MemoryFileSystem files;
+        int status = 0;
+        {
+            Terminal terminal(ConsoleSetup{charset, false, {}}, in, out, err);
+            Session session(terminal.files_over(files), terminal.in(), terminal.out(),
+                            terminal.err());
+            session.charset = terminal.charset();
+            status = run_program(session, {});
+        }
+        for (std::FILE* stream : {in, out, err})
+            std::fclose(stream);
+        EXPECT_EQ(1, status);
+        EXPECT_TRUE(std::string(out_text, out_size).ends_with("kann nicht gelesen werden.\n"));
+        // The one line reader stops at the limit; nothing reads the line on to its end.
+        EXPECT_LT(zeros.given, max_line_length + (std::size_t{1} << 20));
+        std::free(out_text);
+        std::free(err_text);
+    }
 }
 
 TEST(Faults, ReadLineStopsAtItsLimitAlsoBehindANulByte) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/signals.h"
 #include "console/terminal.h"
 #include "player/display.h"
 #include "shell/commands.h"
@@ -28,13 +29,16 @@ void show_prompt(Session& session) {
     session.console_err.flush();
 }
 
-// Reads the next line of the current input: through the line editor when the input is the
-// console and there is one, otherwise from the input stream.
+// Reads the next line of the current input, as it stands: through the line editor when the
+// input is the console and there is one, otherwise from the input stream. A byte-order mark
+// at the start of the input is dropped.
 LineStatus read_input_line(Session& session, std::string& line) {
-    if (session.input_is_console() && session.terminal != nullptr && session.terminal->editing()) {
-        return session.terminal->read_line(line);
-    }
-    return read_line(session.input.file, line);
+    const LineStatus status =
+        session.input_is_console() && session.terminal != nullptr && session.terminal->editing()
+            ? session.terminal->read_line(line)
+            : read_line(session.input.file, line);
+    if (status == LineStatus::ok && session.input.lines_read == 0) drop_byte_order_mark(line);
+    return status;
 }
 
 // Tells the console's error stream where the run stopped: in the line with the number line of
@@ -64,8 +68,11 @@ bool run_command_line(Session& session, std::string_view line) {
 LoopEnd command_loop(Session& session, int stop_serial) {
     std::string line;
     for (;;) {
+        if (ending_signal() != 0) return LoopEnd::signal;
         show_prompt(session);
         const LineStatus status = read_input_line(session, line);
+        // A signal also ends the read it interrupted: that is no read error.
+        if (ending_signal() != 0) return LoopEnd::signal;
         if (status == LineStatus::error) {
             session.output.error("%s\n", "Nächste Zeile kann nicht gelesen werden."_cp);
             return LoopEnd::read_error;
@@ -82,7 +89,8 @@ LoopEnd command_loop(Session& session, int stop_serial) {
         const std::string name = session.stop_on_error ? session.input.name : std::string();
         const long long line_number = session.input.lines_read;
         const unsigned long long errors_before = session.errors.messages;
-        const bool ende = run_command_line(session, line);
+        session.line = decode_line(session.charset, std::move(line));
+        const bool ende = run_command_line(session, session.line.text);
         check_console_output(session);
         if (session.stops_after(errors_before)) {
             report_error_stop(session, name, line_number);

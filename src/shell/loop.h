@@ -12,12 +12,14 @@ enum class LoopEnd {
     ende,          // the command `ende`
     read_error,    // the input could not be read: the program ends with status 1
     error_stop,    // a command reported an error under -e: the program ends with status 2
+    signal,        // a signal asks kef to end (console/signals.h)
 };
 
 // Runs commands from the current input until the stream with the serial number stop_serial
-// ends while it is the current input, or `ende`. A command file that ends returns the input
-// to the stream below; when none lies below, the loop ends too. Under -e, the first line whose
-// command reports an error ends the loop, and the console's error stream is told where.
+// ends while it is the current input, or `ende`, or a signal that ends kef has arrived (checked
+// before each command and after each read). A command file that ends returns the input to the
+// stream below; when none lies below, the loop ends too. Under -e, the first line whose command
+// reports an error ends the loop, and the console's error stream is told where.
 LoopEnd command_loop(Session& session, int stop_serial);
 
 // Runs one line of input (with its line end) as a command; true when it was `ende`.

@@ -1,6 +1,7 @@
 #include "shell/redirect.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "shell/session.h"
@@ -25,23 +26,49 @@ void make_current(Session& session, Direction direction, Stream stream) {
     if (direction == Direction::output) session.output.set_file(session.output_stream.file);
 }
 
+// True when name is the file that a stream of the console is open on (when it is a file):
+// standard input read from a file, output or error stream written to one.
+bool is_console_file(Session& session, const std::string& host_name,
+                     std::initializer_list<int> consoles) {
+    return std::any_of(consoles.begin(), consoles.end(), [&](int console) {
+        return session.files.same_file(session.console_files[console], host_name);
+    });
+}
+
+// True when name is a file that is open as an input, the console's included. Reading it once
+// more could never end: a command file that includes itself has no condition to stop.
+bool is_being_read(Session& session, const std::string& host_name) {
+    const auto names = [&](const Stream& stream) {
+        return stream.serial != 0 && session.files.same_file(stream.host_name, host_name);
+    };
+    return names(session.input) ||
+           std::any_of(session.input_stack.begin(), session.input_stack.end(), names) ||
+           is_console_file(session, host_name, {0});
+}
+
 // Opens name and makes it the current stream, keeping the previous one on the stack. A file
-// that is open already is not opened for writing again.
-bool open_and_push(Session& session, Direction direction, const std::string& name,
+// that is open already is not opened for writing again, one that is being read is not read
+// again.
+bool open_and_push(Session& session, Direction direction, const FileName& name,
                    const char* success_message) {
+    if (direction == Direction::input && is_being_read(session, name.host)) {
+        session.console_err.error("%s: %s\n", name.shown.c_str(), "Datei wird schon gelesen.");
+        return false;
+    }
     std::FILE* file = nullptr;
     if (direction == Direction::input) {
-        file = session.files.open_read(name);
-    } else if (!is_open_file(session, name)) {
-        file = session.files.open_write(name);
+        file = session.files.open_read(name.host);
+    } else if (!is_open_file(session, name.host)) {
+        file = session.files.open_write(name.host);
     }
     if (file == nullptr) {
-        session.console_err.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+        session.console_err.error("%s: %s\n", name.shown.c_str(),
+                                  "Datei kann nicht geöffnet werden."_cp);
         return false;
     }
     stack(session, direction).push_back(current(session, direction));
-    make_current(session, direction, Stream{file, name, session.next_serial++});
-    session.console_err.print("%s: %s\n", name.c_str(), success_message);
+    make_current(session, direction, Stream{file, name.shown, name.host, session.next_serial++});
+    session.console_err.print("%s: %s\n", name.shown.c_str(), success_message);
     return true;
 }
 
@@ -68,11 +95,11 @@ void pop_and_close(Session& session, Direction direction, const char* message) {
     session.console_err.print("%s: %s\n", current(session, direction).name.c_str(), message);
 }
 
-bool open_input(Session& session, const std::string& name) {
+bool open_input(Session& session, const FileName& name) {
     return open_and_push(session, Direction::input, name, "Datei wurde zur Eingabe geöffnet."_cp);
 }
 
-bool open_output(Session& session, const std::string& name) {
+bool open_output(Session& session, const FileName& name) {
     return open_and_push(session, Direction::output, name, "Datei wurde zur Ausgabe geöffnet."_cp);
 }
 
@@ -87,46 +114,51 @@ void return_output(Session& session) {
 }  // namespace
 
 bool ein_command(Session& session, std::string_view rest) {
-    const std::string_view word = first_word(rest);
-    if (word.empty()) {
+    return ein_file(session, session.file_name_word(rest));
+}
+
+bool ein_file(Session& session, const FileName& word) {
+    if (word.shown.empty()) {
         return_input(session);
         return false;
     }
-    return open_input(session, complete_file_name(word, session.input.name, ".kef"));
+    return open_input(session, complete_file_name(word, session.input_name(), ".kef"));
 }
 
 void aus_command(Session& session, std::string_view rest) {
-    const std::string_view word = first_word(rest);
-    if (word.empty()) {
+    const FileName word = session.file_name_word(rest);
+    if (word.shown.empty()) {
         return_output(session);
         return;
     }
-    open_output(session, complete_file_name(word, session.output_stream.name, ".txt"));
+    open_output(session, complete_file_name(word, session.output_name(), ".txt"));
 }
 
 bool durch_command(Session& session, std::string_view rest) {
-    const std::string_view word = first_word(rest);
-    if (word.empty()) {
+    return durch_file(session, session.file_name_word(rest));
+}
+
+bool durch_file(Session& session, const FileName& word) {
+    if (word.shown.empty()) {
         return_input(session);
         return_output(session);
         return false;
     }
-    const std::string reference = session.input.name;  // the input name before this command
+    const FileName reference = session.input_name();  // the input name before this command
     if (!open_input(session, complete_file_name(word, reference, ".kef"))) return false;
     // The output file is the command file's directory and base name with ".txt".
-    FileNameParts output = split_file_name(complete_file_name(word, reference, ".txt"));
-    output.extension = ".txt";
-    open_output(session, join_file_name(output));
+    open_output(session, with_extension(complete_file_name(word, reference, ".txt"), ".txt"));
     return true;
 }
 
-bool is_open_file(Session& session, const std::string& name) {
+bool is_open_file(Session& session, const std::string& host_name) {
     const auto names = [&](const Stream& stream) {
-        return stream.serial != 0 && session.files.same_file(stream.name, name);
+        return stream.serial != 0 && session.files.same_file(stream.host_name, host_name);
     };
     return names(session.input) || names(session.output_stream) ||
            std::any_of(session.input_stack.begin(), session.input_stack.end(), names) ||
-           std::any_of(session.output_stack.begin(), session.output_stack.end(), names);
+           std::any_of(session.output_stack.begin(), session.output_stack.end(), names) ||
+           is_console_file(session, host_name, {0, 1, 2});
 }
 
 void close_all_streams(Session& session) {

@@ -1,5 +1,6 @@
 #include "shell/start.h"
 
+#include "console/signals.h"
 #include "shell/commands.h"
 #include "shell/loop.h"
 #include "shell/redirect.h"
@@ -26,6 +27,7 @@ struct StartStep {
     };
     Kind kind;
     std::string argument;  // the file name, or the option group of an unknown option
+    std::string host;      // the argument as the host gave it, for the file name
 };
 
 // What the command line asks for, collected before any of it runs.
@@ -40,13 +42,14 @@ struct CommandLine {
 // Goes through the arguments from left to right. Each letter of an option group is an option;
 // -d takes the next argument as its file, even when more letters follow it. The collection
 // ends at the first step that ends the start, since nothing after it runs.
-CommandLine collect_arguments(const std::vector<std::string>& arguments) {
+CommandLine collect_arguments(const std::vector<DecodedLine>& arguments) {
     CommandLine line;
-    const auto add = [&](StartStep::Kind kind, const std::string& argument = {}) {
-        line.steps.push_back({kind, argument});
+    const auto add = [&](StartStep::Kind kind, const DecodedLine& argument = {}) {
+        line.steps.push_back({kind, argument.text, argument.host});
     };
     for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::string& argument = arguments[index];
+        const DecodedLine& decoded = arguments[index];
+        const std::string& argument = decoded.text;
         // The two long options that every program answers. Any other argument that begins
         // with "--" stays an option group, whose letter "-" is unknown.
         if (argument == "--help") {
@@ -59,10 +62,10 @@ CommandLine collect_arguments(const std::vector<std::string>& arguments) {
         }
         if (!argument.starts_with("-")) {
             if (argument.find(".dat") != std::string::npos) {
-                add(StartStep::Kind::table_file, argument);
+                add(StartStep::Kind::table_file, decoded);
                 line.table_given = true;
             } else {
-                add(StartStep::Kind::command_file, argument);
+                add(StartStep::Kind::command_file, decoded);
             }
             continue;
         }
@@ -82,14 +85,15 @@ CommandLine collect_arguments(const std::vector<std::string>& arguments) {
                     return line;
                 case 'd':
                     // An empty or blank argument names no file.
-                    if (index + 1 >= arguments.size() || first_word(arguments[index + 1]).empty()) {
+                    if (index + 1 >= arguments.size() ||
+                        first_word(arguments[index + 1].text).empty()) {
                         add(StartStep::Kind::missing_file_name);
                         return line;
                     }
                     add(StartStep::Kind::durch_file, arguments[++index]);
                     break;
                 default:
-                    add(StartStep::Kind::unknown_option, argument);
+                    add(StartStep::Kind::unknown_option, decoded);
                     return line;
             }
         }
@@ -105,6 +109,8 @@ int status_after(LoopEnd end) {
             return 1;
         case LoopEnd::error_stop:
             return 2;
+        case LoopEnd::signal:
+            return status_after_signal(ending_signal());
         case LoopEnd::stream_ended:
         case LoopEnd::ende:
             break;
@@ -116,7 +122,7 @@ int status_after(LoopEnd end) {
 // input to the stream that was current before it, when depth streams lay below that. `ende`
 // in a file that the file opened with `ein` leaves that one current too; it is closed as
 // well, so the rest of the command file is not read in place of the keyboard. Returns the
-// status that ends the program (a read error, or an error under -e), or 0.
+// status that ends the program (a read error, an error under -e, or a signal), or 0.
 int run_opened_file(Session& session, std::size_t depth) {
     if (const int status = status_after(command_loop(session, session.input.serial))) {
         return status;
@@ -124,6 +130,11 @@ int run_opened_file(Session& session, std::size_t depth) {
     while (session.input_stack.size() > depth)
         ein_command(session, "");
     return 0;
+}
+
+// The file name that a step's argument names (its first word), in both spellings.
+FileName file_name_of(const StartStep& step) {
+    return {std::string(first_word(step.argument)), std::string(first_word(step.host))};
 }
 
 // Under -e: true when what the start did for one argument wrote an error message since the
@@ -155,7 +166,7 @@ int run_arguments(Session& session, const CommandLine& line) {
                 session.console_err.error("kef: Option `-d' verlangt einen Dateinamen\n");
                 return print_usage(session, 1);
             case StartStep::Kind::durch_file: {
-                const bool opened = durch_command(session, step.argument);
+                const bool opened = durch_file(session, file_name_of(step));
                 if (stopped_at_argument(session, errors_before, step.argument)) return 2;
                 if (opened) {
                     if (const int status = run_opened_file(session, depth)) return status;
@@ -164,11 +175,11 @@ int run_arguments(Session& session, const CommandLine& line) {
                 break;
             }
             case StartStep::Kind::table_file:
-                ghw_command(session.table, session.files, session.output, session.input.name,
-                            step.argument);
+                ghw_command(session.table, session.files, session.output, session.input_name(),
+                            file_name_of(step));
                 break;
             case StartStep::Kind::command_file: {
-                const bool opened = ein_command(session, step.argument);
+                const bool opened = ein_file(session, file_name_of(step));
                 if (stopped_at_argument(session, errors_before, step.argument)) return 2;
                 // Output redirections that the file made stay in force after it.
                 if (opened) {
@@ -185,8 +196,10 @@ int run_arguments(Session& session, const CommandLine& line) {
             // Without gehawert.dat kef works on with its built-in table, as it always does: only
             // a file that is there but cannot be read as a table stops the run under -e.
             const unsigned long long errors_before = session.errors.messages;
-            const bool opened = ghw_command(session.table, session.files, session.output,
-                                            session.input.name, default_table_file);
+            const std::string default_table(default_table_file);
+            const bool opened =
+                ghw_command(session.table, session.files, session.output, session.input_name(),
+                            {default_table, host_spelling(session.charset, default_table)});
             if (opened && session.stops_after(errors_before)) {
                 session.console_err.print("kef: Abbruch nach einem Fehler beim Laden von `%s'.\n",
                                           default_table_file);
@@ -219,8 +232,13 @@ int print_usage(Session& session, int status) {
 }
 
 int run_program(Session& session, const std::vector<std::string>& arguments) {
-    const int status = run_arguments(session, collect_arguments(arguments));
+    // Each argument is decoded as a line read is; a file name reaches the host as given.
+    std::vector<DecodedLine> decoded;
+    for (const std::string& argument : arguments)
+        decoded.push_back(decode_line(session.charset, argument));
+    const int status = run_arguments(session, collect_arguments(decoded));
     close_all_streams(session);
+    if (ending_signal() != 0) return status_after_signal(ending_signal());
     return session.write_failed ? 1 : status;
 }
 

@@ -12,7 +12,8 @@ class Session;
 // Collects what the arguments (without the program name) ask for, runs it in their order and
 // then the keyboard loop unless -z, and closes every file still open. Returns the exit status: 0
 // after a normal end and after -h, 1 after an unknown option, a missing file name after -d, a read
-// error of the input, or output that could not be written; 2 under -e after the first error.
+// error of the input, or output that could not be written; 2 under -e after the first error;
+// 128 + its number after a signal that ends kef.
 int run_program(Session& session, const std::vector<std::string>& arguments);
 
 // Writes the usage text to the console's error stream and returns status.

@@ -66,7 +66,7 @@ ListeOptions parse_liste_options(std::string_view text) {
         text, [&options](char letter) { apply_letter(options, letter); },
         [&options](std::string_view word) {
             if (options.csv && options.file.empty()) {
-                options.file = std::string(word);
+                options.file = word;
             } else if (options.refused == '\0') {
                 options.refused = word.front();
             }

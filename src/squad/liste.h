@@ -28,7 +28,7 @@ struct ListeOptions {
     SquadOrder order = SquadOrder::rv;
     bool order_given = false;
     bool csv = false;
-    std::string file;  // the first other word after c; empty when there is none
+    std::string_view file;  // the first other word after c (a part of the text); empty for none
     bool remove = false;
     bool clear = false;
     char refused = '\0';  // the first character that is no option of `liste`

@@ -168,7 +168,7 @@ struct ListeCommand : ::testing::Test {
     PlayerRecord current;
     MemoryFileSystem files;
     std::vector<std::string> open_names;
-    CsvTarget target{files, "Standard", [this](const std::string& name) {
+    CsvTarget target{files, {"Standard", "Standard"}, [this](const std::string& name) {
                          return std::find(open_names.begin(), open_names.end(), name) !=
                                 open_names.end();
                      }};
@@ -240,7 +240,7 @@ TEST_F(ListeCommand, WritesTheSortedRowsAsCsvAndReportsIt) {
         "Name;Spieler;NL-Wert;GH-Wert;RV-Wert;Training bis;Verkauf\r\n",
         files.files["leer.csv"]);
     // Names are completed against the output name, as `aus` completes them.
-    target.reference = "berichte/woche.txt";
+    target.reference = {"berichte/woche.txt", "berichte/woche.txt"};
     EXPECT_EQ("berichte/leer.csv: 0 Spieler geschrieben.\n", liste("-c leer"));
 }
 

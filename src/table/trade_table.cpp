@@ -43,6 +43,7 @@ TableReadResult read_trade_value_table(std::FILE* file, TradeValueTable& table) 
         if (read_line(file, line) != LineStatus::ok) {
             return {TableReadResult::Kind::missing_line, row + 1, 0};
         }
+        if (row == 0) drop_byte_order_mark(line);
         if (const int bad = read_row(line, table[row]); bad != 0) {
             return {TableReadResult::Kind::not_a_number, row + 1, bad};
         }
@@ -66,15 +67,15 @@ void show_trade_value_table(const TradeValueTable& table, Output& out) {
     out.print("\n");
 }
 
-bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
-                 std::string_view input_name, std::string_view rest) {
-    const std::string_view word = first_word(rest);
-    if (word.empty()) {
+bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out, const FileName& input_name,
+                 const FileName& word) {
+    if (word.shown.empty()) {
         show_trade_value_table(table, out);
         return true;
     }
-    const std::string name = complete_file_name(word, input_name, ".dat");
-    std::FILE* file = files.open_read(name);
+    const FileName completed = complete_file_name(word, input_name, ".dat");
+    const std::string& name = completed.shown;
+    std::FILE* file = files.open_read(completed.host);
     if (file == nullptr) {
         out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
         return false;

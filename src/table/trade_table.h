@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "text/file_name.h"
 #include "text/files.h"
 #include "text/output.h"
 
@@ -43,10 +44,10 @@ TableReadResult read_trade_value_table(std::FILE* file, TradeValueTable& table);
 // Writes the table with its heading and a closing empty line.
 void show_trade_value_table(const TradeValueTable& table, Output& out);
 
-// `ghw`: loads the table from the file that the first word of rest names (completed against
-// input_name with ".dat"), or shows it when there is no word. A load that fails leaves the
-// table as it was and reports why. Gives false when the file could not be opened.
-bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
-                 std::string_view input_name, std::string_view rest);
+// `ghw`: loads the table from the file that word names (the first word of the command's text,
+// completed against input_name with ".dat"), or shows it when word is empty. A load that fails
+// leaves the table as it was and reports why. Gives false when the file could not be opened.
+bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out, const FileName& input_name,
+                 const FileName& word);
 
 }  // namespace kef

@@ -14,7 +14,10 @@ namespace {
 // Runs `ghw` with rest over an in-memory file system and gives what it wrote.
 std::string run_ghw(TradeValueTable& table, MemoryFileSystem& files, const char* rest,
                     const char* input_name = "Standard") {
-    return capture_output([&](Output& out) { ghw_command(table, files, out, input_name, rest); });
+    const std::string word(first_word(rest));
+    return capture_output([&](Output& out) {
+        ghw_command(table, files, out, {input_name, input_name}, {word, word});
+    });
 }
 
 std::string seven_lines(const std::string& line) {

@@ -18,6 +18,7 @@ InMemoryRun run_in_memory(MemoryFileSystem& files, const std::vector<std::string
     {
         ConvertingFileSystem converting(files);
         Session session(utf8_files ? static_cast<FileSystem&>(converting) : files, in, out, err);
+        if (utf8_files) session.charset = Charset::utf8;
         run.status = run_program(session, arguments);
     }
     for (std::FILE* console : {in, out, err})

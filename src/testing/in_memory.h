@@ -23,8 +23,9 @@ struct InMemoryRun {
 };
 
 // Runs kef with the arguments (without the program name), the console input console_in and
-// the files of files, which the run may read and change. With utf8_files the files are read
-// and written as in the UTF-8 setting.
+// the files of files, which the run may read and change. With utf8_files the run is in the
+// UTF-8 setting: each line read is decoded, files are written in UTF-8, and file names reach
+// files as they were typed.
 InMemoryRun run_in_memory(MemoryFileSystem& files, const std::vector<std::string>& arguments,
                           std::string_view console_in, bool utf8_files = false);
 

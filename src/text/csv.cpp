@@ -48,9 +48,14 @@ ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
 
 std::optional<std::string> export_csv(const CsvTarget& target, std::string_view file_word,
                                       const std::vector<CsvRow>& rows, Output& out) {
-    const std::string name = complete_file_name(file_word, target.reference, ".csv");
-    const ReplaceStatus status =
-        target.in_use(name) ? ReplaceStatus::cannot_open : write_csv_file(target.files, name, rows);
+    const FileName word{std::string(file_word), target.host_spelling
+                                                    ? target.host_spelling(file_word)
+                                                    : std::string(file_word)};
+    const FileName completed = complete_file_name(word, target.reference, ".csv");
+    const std::string& name = completed.shown;
+    const ReplaceStatus status = target.in_use(completed.host)
+                                     ? ReplaceStatus::cannot_open
+                                     : write_csv_file(target.files, completed.host, rows);
     switch (status) {
         case ReplaceStatus::done:
             return name;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/file_name.h"
 #include "text/files.h"
 #include "text/output.h"
 
@@ -40,12 +41,15 @@ std::string csv_line(const CsvRow& row);
 std::string csv_text(const std::vector<CsvRow>& rows);
 
 // What a command that exports CSV needs to write its file: the file system, the name that
-// file names are completed against, and what tells a file that kef holds open (a command file
-// being read, an output file being written), which is never replaced.
+// file names are completed against, what tells a file that kef holds open (a command file
+// being read, an output file being written; asked with the host's spelling of its name), which
+// is never replaced, and how the host spells a file word of the command's text (none: as the
+// word stands).
 struct CsvTarget {
     FileSystem& files;
-    std::string_view reference;
+    FileName reference;
     std::function<bool(const std::string&)> in_use;
+    std::function<std::string(std::string_view)> host_spelling = {};
 };
 
 // Writes the rows as the whole new content of the file name with replace_file: the name

@@ -57,4 +57,19 @@ std::string complete_file_name(std::string_view name, std::string_view reference
     return join_file_name(parts);
 }
 
+FileName complete_file_name(const FileName& name, const FileName& reference,
+                            std::string_view default_extension) {
+    return {complete_file_name(name.shown, reference.shown, default_extension),
+            complete_file_name(name.host, reference.host, default_extension)};
+}
+
+FileName with_extension(const FileName& name, std::string_view extension) {
+    const auto replaced = [&](const std::string& spelling) {
+        FileNameParts parts = split_file_name(spelling);
+        parts.extension = extension;
+        return join_file_name(parts);
+    };
+    return {replaced(name.shown), replaced(name.host)};
+}
+
 }  // namespace kef

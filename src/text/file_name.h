@@ -30,4 +30,19 @@ std::string join_file_name(const FileNameParts& parts);
 std::string complete_file_name(std::string_view name, std::string_view reference,
                                std::string_view default_extension);
 
+// A file name in its two spellings: shown, as kef shows it in its messages (CP437), and host,
+// the bytes that the host's file system is given. In the CP437 setting they are the same; in
+// the UTF-8 setting host is UTF-8 and keeps a character that CP437 lacks (shown as "?").
+struct FileName {
+    std::string shown;
+    std::string host;
+};
+
+// Completes both spellings alike. The completion looks only at separators, full stops and
+// their places, which both spellings hold in the same order.
+FileName complete_file_name(const FileName& name, const FileName& reference,
+                            std::string_view default_extension);
+// The name with its extension replaced by extension, in both spellings.
+FileName with_extension(const FileName& name, std::string_view extension);
+
 }  // namespace kef

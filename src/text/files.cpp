@@ -32,6 +32,18 @@ bool RealFileSystem::same_file(const std::string& a, const std::string& b) {
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+bool RealFileSystem::same_file(std::FILE* open, const std::string& name) {
+    struct stat first, second;
+    const int descriptor = fileno(open);
+    if (descriptor < 0 || fstat(descriptor, &first) != 0 || !S_ISREG(first.st_mode)) return false;
+    return stat(name.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+void drop_byte_order_mark(std::string& first_line) {
+    if (first_line.starts_with("\xEF\xBB\xBF")) first_line.erase(0, 3);
+}
+
 std::FILE* RealFileSystem::create_new(const std::string& name) {
     return std::fopen(name.c_str(), "wbx");  // "x": fails when the name exists
 }

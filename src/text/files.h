@@ -23,10 +23,13 @@ class FileSystem {
     virtual int close(std::FILE* file) = 0;
     // True when the two names name the same file.
     virtual bool same_file(const std::string& a, const std::string& b) { return a == b; }
+    // True when the stream, which this file system did not open (a console stream), is open on
+    // the regular file that name names. A terminal, a pipe or a device is never that file.
+    virtual bool same_file(std::FILE* /*open*/, const std::string& /*name*/) { return false; }
 
     // Creates a new file for writing the bytes exactly as they are given: its content is
-    // never converted, only its name is, as for every name. Returns nullptr when a file of
-    // that name exists already or the file cannot be created.
+    // never converted. Returns nullptr when a file of that name exists already or the file
+    // cannot be created.
     virtual std::FILE* create_new(const std::string& name) = 0;
     // Flushes a stream that create_new returned and makes its bytes durable, so that a file
     // renamed afterwards is never found empty; 0 on success.
@@ -46,6 +49,7 @@ class RealFileSystem : public FileSystem {
     int close(std::FILE* file) override;
     // The same device and inode, whatever the spelling of the names.
     bool same_file(const std::string& a, const std::string& b) override;
+    bool same_file(std::FILE* open, const std::string& name) override;
     std::FILE* create_new(const std::string& name) override;
     int sync(std::FILE* file) override;
     int rename(const std::string& from, const std::string& to) override;
@@ -76,5 +80,10 @@ enum class LineStatus { ok, end, error };
 // line ends, such as a device of zeros).
 inline constexpr std::size_t max_line_length = std::size_t{64} << 20;
 LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length = max_line_length);
+
+// Drops the UTF-8 byte-order mark that some editors write at the start of a file from the
+// front of first_line, the first line read from a file, if it is there. Every file kef reads
+// goes through it, in either setting.
+void drop_byte_order_mark(std::string& first_line);
 
 }  // namespace kef

@@ -27,8 +27,8 @@ namespace kef {
 // What the text of one `plan` asks for.
 struct PlanOptions {
     bool csv = false;
-    std::string file;     // the first other word after c; empty when there is none
-    char refused = '\0';  // the first character that is no option of `plan`
+    std::string_view file;  // the first other word after c (a part of the text); empty for none
+    char refused = '\0';    // the first character that is no option of `plan`
 };
 
 PlanOptions parse_plan_options(std::string_view text);

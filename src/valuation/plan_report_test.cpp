@@ -45,7 +45,7 @@ std::string wert_rv(const PlayerRecord& player, const Parameters& params, int n,
 struct PlanCommand : ::testing::Test {
     MemoryFileSystem files;
     std::vector<std::string> open_names;
-    CsvTarget target{files, "Standard", [this](const std::string& name) {
+    CsvTarget target{files, {"Standard", "Standard"}, [this](const std::string& name) {
                          return std::find(open_names.begin(), open_names.end(), name) !=
                                 open_names.end();
                      }};

@@ -1,0 +1,29 @@
+// The signals that end kef cleanly: SIGINT, SIGTERM and SIGHUP (a closed terminal). Their
+// handler only notes the signal; it does not restart a blocking read, so a read of the console
+// returns at once. The command loop then stops before its next command, and the program ends
+// by its normal path (every output file flushed and closed, the history saved) with status
+// 128 + the signal's number. SIGINT at the line editor only discards the line being typed.
+//
+// The note is the one piece of state outside the Session: a signal handler can reach nothing
+// else. Tests never install the handlers, so for them no signal ever arrives.
+#pragma once
+
+namespace kef {
+
+// Installs the handlers, except for a signal that the process was started to ignore (as under
+// nohup). Called once, at the start of the program.
+void catch_ending_signals();
+
+// The signal that arrived, or 0 while none did.
+int ending_signal();
+
+// Forgets an arrived SIGINT, which the line editor has taken as "discard this line". Any other
+// signal stays noted.
+void forget_interrupt();
+
+// The exit status of a program ended by signal: 128 + its number.
+inline int status_after_signal(int signal) {
+    return 128 + signal;
+}
+
+}  // namespace kef
