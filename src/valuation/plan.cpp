@@ -174,6 +174,22 @@ PlanCell plan_cell_of(const CareerRecord& record) {
             record.player};
 }
 
+namespace {
+
+// The sentence under the grid names the best course by its trained age. Where the row of that
+// age holds the same course in the best column (a training limit whose steps never counted,
+// such as one at the level limit), that row's cell is marked, so mark and sentence agree.
+void mark_named_row(PlanGrid& grid) {
+    if (grid.best_row < 0) return;
+    const int trained = grid.best.trained_age;
+    const int named_row = trained <= never_trained ? 0 : trained - grid.first_age + 1;
+    if (named_row < 0 || named_row >= grid.row_count) return;
+    if (grid.cell(named_row, grid.best_column) == plan_cell_of(grid.best))
+        grid.best_row = named_row;
+}
+
+}  // namespace
+
 PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player) {
     GridWork work;
     PlanGrid& grid = work.grid;
@@ -204,6 +220,7 @@ PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player) {
     grid.row_count = last_row_age >= grid.first_age ? last_row_age - grid.first_age + 2 : 1;
     grid.best = work.best.result;
     if (grid.best_row >= grid.row_count) grid.best_row = grid.best_column = -1;
+    mark_named_row(grid);
     return grid;
 }
 

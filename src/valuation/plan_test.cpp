@@ -139,6 +139,12 @@ TEST(PlanGrid, RowsEndWithTheLastSeasonOfTheTrainedCareer) {
     EXPECT_EQ(0, grid.best_row);  // the later of the equal candidates: the career's end
     EXPECT_EQ(2, grid.best_column);
 
+    // At his level limit M IV 12 takes no training step: every row holds the untrained
+    // career, and the mark stands in row nie, which the sentence names ("nicht trainiert").
+    const PlanGrid limit = plan_grid(Parameters{}, player_with({-1, -1, 0, 6, 0}, 4, 12));
+    EXPECT_EQ(never_trained, limit.best.trained_age);
+    EXPECT_EQ(0, limit.best_row);
+
     // At age x there is one season: the rows nie and X, the columns X and nie.
     const PlanGrid last = plan_grid(Parameters{}, player_with({-1, -1, 0, 6, 0}, 10, 12));
     EXPECT_EQ(2, last.row_count);
