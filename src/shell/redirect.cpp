@@ -46,14 +46,32 @@ bool is_being_read(Session& session, const std::string& host_name) {
            is_console_file(session, host_name, {0});
 }
 
+// True when name is a file that is open for output, the console's output and error stream
+// included. Reading it as commands could never end either: what its lines write can land
+// behind them, to be read again.
+bool is_being_written(Session& session, const std::string& host_name) {
+    const auto names = [&](const Stream& stream) {
+        return stream.serial != 0 && session.files.same_file(stream.host_name, host_name);
+    };
+    return names(session.output_stream) ||
+           std::any_of(session.output_stack.begin(), session.output_stack.end(), names) ||
+           is_console_file(session, host_name, {1, 2});
+}
+
 // Opens name and makes it the current stream, keeping the previous one on the stack. A file
-// that is open already is not opened for writing again, one that is being read is not read
-// again.
+// that is open already is not opened for writing again; one that is open already is not read
+// as commands either.
 bool open_and_push(Session& session, Direction direction, const FileName& name,
                    const char* success_message) {
-    if (direction == Direction::input && is_being_read(session, name.host)) {
-        session.console_err.error("%s: %s\n", name.shown.c_str(), "Datei wird schon gelesen.");
-        return false;
+    if (direction == Direction::input) {
+        const char* refusal = is_being_read(session, name.host) ? "Datei wird schon gelesen."
+                              : is_being_written(session, name.host)
+                                  ? "Datei wird schon geschrieben."
+                                  : nullptr;
+        if (refusal != nullptr) {
+            session.console_err.error("%s: %s\n", name.shown.c_str(), refusal);
+            return false;
+        }
     }
     std::FILE* file = nullptr;
     if (direction == Direction::input) {

@@ -14,7 +14,9 @@ class Session;
 // `ein`: opens the command file that the first word of rest names (completed against the
 // input name with ".kef"), or returns to the input below when there is no word. True when it
 // opened a command file, which is then the current input. A file that is being read already
-// (the console's input included) is not opened again: "%s: Datei wird schon gelesen.".
+// (the console's input included) is not opened again: "%s: Datei wird schon gelesen."; nor is
+// one that is being written (the console's output included): "%s: Datei wird schon
+// geschrieben.".
 bool ein_command(Session& session, std::string_view rest);
 // `ein` with the file name word already taken (empty for none).
 bool ein_file(Session& session, const FileName& word);
