@@ -11,12 +11,18 @@
 int main(int argc, char** argv) {
     kef::occupy_closed_console_descriptors();
     kef::catch_ending_signals();
-    kef::RealFileSystem host_files;
-    kef::Terminal terminal(kef::console_setup_from_environment(), stdin, stdout, stderr);
-    kef::Session session(terminal.files_over(host_files), terminal.in(), terminal.out(),
-                         terminal.err());
-    session.terminal = &terminal;
-    session.charset = terminal.charset();
-    session.console_files = {stdin, stdout, stderr};
-    return kef::run_program(session, terminal.arguments(argc, argv));
+    int status = 0;
+    {
+        kef::RealFileSystem host_files;
+        kef::Terminal terminal(kef::console_setup_from_environment(), stdin, stdout, stderr);
+        kef::Session session(terminal.files_over(host_files), terminal.in(), terminal.out(),
+                             terminal.err());
+        session.terminal = &terminal;
+        session.charset = terminal.charset();
+        session.console_files = {stdin, stdout, stderr};
+        status = kef::run_program(session, terminal.arguments(argc, argv));
+    }  // every file closed, the console written out, the history saved
+    std::fflush(nullptr);
+    kef::end_by_arrived_signal();
+    return status;
 }

@@ -215,8 +215,9 @@ def test_editing_keys(kef, work):
 
 def test_editing_ends(kef, work):
     """A signal or a closed terminal ends kef cleanly: the report is whole, the history saved."""
+    # kef ends by the signal itself once all is saved: its parent sees it ended by the signal.
     for number, (how, status) in enumerate(
-        [("SIGTERM", 128 + signal.SIGTERM), ("SIGHUP", 128 + signal.SIGHUP), ("hang up", 129)]
+        [("SIGTERM", -signal.SIGTERM), ("SIGHUP", -signal.SIGHUP), ("hang up", -signal.SIGHUP)]
     ):
         home = os.path.join(work, f"home-end-{number}")
         os.mkdir(home)
@@ -310,13 +311,14 @@ def test_plain(kef, work):
     run.type(b"echo im Bericht\r")
     run.expect(PROMPT, 3)
     run.type(b"\x03")
-    check(run.finish() == 128 + signal.SIGINT, "Ctrl-C ends kef with status 130", run.output)
+    check(run.finish() == -signal.SIGINT, "Ctrl-C ends kef by SIGINT", run.output)
     check(read_file(os.path.join(work, "bericht.txt")) == b"im Bericht\n", "the report is flushed")
 
 
 def test_signals_at_a_pipe(kef, work):
     """SIGINT, SIGTERM and SIGHUP end kef that reads a pipe: the blocked read returns, the
-    report is flushed and closed, the status is 128 + the signal's number."""
+    report is flushed and closed, and kef ends by the signal (a shell's status 128 + its
+    number)."""
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         env = environment(None)
         run = subprocess.Popen([kef], cwd=work, env=env, stdin=subprocess.PIPE,
@@ -338,7 +340,7 @@ def test_signals_at_a_pipe(kef, work):
         except subprocess.TimeoutExpired:
             run.kill()
             fail(f"{sig.name}: kef did not end", seen)
-        check(run.returncode == 128 + sig, f"{sig.name}: status {128 + sig}, not {run.returncode}",
+        check(run.returncode == -sig, f"{sig.name}: ended by the signal, not {run.returncode}",
               seen + err)
         check(b"gelesen" not in out, f"{sig.name}: no read error is reported", out)
         check(read_file(os.path.join(work, "pipe.txt")) == b"im Bericht\n",

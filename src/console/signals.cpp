@@ -40,6 +40,17 @@ int ending_signal() {
     return arrived.load();
 }
 
+void end_by_arrived_signal() {
+    const int signal = ending_signal();
+    if (signal == 0) return;
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal);
+}
+
 void forget_interrupt() {
     int expected = SIGINT;
     arrived.compare_exchange_strong(expected, 0);

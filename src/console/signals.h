@@ -1,8 +1,10 @@
 // The signals that end kef cleanly: SIGINT, SIGTERM and SIGHUP (a closed terminal). Their
 // handler only notes the signal; it does not restart a blocking read, so a read of the console
-// returns at once. The command loop then stops before its next command, and the program ends
-// by its normal path (every output file flushed and closed, the history saved) with status
-// 128 + the signal's number. SIGINT at the line editor only discards the line being typed.
+// returns at once. The command loop then stops before its next command, the program ends by
+// its normal path (every output file flushed and closed, the history saved), and then by the
+// signal itself, so that its parent sees status 128 + the signal's number and a shell script
+// that runs kef stops at Ctrl-C as it would without the handler. SIGINT at the line editor only
+// discards the line being typed.
 //
 // The note is the one piece of state outside the Session: a signal handler can reach nothing
 // else. Tests never install the handlers, so for them no signal ever arrives.
@@ -25,5 +27,10 @@ void forget_interrupt();
 inline int status_after_signal(int signal) {
     return 128 + signal;
 }
+
+// When a signal that ends kef has arrived, ends the process by it, with its default action.
+// Called last of all, when everything is written and closed; returns when no signal has
+// arrived.
+void end_by_arrived_signal();
 
 }  // namespace kef
