@@ -57,6 +57,18 @@ struct CsvTarget {
 ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
                              const std::vector<CsvRow>& rows);
 
+// A word of the options of a command that exports CSV, which is not a group of letters: the
+// first one after the letter c names the file; any other word is refused by its first
+// character, which options keeps for the command's message.
+template <class Options>
+void take_csv_option_word(Options& options, std::string_view word) {
+    if (options.csv && options.file.empty()) {
+        options.file = word;
+    } else if (options.refused == '\0') {
+        options.refused = word.front();
+    }
+}
+
 // A command's CSV export: completes the file word against the target's reference name with
 // ".csv", refuses a file that kef holds open, and writes the rows with write_csv_file. Gives
 // the completed name when the file was written; otherwise writes the error message to out

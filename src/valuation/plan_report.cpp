@@ -86,13 +86,7 @@ PlanOptions parse_plan_options(std::string_view text) {
     PlanOptions options;
     for_each_option_word(
         text, [&options](char letter) { apply_letter(options, letter); },
-        [&options](std::string_view word) {
-            if (options.csv && options.file.empty()) {
-                options.file = word;
-            } else if (options.refused == '\0') {
-                options.refused = word.front();
-            }
-        });
+        [&options](std::string_view word) { take_csv_option_word(options, word); });
     return options;
 }
 
