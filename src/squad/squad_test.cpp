@@ -73,12 +73,8 @@ TEST(SquadList, SortsHighestFirstAndKeepsTheOrderOfEqualValues) {
 }
 
 TEST(SquadList, TheRowOfAValuationAndItsCourse) {
-    PlayerRecord player;
+    PlayerRecord player = player_with({-1, -1, 0, 6, 0}, 3, 5);  // M III 5
     player.name.set("Meier");
-    player.strength = {-1, -1, 0, 6, 0};
-    player.age = 3;
-    player.level = 5;
-    player.level_limit = 8;
     WertResult result;
     result.nl_value = 11;
     result.gh_value = 22;
