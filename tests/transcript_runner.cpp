@@ -50,10 +50,13 @@
 #include <string>
 #include <vector>
 
+#include "testing/capture.h"
 #include "testing/optional_parts.h"
 #include "text/cp437.h"
 
 namespace {
+
+using kef::lines_of;
 
 // The exit status of a run whose cases passed but for some that were skipped.
 constexpr int skipped_status = 77;
@@ -284,14 +287,6 @@ std::string names_in(const std::filesystem::path& dir) {
     for (const std::string& name : names)
         text += name + "\n";
     return text;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 enum class Outcome { passed, failed, skipped };
