@@ -37,12 +37,17 @@ bool is_console_file(Session& session, const std::string& host_name,
 
 // True when name is a file that is open as an input, the console's included. Reading it once
 // more could never end: a command file that includes itself has no condition to stop.
-bool is_being_read(Session& session, const std::string& host_name) {
+// True when one of the streams is a file (not the console) by the name host_name.
+bool any_stream_names(Session& session, const Stream& current, const std::vector<Stream>& stack,
+                      const std::string& host_name) {
     const auto names = [&](const Stream& stream) {
         return stream.serial != 0 && session.files.same_file(stream.host_name, host_name);
     };
-    return names(session.input) ||
-           std::any_of(session.input_stack.begin(), session.input_stack.end(), names) ||
+    return names(current) || std::any_of(stack.begin(), stack.end(), names);
+}
+
+bool is_being_read(Session& session, const std::string& host_name) {
+    return any_stream_names(session, session.input, session.input_stack, host_name) ||
            is_console_file(session, host_name, {0});
 }
 
@@ -50,11 +55,7 @@ bool is_being_read(Session& session, const std::string& host_name) {
 // included. Reading it as commands could never end either: what its lines write can land
 // behind them, to be read again.
 bool is_being_written(Session& session, const std::string& host_name) {
-    const auto names = [&](const Stream& stream) {
-        return stream.serial != 0 && session.files.same_file(stream.host_name, host_name);
-    };
-    return names(session.output_stream) ||
-           std::any_of(session.output_stack.begin(), session.output_stack.end(), names) ||
+    return any_stream_names(session, session.output_stream, session.output_stack, host_name) ||
            is_console_file(session, host_name, {1, 2});
 }
 
@@ -170,13 +171,7 @@ bool durch_file(Session& session, const FileName& word) {
 }
 
 bool is_open_file(Session& session, const std::string& host_name) {
-    const auto names = [&](const Stream& stream) {
-        return stream.serial != 0 && session.files.same_file(stream.host_name, host_name);
-    };
-    return names(session.input) || names(session.output_stream) ||
-           std::any_of(session.input_stack.begin(), session.input_stack.end(), names) ||
-           std::any_of(session.output_stack.begin(), session.output_stack.end(), names) ||
-           is_console_file(session, host_name, {0, 1, 2});
+    return is_being_read(session, host_name) || is_being_written(session, host_name);
 }
 
 void close_all_streams(Session& session) {

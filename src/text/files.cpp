@@ -69,12 +69,26 @@ std::string temporary_name(const std::string& name, int attempt) {
     return attempt <= 1 ? name + ".tmp" : name + ".tmp" + std::to_string(attempt);
 }
 
+namespace {
+
+bool file_exists(FileSystem& files, const std::string& name) {
+    std::FILE* file = files.open_read(name);
+    if (file == nullptr) return false;
+    files.close(file);
+    return true;
+}
+
+}  // namespace
+
 ReplaceStatus replace_file(FileSystem& files, const std::string& name, std::string_view bytes) {
     std::string temporary;
     std::FILE* file = nullptr;
     for (int attempt = 1; attempt <= 99 && file == nullptr; ++attempt) {
         temporary = temporary_name(name, attempt);
         file = files.create_new(temporary);
+        // Only a name that is taken calls for the next one; a directory that is missing or
+        // closed to kef refuses them all.
+        if (file == nullptr && !file_exists(files, temporary)) break;
     }
     if (file == nullptr) return ReplaceStatus::cannot_open;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
