@@ -5,6 +5,7 @@
 
 #if KEF_HAVE_LIBEDIT
 #include <histedit.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,6 +196,28 @@ class LibeditEditor final : public LineEditor {
 
     static char* prompt_of(EditLine* editor) { return of(editor).prompt_.data(); }
 
+    // Waits until the descriptor has a byte to read (or its end, or an error): gives 1 then, 0
+    // when another signal interrupted the wait, -1 when a signal that ends kef has arrived. The
+    // ending signals are blocked from the check until the wait has begun, so one that arrives
+    // just before the wait still interrupts it.
+    static int wait_for_key(int descriptor) {
+        sigset_t ending;
+        sigset_t previous;
+        sigemptyset(&ending);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, &previous);
+        int result = -1;
+        if (ending_signal() == 0) {
+            pollfd wanted{descriptor, POLLIN, 0};
+            // Any failure but an interruption is left to the read, which reports it.
+            const bool ready = ppoll(&wanted, 1, nullptr, &previous) >= 0 || errno != EINTR;
+            result = ending_signal() != 0 ? -1 : ready ? 1 : 0;
+        }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        return result;
+    }
+
     // Reads the next key as a character of the locale. A signal that ends kef (or SIGINT) ends
     // the read of the line at once, as an error; a signal that stops, quits or resizes the
     // terminal is handled and the read goes on. Gives 1 for a character, 0 at the end of the
@@ -205,11 +228,13 @@ class LibeditEditor final : public LineEditor {
         std::size_t count = 0;
         *key = L'\0';
         for (;;) {
-            if (ending_signal() != 0) {
+            const int waited = wait_for_key(self.in_descriptor_);
+            if (waited < 0) {
                 errno = EINTR;
                 return -1;
             }
             self.handle_terminal_signals();
+            if (waited == 0) continue;
             char byte;
             const ssize_t got = ::read(self.in_descriptor_, &byte, 1);
             if (got < 0 && errno == EINTR) continue;
