@@ -7,6 +7,7 @@ namespace kef {
 
 enum class Outcome {
     ok,       // the command did its work (or had nothing to do)
+    noted,    // it did its work but passed over part of its input; a note said which
     refused,  // it refused its input with a message and changed nothing
     failed,   // a file could not be read or written; the message says which
 };
@@ -17,7 +18,7 @@ constexpr bool is_error(Outcome outcome) {
 }
 
 // The worse of two outcomes, for a command that does several steps: a failure outweighs a
-// refusal, and either outweighs success.
+// refusal, a refusal a note, and each of them success.
 constexpr Outcome worse(Outcome a, Outcome b) {
     return static_cast<int>(a) > static_cast<int>(b) ? a : b;
 }
