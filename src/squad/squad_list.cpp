@@ -32,6 +32,7 @@ std::string age_or_empty(int16_t age, bool none) {
 
 SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result) {
     SquadEntry entry;
+    entry.player = player;
     entry.name = std::string(player.name.view());
     entry.display = player_display(player, display_limit);
     entry.nl_value = result.nl_value;

@@ -19,6 +19,7 @@ namespace kef {
 
 // One valued player: who he was when valued, his three values and the chosen course.
 struct SquadEntry {
+    PlayerRecord player;  // the player as he was valued: the parts of his display, his entry
     std::string name;     // empty for a player without a name
     std::string display;  // the full display, as the report shows it
     int32_t nl_value = 0;

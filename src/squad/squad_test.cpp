@@ -20,7 +20,7 @@ namespace {
 
 SquadEntry row(const char* name, const char* display, int32_t nl, int32_t gh, int32_t rv,
                int16_t trained = never_trained, int16_t sold = no_sale) {
-    return SquadEntry{name, display, nl, gh, rv, trained, sold};
+    return SquadEntry{PlayerRecord{}, name, display, nl, gh, rv, trained, sold};
 }
 
 std::vector<std::string> names_of(const std::vector<SquadEntry>& rows) {
@@ -82,7 +82,9 @@ TEST(SquadList, TheRowOfAValuationAndItsCourse) {
     result.trained_age = -1;
     result.sale_age = 4;
     const SquadEntry entry = squad_entry_of(player, result);
-    EXPECT_EQ(row("Meier", "M III 5", 11, 22, 33, -1, 4), entry);
+    SquadEntry expected = row("Meier", "M III 5", 11, 22, 33, -1, 4);
+    expected.player = player;
+    EXPECT_EQ(expected, entry);
     EXPECT_EQ("bis tT, Verkauf IV", course_text(entry));
     EXPECT_EQ("kein Training, kein Verkauf", course_text(row("", "", 0, 0, 0)));
     EXPECT_EQ("bis X, kein Verkauf", course_text(row("", "", 0, 0, 0, 10, no_sale)));
