@@ -6,7 +6,7 @@ CMAKE ?= cmake
 CTEST ?= ctest
 CPACK ?= cpack
 
-.PHONY: all run test test-sanitize bench fuzz coverage install package clean
+.PHONY: all run test test-sanitize bench fuzz fuzz-build fuzz-merge coverage install package clean
 
 all:
 	$(CMAKE) -S . -B build -DKEF_TESTS=OFF
@@ -46,27 +46,49 @@ package:
 	cd build-package && $(CPACK) -G DEB
 
 clean:
-	rm -rf build build-test build-sanitize build-bench build-fuzz build-coverage build-package
+	rm -rf build build-test build-sanitize build-bench build-fuzz build-fuzz-speed build-coverage \
+	    build-package
 
-# Fuzzes the whole interpreter for FUZZ_SECONDS on a corpus drawn from the transcript cases,
-# in FUZZ_JOBS processes at once when more than one (libFuzzer's -jobs and -workers: each
-# process fuzzes the shared corpus and writes its log to build-fuzz/fuzz-N.log, whose last
-# lines are shown at the end).
+# Fuzzes the whole interpreter for FUZZ_SECONDS in FUZZ_JOBS processes. FUZZ_KIND=sanitize
+# (the default) builds the target under ASan and UBSan in build-fuzz, FUZZ_KIND=speed for speed
+# alone in build-fuzz-speed (many more inputs an hour; replay what it finds in the other).
+# A run starts from the corpus kept in fuzz/corpus/, the inputs of the transcript cases and
+# what earlier runs of the same build found (its corpus/, kept between runs, where new inputs
+# go), so each run goes on where the last one stopped. With more than one job libFuzzer's fork
+# mode keeps FUZZ_JOBS workers busy for as long as asked and goes on past a crash. Crashes are
+# saved in found/, the log in fuzz.log, whose last status line is shown at the end; the run
+# fails when anything was found. `make fuzz-merge` then minimizes everything found into
+# fuzz/corpus/ (-merge=1) for a commit.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
-FUZZ_PARALLEL = $(if $(filter-out 1,$(FUZZ_JOBS)),-jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS))
-fuzz:
-	CC=clang CXX=clang++ $(CMAKE) -S . -B build-fuzz -DKEF_TESTS=OFF -DKEF_FUZZ=ON \
-	    -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	$(CMAKE) --build build-fuzz -j $(JOBS)
-	rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus build-fuzz/found
-	./build-fuzz/transcript_runner --extract build-fuzz/corpus tests/transcripts/*.txt
-	rm -f build-fuzz/fuzz-*.log
-	cd build-fuzz && ./kef_fuzz $(FUZZ_PARALLEL) -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
-	    -max_len=8192 -rss_limit_mb=2048 -dict=../fuzz/kef.dict -artifact_prefix=found/ corpus; \
-	    status=$$?; for log in fuzz-*.log; do [ -f "$$log" ] && grep -E '^#[0-9]+' "$$log" | \
-	    tail -n 1 && tail -n 1 "$$log"; done; \
+FUZZ_KIND ?= sanitize
+FUZZ_DIR = $(if $(filter speed,$(FUZZ_KIND)),build-fuzz-speed,build-fuzz)
+FUZZ_CMAKE = $(if $(filter speed,$(FUZZ_KIND)),-DKEF_FUZZ_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release,\
+    -DKEF_FUZZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+FUZZ_PARALLEL = $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS) -ignore_crashes=1)
+FUZZ_CORPORA = corpus ../fuzz/corpus seeds
+
+fuzz-build:
+	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ_DIR) -DKEF_TESTS=OFF -DKEF_FUZZ=ON $(FUZZ_CMAKE)
+	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS)
+	rm -rf $(FUZZ_DIR)/seeds && mkdir -p fuzz/corpus $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds $(FUZZ_DIR)/found
+	./$(FUZZ_DIR)/transcript_runner --extract $(FUZZ_DIR)/seeds tests/transcripts/*.txt
+
+fuzz: fuzz-build
+	cd $(FUZZ_DIR) && ./kef_fuzz $(FUZZ_PARALLEL) -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	    -max_len=8192 -rss_limit_mb=2048 -dict=../fuzz/kef.dict -artifact_prefix=found/ \
+	    $(FUZZ_CORPORA) > fuzz.log 2>&1; status=$$?; \
+	    grep -E '^#[0-9]+' fuzz.log | tail -n 1; tail -n 3 fuzz.log; \
+	    found=$$(ls found | grep -Ev '^fuzz-[0-9]+\.log$$' | wc -l); \
+	    if [ "$$found" -gt 0 ]; then echo "found/ holds $$found input(s) to look at"; exit 1; fi; \
 	    exit $$status
+
+fuzz-merge: fuzz-build
+	rm -rf $(FUZZ_DIR)/merged && mkdir -p $(FUZZ_DIR)/merged
+	cd $(FUZZ_DIR) && ./kef_fuzz -merge=1 -timeout=10 -max_len=8192 -rss_limit_mb=2048 \
+	    merged $(FUZZ_CORPORA)
+	rm -rf fuzz/corpus && mv $(FUZZ_DIR)/merged fuzz/corpus
+	@echo "fuzz/corpus: $$(ls fuzz/corpus | wc -l) inputs"
 
 # Line and branch coverage of src/ over every test (needs gcovr: apt install gcovr).
 coverage:
