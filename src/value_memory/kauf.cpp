@@ -28,13 +28,15 @@ void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest)
     const std::optional<int64_t> number = cursor.read_integer();
     if (!number) return;
     const int32_t price = clamp32(*number);
-    const ValueSummary& result = memory.current_result;
+    // The values of one valuation, which are 32-bit.
+    const int32_t rv_value = wrap32(memory.current_result.rv_value);
+    const int32_t gh_value = wrap32(memory.current_result.gh_value);
     out.print("Kaufpreis: %7ld", long{price});
-    print_difference(out, "RV", result.rv_value, price);
-    print_difference(out, "GH", result.gh_value, price);
+    print_difference(out, "RV", rv_value, price);
+    print_difference(out, "GH", gh_value, price);
     out.print(".\n");
-    print_undefined(out, "RV", result.rv_value);
-    print_undefined(out, "GH", result.gh_value);
+    print_undefined(out, "RV", rv_value);
+    print_undefined(out, "GH", gh_value);
 }
 
 }  // namespace kef

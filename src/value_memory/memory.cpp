@@ -12,30 +12,36 @@ namespace {
 // The blanks before the operator of "memory" and before the "-" after "=".
 constexpr std::string_view memory_blanks = " \t\n\r";
 
-// Adds (sign 1) or takes away (sign -1) every field of result, each wrapping in its width.
+// a + b and a - b in 64 bits. No run adds up 2^32 valuations to reach the end of that range;
+// were it reached, the sum would wrap there, as written here, and never overflow.
+int64_t plus(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+int64_t minus(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+
+// Adds (sign 1) or takes away (sign -1) every field of result.
 void combine(ValueSummary& store, const ValueSummary& result, int sign) {
-    const auto points = [sign](int16_t& to, int16_t from) {
-        to = wrap16(int64_t{to} + sign * int64_t{from});
+    const auto field = [sign](int64_t& to, int64_t from) {
+        to = sign > 0 ? plus(to, from) : minus(to, from);
     };
-    const auto money = [sign](int32_t& to, int32_t from) {
-        to = wrap32(int64_t{to} + sign * int64_t{from});
-    };
-    points(store.swp_points, result.swp_points);
-    money(store.swp_money, result.swp_money);
-    points(store.twp_gain_points, result.twp_gain_points);
-    money(store.twp_gain_money, result.twp_gain_money);
-    points(store.twp_loss_points, result.twp_loss_points);
-    money(store.twp_loss_money, result.twp_loss_money);
-    money(store.nl_proceeds, result.nl_proceeds);
-    money(store.money, result.money);
-    money(store.nl_value, result.nl_value);
-    money(store.gh_value, result.gh_value);
-    money(store.rv_value, result.rv_value);
+    field(store.swp_points, result.swp_points);
+    field(store.swp_money, result.swp_money);
+    field(store.twp_gain_points, result.twp_gain_points);
+    field(store.twp_gain_money, result.twp_gain_money);
+    field(store.twp_loss_points, result.twp_loss_points);
+    field(store.twp_loss_money, result.twp_loss_money);
+    field(store.nl_proceeds, result.nl_proceeds);
+    field(store.money, result.money);
+    field(store.nl_value, result.nl_value);
+    field(store.gh_value, result.gh_value);
+    field(store.rv_value, result.rv_value);
 }
 
 // A value of line 2: the value with the hand-entered money added.
-long with_money(int32_t value, const ValueSummary& summary) {
-    return wrap32(int64_t{value} + summary.money);
+long long with_money(int64_t value, const ValueSummary& summary) {
+    return plus(value, summary.money);
 }
 
 // "+ v", "- v", "' v": an amount, or without one the whole of `current_result`.
@@ -47,7 +53,7 @@ void change_store(ValueMemory& memory, char op, std::string_view after) {
     if (op == '\'') {
         reset_summary(store, amount);
     } else if (number) {
-        store.money = wrap32(int64_t{store.money} + (op == '+' ? amount : -int64_t{amount}));
+        store.money = op == '+' ? plus(store.money, amount) : minus(store.money, amount);
     } else if (op == '+') {
         add_summary(store, memory.current_result);
     } else {
@@ -58,12 +64,13 @@ void change_store(ValueMemory& memory, char op, std::string_view after) {
 // "= -NGR": the chosen values of the store on one line, always in the order N, G, R.
 void show_chosen_values(Output& out, const ValueSummary& store, std::string_view letters) {
     const std::string_view run = Cursor(letters).take_set("NGR");
-    const long values[] = {with_money(store.nl_value, store), with_money(store.gh_value, store),
-                           with_money(store.rv_value, store)};
+    const long long values[] = {with_money(store.nl_value, store),
+                                with_money(store.gh_value, store),
+                                with_money(store.rv_value, store)};
     bool any = false;
     for (std::size_t i = 0; i < 3; ++i) {
         if (run.find("NGR"[i]) == std::string_view::npos) continue;
-        out.print("  %7ld", values[i]);
+        out.print("  %7lld", values[i]);
         any = true;
     }
     if (any) out.print("\n");
@@ -116,15 +123,17 @@ void reset_summary(ValueSummary& summary, int32_t amount) {
 
 void show_summary(Output& out, const ValueSummary& summary, const char* label) {
     out.print("%-8s\t %7s %7s %7s %7s\n", label, "NL-Wert", "GH-Wert", "RV-Wert", "Geld");
-    out.print("%-8s\t %7ld %7ld %7ld %7ld\n", "kKj:", with_money(summary.nl_value, summary),
+    using wide = long long;
+    out.print("%-8s\t %7lld %7lld %7lld %7lld\n", "kKj:", with_money(summary.nl_value, summary),
               with_money(summary.gh_value, summary), with_money(summary.rv_value, summary),
-              long{summary.money});
+              wide{summary.money});
     out.print("%-8s\t %7s %7s %7s %7s\n", "", "SWP", "+TWP", "-TWP", "NL-Erlös"_cp);
-    out.print("%-8s\t %7d %7.1f %7.1f\n", "WP:", summary.swp_points,
-              summary.twp_gain_points / 100.0, summary.twp_loss_points / 100.0);
-    out.print("%-8s\t %7ld %7ld %7ld %7ld\n", "kKj:", long{summary.swp_money},
-              long{summary.twp_gain_money}, long{summary.twp_loss_money},
-              long{summary.nl_proceeds});
+    out.print("%-8s\t %7lld %7.1f %7.1f\n", "WP:", wide{summary.swp_points},
+              static_cast<double>(summary.twp_gain_points) / 100.0,
+              static_cast<double>(summary.twp_loss_points) / 100.0);
+    out.print("%-8s\t %7lld %7lld %7lld %7lld\n", "kKj:", wide{summary.swp_money},
+              wide{summary.twp_gain_money}, wide{summary.twp_loss_money},
+              wide{summary.nl_proceeds});
 }
 
 void memory_command(ValueMemory& memory, Output& out, std::string_view rest) {

@@ -10,19 +10,21 @@
 
 namespace kef {
 
-// The values and totals of one valuation, or their running sum.
+// The values and totals of one valuation, or their running sum. One valuation's points fit in
+// 16 bits and its money in 32, but a sum of many does not: the fields are 64 bits wide, so that
+// a store of positive values never shows a negative total.
 struct ValueSummary {
-    int16_t swp_points = 0;
-    int32_t swp_money = 0;
-    int16_t twp_gain_points = 0;
-    int32_t twp_gain_money = 0;
-    int16_t twp_loss_points = 0;
-    int32_t twp_loss_money = 0;
-    int32_t nl_proceeds = 0;
-    int32_t money = 0;
-    int32_t nl_value = 0;
-    int32_t gh_value = 0;
-    int32_t rv_value = 0;
+    int64_t swp_points = 0;
+    int64_t swp_money = 0;
+    int64_t twp_gain_points = 0;  // hundredths
+    int64_t twp_gain_money = 0;
+    int64_t twp_loss_points = 0;  // hundredths
+    int64_t twp_loss_money = 0;
+    int64_t nl_proceeds = 0;
+    int64_t money = 0;
+    int64_t nl_value = 0;
+    int64_t gh_value = 0;
+    int64_t rv_value = 0;
 
     friend bool operator==(const ValueSummary&, const ValueSummary&) = default;
 };
@@ -36,7 +38,7 @@ struct ValueMemory {
 void set_current_result(ValueMemory& memory, int32_t nl_value, int32_t gh_value,
                         const CareerSummary& summary);
 
-// Field by field, all eleven fields; points wrap in 16 bits, money in 32 bits.
+// Field by field, all eleven fields, in 64 bits.
 void add_summary(ValueSummary& store, const ValueSummary& result);
 void subtract_summary(ValueSummary& store, const ValueSummary& result);
 // Every field 0, then `money` = amount.

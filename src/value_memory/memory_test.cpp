@@ -85,7 +85,7 @@ TEST(Memory, StoreChangesWithResultOrAmount) {
     const ValueSummary result = with_result().current_result;
     const ValueSummary twice = {6, 2000, 300, 400, 0, 0, 600, 0, 1800, 2200, 3000};
     const ValueSummary none = {};
-    const auto money = [](int32_t amount) {
+    const auto money = [](int64_t amount) {
         ValueSummary s;
         s.money = amount;
         return s;
@@ -108,8 +108,8 @@ TEST(Memory, StoreChangesWithResultOrAmount) {
         {{"' -7"}, money(-7)},
         {{"+99999999999"}, money(2147483647)},
         {{"-99999999999"}, money(-2147483647)},
-        {{"'-99999999999", "-1"}, money(2147483647)},
-        {{"' 2147483647", "+1"}, money(-2147483647 - 1)},
+        {{"'-99999999999", "-1"}, money(-2147483649)},
+        {{"' 2147483647", "+1"}, money(2147483648)},
     };
     for (const Case& c : cases) {
         ValueMemory memory = with_result();
@@ -120,24 +120,34 @@ TEST(Memory, StoreChangesWithResultOrAmount) {
     }
 }
 
-TEST(Memory, SumsWrapInTheirWidths) {
-    ValueSummary store;
-    store.swp_points = 32767;
-    store.rv_value = 2147483647;
-    ValueSummary one = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    add_summary(store, one);
-    EXPECT_EQ(-32768, store.swp_points);
-    EXPECT_EQ(-2147483647 - 1, store.rv_value);
-    EXPECT_EQ(1, store.money);
-    subtract_summary(store, one);
-    EXPECT_EQ(32767, store.swp_points);
-    EXPECT_EQ(2147483647, store.rv_value);
-    EXPECT_EQ(0, store.money);
-    // Line 2 adds the money in 32 bits as well.
-    store.money = 1;
-    const std::string shown =
-        capture_output([&](Output& out) { show_summary(out, store, "Speicher"); });
-    EXPECT_NE(std::string::npos, shown.find("-2147483648"));
+// Sums of many results go beyond 16-bit points and 32-bit money and are shown whole, in the
+// formats of the values they sum.
+TEST(Memory, SumsOfManyResultsDoNotWrap) {
+    ValueMemory memory;
+    set_current_result(memory, 2000000000, 2000000000,
+                       CareerSummary{30000, 2000000000, 30000, 2000000000, 2000000000, 2000000000});
+    for (int i = 0; i < 7; ++i)
+        run(memory, "+");
+    run(memory, "+ 2000000000");
+    EXPECT_EQ(
+        "Speicher\t NL-Wert GH-Wert RV-Wert    Geld\n"
+        "kKj:    \t 16000000000 16000000000 16000000000 2000000000\n"
+        "        \t     SWP    +TWP    -TWP NL-Erlös\n"_cp
+        "WP:     \t  210000  2100.0     0.0\n"
+        "kKj:    \t 14000000000 14000000000       0 14000000000\n",
+        run(memory, "="));
+    EXPECT_EQ("  16000000000  16000000000\n", run(memory, "= -NR"));
+    for (int i = 0; i < 14; ++i)
+        run(memory, "-");
+    EXPECT_EQ(-7 * 30000, memory.value_store.swp_points);
+    EXPECT_EQ(-14000000000, memory.value_store.rv_value);
+
+    // The amounts that money takes are read as 32-bit numbers, as the Part says; their sum is
+    // not.
+    ValueMemory amounts;
+    run(amounts, "+ 2000000000");
+    run(amounts, "+ 2000000000");
+    EXPECT_EQ("  4000000000\n", run(amounts, "= -N"));
 }
 
 TEST(Memory, ChosenValuesOfTheStoreOnOneLine) {
