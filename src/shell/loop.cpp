@@ -33,11 +33,13 @@ void show_prompt(Session& session) {
 // input is the console and there is one, otherwise from the input stream. A byte-order mark
 // at the start of the input is dropped.
 LineStatus read_input_line(Session& session, std::string& line) {
-    const LineStatus status =
-        session.input_is_console() && session.terminal != nullptr && session.terminal->editing()
-            ? session.terminal->read_line(line)
-            : read_line(session.input.file, line);
-    if (status == LineStatus::ok && session.input.lines_read == 0) drop_byte_order_mark(line);
+    const LinePlace place = session.input.lines_read == 0 ? LinePlace::first : LinePlace::later;
+    if (!session.input_is_console() || session.terminal == nullptr ||
+        !session.terminal->editing()) {
+        return read_line(session.input.file, line, place);
+    }
+    const LineStatus status = session.terminal->read_line(line);
+    if (status == LineStatus::ok && place == LinePlace::first) drop_byte_order_mark(line);
     return status;
 }
 

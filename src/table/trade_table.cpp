@@ -40,10 +40,10 @@ int read_row(std::string_view line, std::array<int32_t, trade_table_columns>& ro
 TableReadResult read_trade_value_table(std::FILE* file, TradeValueTable& table) {
     std::string line;
     for (int row = 0; row < trade_table_rows; ++row) {
-        if (read_line(file, line) != LineStatus::ok) {
+        if (read_line(file, line, row == 0 ? LinePlace::first : LinePlace::later) !=
+            LineStatus::ok) {
             return {TableReadResult::Kind::missing_line, row + 1, 0};
         }
-        if (row == 0) drop_byte_order_mark(line);
         if (const int bad = read_row(line, table[row]); bad != 0) {
             return {TableReadResult::Kind::not_a_number, row + 1, bad};
         }

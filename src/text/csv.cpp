@@ -11,7 +11,31 @@ bool csv_needs_quotes(std::string_view field) {
     return !field.empty() && (blank(field.front()) || blank(field.back()));
 }
 
+namespace {
+
+// A whole number or a decimal fraction with an optional sign, as kef writes its values.
+bool is_number(std::string_view field) {
+    if (!field.empty() && (field.front() == '-' || field.front() == '+')) field.remove_prefix(1);
+    const std::size_t point = field.find_first_of(".,");
+    const std::string_view whole = field.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : field.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return digits(whole) && (point == std::string_view::npos || digits(fraction));
+}
+
+}  // namespace
+
+bool csv_needs_text_mark(std::string_view field) {
+    return !field.empty() &&
+           std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos &&
+           !is_number(field);
+}
+
 std::string csv_field(std::string_view field) {
+    if (csv_needs_text_mark(field)) return csv_field("'" + std::string(field));
     const std::string utf8 = cp437_to_utf8(field);
     if (!csv_needs_quotes(field)) return utf8;
     std::string quoted = "\"";

@@ -6,6 +6,10 @@
 //   ends with a space or a tab (which some readers would strip otherwise); a double quote in
 //   it is doubled, as RFC 4180 says. A row of one empty field is written as "" so that it is
 //   no empty line;
+// - a field that a spreadsheet would take for a formula, one that begins with "=", "+", "-",
+//   "@", a tab or a carriage return (a name such as =HYPERLINK(...) would be live when the file
+//   is opened), is written with an apostrophe in front, which makes it text (the rule OWASP
+//   gives for CSV files); a number, such as -1250, stays a number;
 // - every line, the last included, ends with CR LF, as RFC 4180 says;
 // - the text is UTF-8, whatever the console's setting: kef's CP437 text is converted, and
 //   the file begins with the UTF-8 byte order mark, by which spreadsheets recognise UTF-8
@@ -33,7 +37,9 @@ inline constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
 
 // True when the field must stand in double quotes.
 bool csv_needs_quotes(std::string_view field);
-// The field in UTF-8, quoted when it needs it.
+// True when the field begins as a formula would and is no number: it gets the apostrophe.
+bool csv_needs_text_mark(std::string_view field);
+// The field in UTF-8, marked as text and quoted when it needs it.
 std::string csv_field(std::string_view field);
 // The fields of row joined by ";", with the line end.
 std::string csv_line(const CsvRow& row);

@@ -106,10 +106,13 @@ ReplaceStatus replace_file(FileSystem& files, const std::string& name, std::stri
     return ReplaceStatus::done;
 }
 
-LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length) {
-    line.clear();
+namespace {
+
+// Reads the rest of a line whose first bytes (a part of a byte-order mark that was not one) are
+// in line already, length bytes read so far.
+LineStatus read_rest_of_line(std::FILE* file, std::string& line, std::size_t length,
+                             std::size_t max_length) {
     bool cut = false;  // a NUL byte was met: the rest of the line is dropped
-    std::size_t length = 0;
     int c;
     while ((c = std::getc(file)) != EOF) {
         if (++length > max_length) return LineStatus::error;
@@ -124,6 +127,37 @@ LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length)
     }
     if (std::ferror(file)) return LineStatus::error;
     return line.empty() && !cut ? LineStatus::end : LineStatus::ok;
+}
+
+}  // namespace
+
+LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length) {
+    line.clear();
+    return read_rest_of_line(file, line, 0, max_length);
+}
+
+LineStatus read_line(std::FILE* file, std::string& line, LinePlace place, std::size_t max_length) {
+    line.clear();
+    if (place == LinePlace::later) return read_rest_of_line(file, line, 0, max_length);
+    // The mark is taken byte by byte: bytes that begin it but are not all of it belong to the
+    // line, and a file of the mark alone is at its end after it.
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    std::size_t matched = 0;
+    while (matched < mark.size()) {
+        const int c = std::getc(file);
+        if (c == EOF) {
+            line.assign(mark.substr(0, matched));
+            if (std::ferror(file)) return LineStatus::error;
+            return line.empty() ? LineStatus::end : LineStatus::ok;
+        }
+        if (static_cast<char>(c) != mark[matched]) {
+            line.assign(mark.substr(0, matched));
+            std::ungetc(c, file);
+            return read_rest_of_line(file, line, matched, max_length);
+        }
+        ++matched;
+    }
+    return read_rest_of_line(file, line, matched, max_length);
 }
 
 }  // namespace kef

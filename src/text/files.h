@@ -81,9 +81,16 @@ enum class LineStatus { ok, end, error };
 inline constexpr std::size_t max_line_length = std::size_t{64} << 20;
 LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length = max_line_length);
 
-// Drops the UTF-8 byte-order mark that some editors write at the start of a file from the
-// front of first_line, the first line read from a file, if it is there. Every file kef reads
-// goes through it, in either setting.
+// Where a line stands in its stream. The first line of a file may begin with the UTF-8
+// byte-order mark that some editors write; read as the first line, the mark is dropped, so a
+// file of the mark alone is an empty file (end at once). Every file kef reads goes through it,
+// in either setting.
+enum class LinePlace { first, later };
+LineStatus read_line(std::FILE* file, std::string& line, LinePlace place,
+                     std::size_t max_length = max_line_length);
+
+// Drops the byte-order mark from the front of first_line, the first line of a stream that
+// read_line does not read (a line of the line editor), if it is there.
 void drop_byte_order_mark(std::string& first_line);
 
 }  // namespace kef
