@@ -17,6 +17,7 @@ and exits with 77 (skipped); under KEF_REQUIRE_ALL=1, as CI runs it, it fails in
 
 import locale
 import os
+import resource
 import select
 import signal
 import stat
@@ -61,6 +62,8 @@ class Kef:
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(cwd)
+            no_core_dump()
+            signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # as a shell starts it; Python ignores it
             os.execve(kef, [kef], env)
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
 
@@ -108,6 +111,11 @@ class Kef:
             time.sleep(0.1)
         os.kill(self.pid, signal.SIGKILL)
         fail("kef did not end", self.output)
+
+
+def no_core_dump():
+    """Ctrl-\\ (SIGQUIT) ends a program with a core dump: the test's runs leave none."""
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
 
 def fail(what, output):
@@ -214,10 +222,12 @@ def test_editing_keys(kef, work):
 
 
 def test_editing_ends(kef, work):
-    """A signal or a closed terminal ends kef cleanly: the report is whole, the history saved."""
+    """A signal, a closed terminal or Ctrl-\\ ends kef cleanly: the report is whole, the history
+    saved."""
     # kef ends by the signal itself once all is saved: its parent sees it ended by the signal.
     for number, (how, status) in enumerate(
-        [("SIGTERM", -signal.SIGTERM), ("SIGHUP", -signal.SIGHUP), ("hang up", -signal.SIGHUP)]
+        [("SIGTERM", -signal.SIGTERM), ("SIGHUP", -signal.SIGHUP), ("hang up", -signal.SIGHUP),
+         ("Ctrl-\\", -signal.SIGQUIT), ("SIGPIPE", -signal.SIGPIPE)]
     ):
         home = os.path.join(work, f"home-end-{number}")
         os.mkdir(home)
@@ -234,6 +244,9 @@ def test_editing_ends(kef, work):
         run.expect(PROMPT, 3)
         if how == "hang up":
             got = run.hang_up()
+        elif how == "Ctrl-\\":
+            run.type(b"\x1c")
+            got = run.finish()
         else:
             os.kill(run.pid, getattr(signal, how))
             got = run.finish()
@@ -314,15 +327,27 @@ def test_plain(kef, work):
     check(run.finish() == -signal.SIGINT, "Ctrl-C ends kef by SIGINT", run.output)
     check(read_file(os.path.join(work, "bericht.txt")) == b"im Bericht\n", "the report is flushed")
 
+    # Ctrl-\\ as well, by SIGQUIT.
+    run = Kef(kef, environment(home), work)
+    run.expect(PROMPT)
+    run.type(b"aus quit\r")
+    run.expect(PROMPT, 2)
+    run.type(b"echo im Bericht\r")
+    run.expect(PROMPT, 3)
+    run.type(b"\x1c")
+    check(run.finish() == -signal.SIGQUIT, "Ctrl-\\ ends kef by SIGQUIT", run.output)
+    check(read_file(os.path.join(work, "quit.txt")) == b"im Bericht\n", "Ctrl-\\: report flushed")
+
 
 def test_signals_at_a_pipe(kef, work):
-    """SIGINT, SIGTERM and SIGHUP end kef that reads a pipe: the blocked read returns, the
-    report is flushed and closed, and kef ends by the signal (a shell's status 128 + its
-    number)."""
-    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    """SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE end kef that reads a pipe: the blocked read
+    returns, the report is flushed and closed, and kef ends by the signal (a shell's status
+    128 + its number)."""
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGPIPE):
         env = environment(None)
         run = subprocess.Popen([kef], cwd=work, env=env, stdin=subprocess.PIPE,
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               preexec_fn=no_core_dump)
         run.stdin.write(b"aus pipe\necho im Bericht\n")
         run.stdin.flush()
         # The third prompt: both lines are run, kef waits for the next.
@@ -347,6 +372,46 @@ def test_signals_at_a_pipe(kef, work):
               f"{sig.name}: the report is flushed")
 
 
+def test_broken_pipe(kef, work):
+    """The reader of kef's error stream goes away, as `kef 2>&1 | head -n 2` does, while a report
+    is open: the next prompt meets a broken pipe, and kef ends as by SIGPIPE, with the report
+    whole. So it does when it was started with SIGPIPE ignored and the write fails instead."""
+    for ignored in (False, True):
+        def start():
+            no_core_dump()
+            if ignored:
+                signal.signal(signal.SIGPIPE, signal.SIG_IGN)
+
+        report = os.path.join(work, f"rohr{int(ignored)}.txt")
+        run = subprocess.Popen([kef], cwd=work, env=environment(None), stdin=subprocess.PIPE,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               preexec_fn=start)
+        run.stdin.write(f"aus rohr{int(ignored)}\necho eins\n".encode())
+        run.stdin.flush()
+        seen = b""
+        deadline = time.monotonic() + TIMEOUT
+        while seen.count(PROMPT) < 3:
+            ready, _, _ = select.select([run.stderr], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                run.kill()
+                fail("broken pipe: waited for the third prompt", seen)
+            seen += os.read(run.stderr.fileno(), 4096)
+        run.stderr.close()
+        run.stdin.write(b"echo zwei\necho drei\n")
+        run.stdin.flush()
+        try:
+            run.wait(timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            run.kill()
+            fail("broken pipe: kef did not end", seen)
+        how = "ignored SIGPIPE" if ignored else "SIGPIPE"
+        check(run.returncode == -signal.SIGPIPE,
+              f"{how}: ended by SIGPIPE, not {run.returncode}", seen)
+        check(read_file(report).startswith(b"eins\nzwei\n"), f"{how}: the report is whole",
+              read_file(report))
+        run.stdin.close()
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -364,6 +429,7 @@ def main():
         else:
             test_plain(kef, work)
         test_signals_at_a_pipe(kef, work)
+        test_broken_pipe(kef, work)
         test_named_locale(kef, work, editing)
     if not editing:
         skip("plain reading passed, but the line editing went untested: kef was built without "

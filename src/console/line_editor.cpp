@@ -68,10 +68,11 @@ bool save_history(History* list, const std::string& file) {
     return true;
 }
 
-// The signals that stop, quit or resize the terminal while a line is being edited. Their
-// handler only notes them; the editor acts on them between two keys, so it gives the terminal
-// back before kef stops and takes it again when kef goes on.
-constexpr int terminal_signals[] = {SIGTSTP, SIGQUIT, SIGCONT, SIGWINCH};
+// The signals that stop or resize the terminal while a line is being edited. Their handler
+// only notes them; the editor acts on them between two keys, so it gives the terminal back
+// before kef stops and takes it again when kef goes on. (SIGQUIT ends kef, as the signals of
+// console/signals.h do.)
+constexpr int terminal_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 std::atomic<int> terminal_signals_arrived{0};  // one bit per entry of terminal_signals
 
@@ -108,7 +109,7 @@ class TerminalSignals {
     TerminalSignals(const TerminalSignals&) = delete;
     TerminalSignals& operator=(const TerminalSignals&) = delete;
 
-    // Stops or quits as the signal asks, with the terminal in the state it had before kef.
+    // Stops as the signal asks, with the terminal in the state it had before kef.
     void act_as_before(int signal) {
         struct sigaction ours {};
         sigaction(signal, &before_[bit_index(signal)], &ours);
@@ -204,8 +205,7 @@ class LibeditEditor final : public LineEditor {
         sigset_t ending;
         sigset_t previous;
         sigemptyset(&ending);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
-            sigaddset(&ending, signal);
+        add_ending_signals(ending);
         pthread_sigmask(SIG_BLOCK, &ending, &previous);
         int result = -1;
         if (ending_signal() == 0) {
@@ -219,8 +219,8 @@ class LibeditEditor final : public LineEditor {
     }
 
     // Reads the next key as a character of the locale. A signal that ends kef (or SIGINT) ends
-    // the read of the line at once, as an error; a signal that stops, quits or resizes the
-    // terminal is handled and the read goes on. Gives 1 for a character, 0 at the end of the
+    // the read of the line at once, as an error; a signal that stops or resizes the terminal
+    // is handled and the read goes on. Gives 1 for a character, 0 at the end of the
     // input, -1 on an error.
     static int read_key(EditLine* editor, wchar_t* key) {
         LibeditEditor& self = of(editor);
@@ -263,10 +263,9 @@ class LibeditEditor final : public LineEditor {
         const int arrived = terminal_signals_arrived.exchange(0);
         if (arrived == 0 || signals_ == nullptr) return;
         bool redraw = (arrived & bit_of(SIGCONT)) != 0;
-        for (const int signal : {SIGTSTP, SIGQUIT}) {
-            if ((arrived & bit_of(signal)) == 0) continue;
+        if ((arrived & bit_of(SIGTSTP)) != 0) {
             el_set(editor_, EL_PREP_TERM, 0);
-            signals_->act_as_before(signal);
+            signals_->act_as_before(SIGTSTP);
             redraw = true;
         }
         if (redraw) el_set(editor_, EL_PREP_TERM, 1);

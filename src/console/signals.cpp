@@ -1,5 +1,7 @@
 #include "console/signals.h"
 
+#include <poll.h>
+
 #include <atomic>
 #include <csignal>
 
@@ -10,7 +12,9 @@ namespace {
 std::atomic<int> arrived{0};
 static_assert(std::atomic<int>::is_always_lock_free);
 
-constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGQUIT (Ctrl-\) and SIGPIPE (the reader of kef's output went away, as `head` does) end kef
+// as the others do, and nothing written so far is lost.
+constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 void note_signal(int signal) {
     // A SIGINT gives way to a signal that must end kef; the first of those stays.
@@ -26,8 +30,7 @@ void catch_ending_signals() {
     struct sigaction action {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
-    for (const int signal : ending_signals)
-        sigaddset(&action.sa_mask, signal);
+    add_ending_signals(action.sa_mask);
     action.sa_flags = 0;  // no SA_RESTART: a blocking read returns with EINTR
     for (const int signal : ending_signals) {
         struct sigaction before {};
@@ -38,6 +41,25 @@ void catch_ending_signals() {
 
 int ending_signal() {
     return arrived.load();
+}
+
+void add_ending_signals(sigset_t& set) {
+    for (const int signal : ending_signals)
+        sigaddset(&set, signal);
+}
+
+bool note_broken_pipe(std::FILE* out, std::FILE* err) {
+    bool broken = false;
+    for (std::FILE* stream : {out, err}) {
+        if (stream == nullptr || !std::ferror(stream)) continue;
+        // A pipe without a reader reports an error to poll at once; a full disk or a closed
+        // descriptor does not.
+        pollfd probe{fileno(stream), 0, 0};
+        if (probe.fd >= 0 && poll(&probe, 1, 0) == 1 && (probe.revents & POLLERR) != 0)
+            broken = true;
+    }
+    if (broken) note_signal(SIGPIPE);
+    return broken;
 }
 
 void end_by_arrived_signal() {

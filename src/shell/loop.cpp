@@ -72,6 +72,9 @@ LoopEnd command_loop(Session& session, int stop_serial) {
     for (;;) {
         if (ending_signal() != 0) return LoopEnd::signal;
         show_prompt(session);
+        // A prompt into a pipe without a reader ends kef before it waits for a line.
+        note_broken_pipe(session.console_files[1], session.console_files[2]);
+        if (ending_signal() != 0) return LoopEnd::signal;
         const LineStatus status = read_input_line(session, line);
         // A signal also ends the read it interrupted: that is no read error.
         if (ending_signal() != 0) return LoopEnd::signal;

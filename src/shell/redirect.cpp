@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "console/signals.h"
 #include "shell/session.h"
 #include "text/cp437.h"
 #include "text/file_name.h"
@@ -184,6 +185,8 @@ void close_all_streams(Session& session) {
 }
 
 void check_console_output(Session& session) {
+    // A console stream into a pipe without a reader ends kef as SIGPIPE does.
+    note_broken_pipe(session.console_files[1], session.console_files[2]);
     if (session.console_failure_reported || !std::ferror(session.console_out.file())) return;
     session.console_err.error("Standard: Ausgabe kann nicht geschrieben werden.\n");
     session.console_failure_reported = true;
