@@ -102,6 +102,10 @@ class ConvertingFileSystem : public FileSystem {
         return inner_.rename(from, to);
     }
     int remove(const std::string& name) override { return inner_.remove(name); }
+    // The bytes go to the file unconverted, as the file system below writes them.
+    ReplaceStatus replace(const std::string& name, std::string_view bytes) override {
+        return inner_.replace(name, bytes);
+    }
 
   private:
     FileSystem& inner_;

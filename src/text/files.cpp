@@ -1,7 +1,13 @@
 #include "text/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
 
 namespace kef {
 
@@ -80,30 +86,233 @@ bool file_exists(FileSystem& files, const std::string& name) {
 
 }  // namespace
 
-ReplaceStatus replace_file(FileSystem& files, const std::string& name, std::string_view bytes) {
+ReplaceStatus FileSystem::replace(const std::string& name, std::string_view bytes) {
     std::string temporary;
     std::FILE* file = nullptr;
     for (int attempt = 1; attempt <= 99 && file == nullptr; ++attempt) {
         temporary = temporary_name(name, attempt);
-        file = files.create_new(temporary);
+        file = create_new(temporary);
         // Only a name that is taken calls for the next one; a directory that is missing or
         // closed to kef refuses them all.
-        if (file == nullptr && !file_exists(files, temporary)) break;
+        if (file == nullptr && !file_exists(*this, temporary)) break;
     }
     if (file == nullptr) return ReplaceStatus::cannot_open;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    written = files.sync(file) == 0 && written;
+    written = sync(file) == 0 && written;
     written = !std::ferror(file) && written;
-    written = files.close(file) == 0 && written;
+    written = close(file) == 0 && written;
     if (!written) {
-        files.remove(temporary);
+        remove(temporary);
         return ReplaceStatus::cannot_write;
     }
-    if (files.rename(temporary, name) != 0) {
-        files.remove(temporary);
+    if (rename(temporary, name) != 0) {
+        remove(temporary);
         return ReplaceStatus::cannot_open;
     }
     return ReplaceStatus::done;
+}
+
+ReplaceStatus replace_file(FileSystem& files, const std::string& name, std::string_view bytes) {
+    return files.replace(name, bytes);
+}
+
+namespace {
+
+// The file that name stands for: name itself, or the end of the chain of symbolic links that
+// starts at it, which need not exist. Empty when the chain does not end.
+std::string link_end(const std::string& name) {
+    std::string path = name;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string target(PATH_MAX + 1, '\0');
+        const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) == target.size()) return {};
+        target.resize(static_cast<std::size_t>(length));
+        const std::size_t slash = path.rfind('/');
+        if (target.front() != '/' && slash != std::string::npos) {
+            target.insert(0, path, 0, slash + 1);
+        }
+        path = std::move(target);
+    }
+    return {};
+}
+
+std::string directory_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool write_all(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Holds back every signal that can be held back while it lives: a rename that must not be
+// cut short between its two steps.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &before_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t before_;
+};
+
+// A name beside path that no file has yet, for attempt 0, 1, ...
+std::string unique_name(const std::string& path, unsigned attempt) {
+    static unsigned long long counter = 0;
+    const auto now = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    return path + ".kef-" + std::to_string(getpid()) + "-" +
+           std::to_string((now ^ (++counter << 20)) % 1000000007ULL + attempt);
+}
+
+// Writes bytes into the file path itself, which keeps what it is; a regular file is cut to
+// their length.
+ReplaceStatus write_into(const std::string& path, std::string_view bytes) {
+    const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return ReplaceStatus::cannot_open;
+    struct stat info;
+    const bool regular = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+    bool written = write_all(descriptor, bytes);
+    if (regular) {
+        written = ftruncate(descriptor, static_cast<off_t>(bytes.size())) == 0 && written;
+        written = fsync(descriptor) == 0 && written;
+    }
+    written = ::close(descriptor) == 0 && written;
+    return written ? ReplaceStatus::done : ReplaceStatus::cannot_write;
+}
+
+// The temporary file of a replacement: without a name (O_TMPFILE) where the system can, or
+// with a unique one beside path.
+struct Temporary {
+    int descriptor = -1;
+    std::string name;  // empty while the file has none
+
+    void discard() {
+        if (descriptor >= 0) ::close(descriptor);
+        if (!name.empty()) unlink(name.c_str());
+        descriptor = -1;
+        name.clear();
+    }
+};
+
+Temporary make_temporary(const std::string& path, bool anonymous, mode_t mode) {
+    Temporary temporary;
+    if (anonymous) {
+        temporary.descriptor =
+            open(directory_of(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        return temporary;
+    }
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = unique_name(path, attempt);
+        temporary.descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (temporary.descriptor >= 0) {
+            temporary.name = name;
+            break;
+        }
+        if (errno != EEXIST) break;
+    }
+    return temporary;
+}
+
+// Gives the file without a name a unique name beside path; false where the system cannot.
+bool name_temporary(Temporary& temporary, const std::string& path) {
+    const std::string link = "/proc/self/fd/" + std::to_string(temporary.descriptor);
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = unique_name(path, attempt);
+        if (linkat(AT_FDCWD, link.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            linkat(temporary.descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+            temporary.name = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+enum class Beside { done, cannot_open, cannot_write, write_into, try_named };
+
+// One try of the replacement through a temporary file beside path; old is the file that path
+// names, or none.
+Beside replace_beside(const std::string& path, std::string_view bytes, const struct stat* old,
+                      mode_t new_mode, bool anonymous) {
+    Temporary temporary = make_temporary(path, anonymous, new_mode);
+    if (temporary.descriptor < 0) return anonymous ? Beside::try_named : Beside::cannot_open;
+    if (old != nullptr) {
+        // The group first: a mode with the setgid bit is kept only for the file's group.
+        if (old->st_gid != getegid() && fchown(temporary.descriptor, -1, old->st_gid) != 0) {
+            temporary.discard();
+            return Beside::write_into;
+        }
+        fchmod(temporary.descriptor, old->st_mode & 07777);
+    }
+    const bool written = write_all(temporary.descriptor, bytes) && fsync(temporary.descriptor) == 0;
+    if (!written) {
+        temporary.discard();
+        return Beside::cannot_write;
+    }
+    {
+        SignalsHeld held;
+        if (anonymous && !name_temporary(temporary, path)) {
+            temporary.discard();
+            return Beside::try_named;
+        }
+        if (::rename(temporary.name.c_str(), path.c_str()) != 0) {
+            temporary.discard();
+            return Beside::cannot_open;
+        }
+    }
+    temporary.name.clear();  // it is path now
+    return ::close(temporary.descriptor) == 0 ? Beside::done : Beside::cannot_write;
+}
+
+}  // namespace
+
+ReplaceStatus replace_host_file(const std::string& name, std::string_view bytes,
+                                unsigned new_mode) {
+    const std::string path = link_end(name);
+    if (path.empty()) return ReplaceStatus::cannot_open;
+    struct stat old;
+    const bool exists = stat(path.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return ReplaceStatus::cannot_open;
+    if (exists) {
+        if (S_ISDIR(old.st_mode) || access(path.c_str(), W_OK) != 0) {
+            return ReplaceStatus::cannot_open;
+        }
+        if (!S_ISREG(old.st_mode) || old.st_nlink > 1 || old.st_uid != geteuid()) {
+            return write_into(path, bytes);
+        }
+    }
+    const mode_t mode = static_cast<mode_t>(new_mode) & 07777;
+    for (const bool anonymous : {true, false}) {
+        switch (replace_beside(path, bytes, exists ? &old : nullptr, mode, anonymous)) {
+            case Beside::done:
+                return ReplaceStatus::done;
+            case Beside::cannot_open:
+                return ReplaceStatus::cannot_open;
+            case Beside::cannot_write:
+                return ReplaceStatus::cannot_write;
+            case Beside::write_into:
+                return write_into(path, bytes);
+            case Beside::try_named:
+                break;
+        }
+    }
+    return ReplaceStatus::cannot_open;
 }
 
 namespace {

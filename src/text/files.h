@@ -12,6 +12,12 @@
 
 namespace kef {
 
+enum class ReplaceStatus {
+    done,
+    cannot_open,   // no file could be made under the name
+    cannot_write,  // the bytes could not be written
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -39,7 +45,25 @@ class FileSystem {
     virtual int rename(const std::string& from, const std::string& to) = 0;
     // Removes the file name; 0 on success.
     virtual int remove(const std::string& name) = 0;
+    // Writes bytes as the whole new content of the file name (see replace_file). This one
+    // writes a new file under a temporary name beside it (name with ".tmp", or ".tmp2" to
+    // ".tmp99" while that is taken) and renames it over name; the host's file system does
+    // better (replace_host_file).
+    virtual ReplaceStatus replace(const std::string& name, std::string_view bytes);
 };
+
+// replace_file on the host's file system, keeping what the file is: a symbolic link is
+// followed and the file it names is replaced (made when it does not exist); the mode, owner and
+// group of a file that exists stay as they were. The bytes go to a file without a name in the
+// file's directory (O_TMPFILE), which gets a unique name and is renamed over the file with
+// every signal held back, so no kill leaves a file beside it; where the system has no such
+// files, the temporary file has a unique name from the start. Where a rename would change the
+// file (it has more than one link, another owner, a group kef cannot give the new file, or it
+// is no regular file, as a FIFO or a device), the bytes are written into the file itself.
+// cannot_open for a directory, a file that kef may not write, and a loop of links. new_mode:
+// the permissions of a file that is made new, less the umask.
+ReplaceStatus replace_host_file(const std::string& name, std::string_view bytes,
+                                unsigned new_mode = 0666);
 
 // The host's file system.
 class RealFileSystem : public FileSystem {
@@ -54,20 +78,16 @@ class RealFileSystem : public FileSystem {
     int sync(std::FILE* file) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& name) override;
+    ReplaceStatus replace(const std::string& name, std::string_view bytes) override {
+        return replace_host_file(name, bytes);
+    }
 };
 
-enum class ReplaceStatus {
-    done,
-    cannot_open,   // no file could be made under the name
-    cannot_write,  // the bytes could not be written
-};
-
-// Writes bytes as the whole new content of the file name, so that the name holds either its
-// old file or the complete new one, never a part: the bytes go to a temporary file beside it
-// (name with ".tmp", or ".tmp2" to ".tmp99" when that exists already), which is then renamed
-// over name. On failure the temporary file is removed and name is left as it was.
+// Writes bytes as the whole new content of the file name, through files.replace: the name
+// holds its old content or the complete new one, never a part. On failure name is left as it
+// was and nothing is left beside it.
 ReplaceStatus replace_file(FileSystem& files, const std::string& name, std::string_view bytes);
-// The temporary names that replace_file tries for name, attempt 1 to 99.
+// The temporary names that FileSystem::replace tries for name, attempt 1 to 99.
 std::string temporary_name(const std::string& name, int attempt);
 
 enum class LineStatus { ok, end, error };

@@ -1,0 +1,203 @@
+#include "text/files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace kef {
+namespace {
+
+// A fresh directory on the real file system, removed with everything in it.
+struct TemporaryDirectory {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kef-files-test-" + std::to_string(getpid()));
+    TemporaryDirectory() {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TemporaryDirectory() { std::filesystem::remove_all(path); }
+    std::string name(const char* file) const { return (path / file).string(); }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void write(const char* file, const std::string& text) const {
+        std::ofstream(name(file), std::ios::binary) << text;
+    }
+    std::string read(const char* file) const {
+        std::ifstream in(name(file), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+struct stat info_of(const std::string& name) {
+    struct stat info {};
+    EXPECT_EQ(0, lstat(name.c_str(), &info)) << name;
+    return info;
+}
+
+TEST(ReplaceHostFile, KeepsTheModeAndTheFileALinkNames) {
+    TemporaryDirectory dir;
+    const std::string file = dir.name("kader.csv");
+
+    dir.write("kader.csv", "alt");
+    chmod(file.c_str(), 0600);
+    EXPECT_EQ(ReplaceStatus::done, replace_host_file(file, "neu"));
+    EXPECT_EQ("neu", dir.read("kader.csv"));
+    EXPECT_EQ(0600u, info_of(file).st_mode & 07777);
+
+    // The setgid bit stays with the file's own group.
+    chmod(file.c_str(), 02640);
+    EXPECT_EQ(ReplaceStatus::done, replace_host_file(file, "neuer"));
+    EXPECT_EQ(02640u, info_of(file).st_mode & 07777);
+
+    // A hard link: both names keep naming one file, with the new data.
+    ASSERT_EQ(0, link(file.c_str(), dir.name("zweiter.csv").c_str()));
+    EXPECT_EQ(ReplaceStatus::done, replace_host_file(file, "beide"));
+    EXPECT_EQ("beide", dir.read("zweiter.csv"));
+    EXPECT_EQ(info_of(file).st_ino, info_of(dir.name("zweiter.csv")).st_ino);
+
+    // A symbolic link stays a link; the file it names gets the data, also through a second
+    // link, and a link to a file that is not there yet makes it.
+    dir.write("ziel.csv", "alt");
+    ASSERT_EQ(0, symlink("ziel.csv", dir.name("link.csv").c_str()));
+    ASSERT_EQ(0, symlink(dir.name("link.csv").c_str(), dir.name("link2.csv").c_str()));
+    ASSERT_EQ(0, symlink("neu.csv", dir.name("offen.csv").c_str()));
+    EXPECT_EQ(ReplaceStatus::done, replace_host_file(dir.name("link2.csv"), "durch zwei"));
+    EXPECT_EQ(ReplaceStatus::done, replace_host_file(dir.name("offen.csv"), "gemacht"));
+    EXPECT_TRUE(S_ISLNK(info_of(dir.name("link.csv")).st_mode));
+    EXPECT_TRUE(S_ISLNK(info_of(dir.name("link2.csv")).st_mode));
+    EXPECT_TRUE(S_ISLNK(info_of(dir.name("offen.csv")).st_mode));
+    EXPECT_EQ("durch zwei", dir.read("ziel.csv"));
+    EXPECT_EQ("gemacht", dir.read("neu.csv"));
+
+    // A loop of links, a directory and a file that may not be written are refused.
+    ASSERT_EQ(0, symlink("schleife", dir.name("schleife").c_str()));
+    EXPECT_EQ(ReplaceStatus::cannot_open, replace_host_file(dir.name("schleife"), "x"));
+    std::filesystem::create_directory(dir.path / "ordner.csv");
+    EXPECT_EQ(ReplaceStatus::cannot_open, replace_host_file(dir.name("ordner.csv"), "x"));
+    EXPECT_EQ(ReplaceStatus::cannot_open, replace_host_file(dir.name("fehlt/kader.csv"), "x"));
+    EXPECT_EQ(
+        (std::vector<std::string>{"kader.csv", "link.csv", "link2.csv", "neu.csv", "offen.csv",
+                                  "ordner.csv", "schleife", "ziel.csv", "zweiter.csv"}),
+        dir.files());
+}
+
+TEST(ReplaceHostFile, WritesIntoAFifo) {
+    TemporaryDirectory dir;
+    const std::string fifo = dir.name("rohr.csv");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(ReplaceStatus::done, replace_host_file(fifo, "durchs Rohr"));
+    char got[32] = {};
+    EXPECT_EQ(11, read(reader, got, sizeof got));
+    EXPECT_EQ("durchs Rohr", std::string(got));
+    close(reader);
+    EXPECT_TRUE(S_ISFIFO(info_of(fifo).st_mode));
+}
+
+TEST(ReplaceHostFile, KeepsTheOwnerOfAnotherUsersFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    TemporaryDirectory dir;
+    const std::string file = dir.name("verlauf");
+    dir.write("verlauf", "alt");
+    ASSERT_EQ(0, chown(file.c_str(), 4321, 4321));
+    chmod(file.c_str(), 0600);
+    EXPECT_EQ(ReplaceStatus::done, replace_host_file(file, "neu"));
+    const struct stat info = info_of(file);
+    EXPECT_EQ(4321u, info.st_uid);
+    EXPECT_EQ(4321u, info.st_gid);
+    EXPECT_EQ(0600u, info.st_mode & 07777);
+    EXPECT_EQ("neu", dir.read("verlauf"));
+}
+
+// A replacement killed while it writes leaves the old file and nothing beside it; a file
+// beside it that kef did not make stays as it is.
+TEST(ReplaceHostFile, AKillLeavesNothingBesideTheFile) {
+    TemporaryDirectory dir;
+    dir.write("kader.csv", "alt");
+    dir.write("kader.csv.tmp", "nicht von kef");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A file size limit ends the process by SIGXFSZ in the middle of the write.
+        const rlimit no_core{0, 0};
+        const rlimit small{1000, 1000};
+        setrlimit(RLIMIT_CORE, &no_core);
+        signal(SIGXFSZ, SIG_DFL);
+        setrlimit(RLIMIT_FSIZE, &small);
+        replace_host_file(dir.name("kader.csv"), std::string(100000, 'x'));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(SIGXFSZ, WTERMSIG(status));
+    EXPECT_EQ("alt", dir.read("kader.csv"));
+    EXPECT_EQ("nicht von kef", dir.read("kader.csv.tmp"));
+    EXPECT_EQ((std::vector<std::string>{"kader.csv", "kader.csv.tmp"}), dir.files());
+
+    EXPECT_EQ(ReplaceStatus::done, replace_host_file(dir.name("kader.csv"), "neu"));
+    EXPECT_EQ("neu", dir.read("kader.csv"));
+    EXPECT_EQ((std::vector<std::string>{"kader.csv", "kader.csv.tmp"}), dir.files());
+}
+
+TEST(ReadLine, TheFirstLineDropsAByteOrderMarkAndAFileOfTheMarkAloneIsEmpty) {
+    struct Case {
+        std::string text;
+        LineStatus status;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF", LineStatus::end, ""},
+        {"", LineStatus::end, ""},
+        {"\xEF\xBB\xBF\n", LineStatus::ok, "\n"},
+        {"\xEF\xBB\xBF"
+         "echo\r\nx",
+         LineStatus::ok, "echo\n"},
+        {"\xEF\xBB", LineStatus::ok, "\xEF\xBB"},
+        {"\xEF\xBBx\n", LineStatus::ok, "\xEF\xBBx\n"},
+        {"\xEF\n", LineStatus::ok, "\xEF\n"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF", LineStatus::ok, "\xEF\xBB\xBF"},
+        {std::string("\xEF\xBB\xBF"
+                     "a\0b\n",
+                     7),
+         LineStatus::ok, "a"},
+    };
+    for (const Case& c : cases) {
+        std::FILE* file = fmemopen(const_cast<char*>(c.text.data()), c.text.size(), "r");
+        if (c.text.empty()) file = std::fopen("/dev/null", "r");
+        ASSERT_NE(nullptr, file);
+        std::string line = "vorher";
+        EXPECT_EQ(c.status, read_line(file, line, LinePlace::first)) << c.text;
+        EXPECT_EQ(c.line, line) << c.text;
+        std::fclose(file);
+    }
+    // Later lines keep the mark.
+    std::string text = "a\n\xEF\xBB\xBF";
+    std::FILE* file = fmemopen(text.data(), text.size(), "r");
+    std::string line;
+    EXPECT_EQ(LineStatus::ok, read_line(file, line, LinePlace::first));
+    EXPECT_EQ(LineStatus::ok, read_line(file, line, LinePlace::later));
+    EXPECT_EQ("\xEF\xBB\xBF", line);
+    std::fclose(file);
+}
+
+}  // namespace
+}  // namespace kef
