@@ -57,10 +57,13 @@ TIMEOUT = 20.0
 class Kef:
     """One run of kef at a pseudo-terminal of 80 columns and 24 lines."""
 
-    def __init__(self, kef, env, cwd):
+    def __init__(self, kef, env, cwd, user=None):
         self.output = b""
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
+            if user is not None:  # run as that user (the test runs as root)
+                os.setgid(user)
+                os.setuid(user)
             os.chdir(cwd)
             no_core_dump()
             signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # as a shell starts it; Python ignores it
@@ -286,6 +289,93 @@ def test_history_no_regular_file(kef, work):
     check(b"echo\\040eins" in read_file(target), "the history goes to the file the link names")
 
 
+def test_history_shared(kef, work):
+    """Sessions share one history as shells do: at its end each session reads the file again and
+    adds its lines to it, the last 1,000 lines are kept, and a history of plain lines is read.
+    A history of another owner keeps its owner and mode; one that cannot be read is named once
+    and left as it is."""
+    home = os.path.join(work, "home-shared")
+    os.mkdir(home)
+    history = os.path.join(home, ".kef_history")
+    first = Kef(kef, environment(home), work)
+    second = Kef(kef, environment(home), work)
+    first.expect(PROMPT)
+    second.expect(PROMPT)
+    first.type(b"echo erste\r")
+    first.expect(PROMPT, 2)
+    second.type(b"echo zweite\r")
+    second.expect(PROMPT, 2)
+    first.type(b"ende\r")
+    check(first.finish() == 0, "the first session ends with status 0", first.output)
+    second.type(b"ende\r")
+    check(second.finish() == 0, "the second session ends with status 0", second.output)
+    saved = read_file(history)
+    check(b"echo\\040erste" in saved and b"echo\\040zweite" in saved,
+          "the lines of both sessions are kept", saved)
+
+    home = os.path.join(work, "home-plain")
+    os.mkdir(home)
+    history = os.path.join(home, ".kef_history")
+    with open(history, "wb") as f:
+        f.write(b"".join(b"echo alt %d\n" % i for i in range(1000)))
+    run = Kef(kef, environment(home), work)
+    run.expect(PROMPT)
+    run.type(UP + b"\r")
+    run.expect(PROMPT, 2)
+    check(b"\nalt 999\r\n" in run.output, "a history of plain lines is read", run.output)
+    run.type(b"ende\r")
+    check(run.finish() == 0, "plain history: status 0", run.output)
+    saved = read_file(history).split(b"\n")
+    check(len(saved) == 1002 and saved[0] == b"_HiStOrY_V2_" and
+          saved[1] == b"echo\\040alt\\0401" and saved[-2] == b"ende",
+          "the last 1,000 lines are kept", b"\n".join(saved[:3] + saved[-3:]))
+
+    if os.geteuid() == 0:
+        # kef run as root with a user's HOME: the user's history stays the user's, and one that
+        # root makes there is given to the user.
+        for made in (False, True):
+            home = os.path.join(work, f"home-owner-{int(made)}")
+            os.mkdir(home)
+            os.chown(home, 4321, 4321)
+            history = os.path.join(home, ".kef_history")
+            if not made:
+                with open(history, "wb") as f:
+                    f.write(b"_HiStOrY_V2_\necho\\040alt\n")
+                os.chown(history, 4321, 4321)
+                os.chmod(history, 0o600)
+            run = Kef(kef, environment(home), work)
+            run.expect(PROMPT)
+            run.type(b"echo root\r")
+            run.expect(PROMPT, 2)
+            run.type(b"ende\r")
+            check(run.finish() == 0, "another owner: status 0", run.output)
+            info = os.stat(history)
+            check((info.st_uid, info.st_gid, info.st_mode & 0o7777) == (4321, 4321, 0o600),
+                  f"the history keeps its owner and mode, not {info}")
+            saved = read_file(history)
+            check(b"echo\\040root" in saved and (made or b"echo\\040alt" in saved),
+                  "another owner: the lines are added", saved)
+
+    home = os.path.join(work, "home-closed")
+    os.mkdir(home)
+    history = os.path.join(home, ".kef_history")
+    with open(history, "wb") as f:
+        f.write(b"geheim\n")
+    os.chmod(history, 0o600 if os.geteuid() == 0 else 0)
+    os.chmod(work, 0o755)  # the other user reaches the home and the working directory
+    run = Kef(kef, environment(home), work, user=65534 if os.geteuid() == 0 else None)
+    run.expect(PROMPT)
+    run.type(b"echo eins\r")
+    run.expect(PROMPT, 2)
+    run.type(b"ende\r")
+    check(run.finish() == 0, "unreadable history: status 0", run.output)
+    check(run.output.count(b"Verlauf kann nicht gelesen werden") == 1,
+          "an unreadable history is named once", run.output)
+    os.chmod(history, 0o600)
+    check(read_file(history) == b"geheim\n", "an unreadable history is left as it is")
+    check(os.listdir(home) == [".kef_history"], "nothing is left beside it")
+
+
 def test_named_locale(kef, work, editing):
     """A UTF-8 locale that is named but not installed: its name makes the console UTF-8, and
     the line editor still decodes what is typed."""
@@ -426,6 +516,7 @@ def main():
             test_editing_keys(kef, work)
             test_editing_ends(kef, work)
             test_history_no_regular_file(kef, work)
+            test_history_shared(kef, work)
         else:
             test_plain(kef, work)
         test_signals_at_a_pipe(kef, work)

@@ -4,8 +4,11 @@
 #include <string_view>
 
 #if KEF_HAVE_LIBEDIT
+#include <fcntl.h>
 #include <histedit.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cwchar>
+#include <deque>
 #include <iterator>
 
 #include "console/signals.h"
@@ -45,27 +49,100 @@ std::string usable_history_file(const std::string& path) {
     return stat(resolved.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? resolved : std::string();
 }
 
-// Writes the history to a new file beside file and renames it over file, so that at no moment
-// (a closed terminal, a signal, a full disk) the history file is cut short. Gives false when the
-// history could not be written; file is then as it was.
-bool save_history(History* list, const std::string& file) {
-    std::string temporary = file + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) return false;
-    std::FILE* out = fdopen(descriptor, "w");
-    if (out == nullptr) {
-        close(descriptor);
-        unlink(temporary.c_str());
-        return false;
-    }
+// The first line of the line editor's own form of a history file.
+constexpr std::string_view history_cookie = "_HiStOrY_V2_\n";
+
+// Reads the history file path, open as file, into list, oldest line first: in the line
+// editor's own form (its first line, then each line encoded), or plain lines as another
+// program or a person wrote them. False when the file cannot be read.
+bool load_history(History* list, const std::string& path, std::FILE* file) {
+    std::string line;
+    LineStatus status = read_line(file, line);
+    if (status != LineStatus::ok) return status == LineStatus::end;
     HistEvent event;
-    const bool written = history(list, &event, H_SAVE_FP, out) >= 0 && std::fflush(out) == 0 &&
-                         fsync(descriptor) == 0;
-    if (std::fclose(out) != 0 || !written || rename(temporary.c_str(), file.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
+    if (line == history_cookie) return history(list, &event, H_LOAD, path.c_str()) >= 0;
+    do {
+        while (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        if (!is_blank(line)) history(list, &event, H_ENTER, line.c_str());
+    } while ((status = read_line(file, line)) == LineStatus::ok);
+    return status == LineStatus::end;
+}
+
+// Opens the history file path and locks it for the save, so that two sessions that end at
+// once save one after the other, each on what the other saved. A file made here by root in a
+// user's directory (kef run as root with the user's HOME) is given to the directory's owner,
+// so that the user's next session can read it. Gives the descriptor, or -1.
+int lock_history(const std::string& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        int descriptor = open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0 && geteuid() == 0) {
+            const std::size_t slash = path.rfind('/');
+            const std::string directory =
+                slash == std::string::npos ? "." : path.substr(0, slash + 1);
+            struct stat owner;
+            if (stat(directory.c_str(), &owner) == 0)
+                fchown(descriptor, owner.st_uid, owner.st_gid);
+        }
+        if (descriptor < 0 && errno == EEXIST)
+            descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0) return -1;
+        int locked = 0;
+        while ((locked = flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        // The lock holds only while the name still names the locked file: a session that
+        // saved meanwhile has put a new file there.
+        struct stat held, named;
+        if (locked == 0 && fstat(descriptor, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            return descriptor;
+        }
+        close(descriptor);
+        if (locked != 0) return -1;
     }
-    return true;
+    return -1;
+}
+
+// Saves the history as shells that share one history do: under the lock, the file is read
+// again, this session's new lines are added to it, the last history_size lines are kept, and
+// the whole is written at once (replace_host_file, which keeps the file's owner and mode).
+// Gives false when the history could not be saved; the file is then as it was.
+bool save_history(const std::string& path, const std::deque<std::string>& added) {
+    const int locked = lock_history(path);
+    if (locked < 0) return false;
+    History* merged = history_init();
+    std::FILE* in = merged == nullptr ? nullptr : fdopen(dup(locked), "r");
+    bool saved = false;
+    if (in != nullptr) {
+        HistEvent event;
+        history(merged, &event, H_SETSIZE, history_size);
+        history(merged, &event, H_SETUNIQUE, 1);
+        if (load_history(merged, path, in)) {
+            for (const std::string& line : added)
+                history(merged, &event, H_ENTER, line.c_str());
+            // The editor writes its form only to a file of the system (it sets the file's
+            // mode): one in memory, read back for the replacement.
+            const int memory = memfd_create("kef-history", MFD_CLOEXEC);
+            std::FILE* out = memory >= 0 ? fdopen(memory, "w+") : std::tmpfile();
+            if (out == nullptr && memory >= 0) close(memory);
+            std::string text;
+            if (out != nullptr && history(merged, &event, H_SAVE_FP, out) >= 0 &&
+                std::fflush(out) == 0) {
+                std::rewind(out);
+                char buffer[4096];
+                std::size_t got;
+                while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0)
+                    text.append(buffer, got);
+                saved =
+                    !std::ferror(out) && replace_host_file(path, text, 0600) == ReplaceStatus::done;
+            }
+            if (out != nullptr) std::fclose(out);
+        }
+        std::fclose(in);
+    }
+    if (merged != nullptr) history_end(merged);
+    close(locked);
+    return saved;
 }
 
 // The signals that stop or resize the terminal while a line is being edited. Their handler
@@ -140,7 +217,7 @@ class LibeditEditor final : public LineEditor {
         HistEvent event;
         history(history_, &event, H_SETSIZE, history_size);
         history(history_, &event, H_SETUNIQUE, 1);
-        if (!history_file_.empty()) history(history_, &event, H_LOAD, history_file_.c_str());
+        load_history_file();
         el_set(editor_, EL_CLIENTDATA, this);
         el_set(editor_, EL_EDITOR, "emacs");
         // A tab, typed or pasted, is part of the line as in a command file.
@@ -154,7 +231,7 @@ class LibeditEditor final : public LineEditor {
     }
 
     ~LibeditEditor() override {
-        if (added_ && !history_file_.empty()) save_history(history_, history_file_);
+        if (!added_.empty() && !history_file_.empty()) save_history(history_file_, added_);
         el_end(editor_);
         history_end(history_);
     }
@@ -196,6 +273,25 @@ class LibeditEditor final : public LineEditor {
     }
 
     static char* prompt_of(EditLine* editor) { return of(editor).prompt_.data(); }
+
+    // Loads the history of earlier sessions. A history file that exists but cannot be read is
+    // named once and left as it is: this session does not save its lines into it.
+    void load_history_file() {
+        if (history_file_.empty()) return;
+        std::FILE* in = std::fopen(history_file_.c_str(), "r");
+        if (in != nullptr) {
+            flock(fileno(in), LOCK_SH);  // not while another session writes it
+            const bool read = load_history(history_, history_file_, in);
+            std::fclose(in);
+            if (read) return;
+        } else if (errno == ENOENT) {
+            return;
+        }
+        std::fprintf(out_, "kef: %s: Verlauf kann nicht gelesen werden und bleibt, wie er ist.\n",
+                     history_file_.c_str());
+        std::fflush(out_);
+        history_file_.clear();
+    }
 
     // Waits until the descriptor has a byte to read (or its end, or an error): gives 1 then, 0
     // when another signal interrupted the wait, -1 when a signal that ends kef has arrived. The
@@ -285,7 +381,9 @@ class LibeditEditor final : public LineEditor {
         if (is_blank(line)) return;
         HistEvent event;
         history(history_, &event, H_ENTER, std::string(line).c_str());
-        added_ = true;
+        // Only the last history_size lines can reach the file.
+        if (added_.empty() || added_.back() != line) added_.emplace_back(line);
+        if (added_.size() > static_cast<std::size_t>(history_size)) added_.pop_front();
     }
 
     EditLine* editor_;
@@ -294,7 +392,7 @@ class LibeditEditor final : public LineEditor {
     std::FILE* out_;
     std::string history_file_;
     std::string prompt_;
-    bool added_ = false;
+    std::deque<std::string> added_;       // the lines this session added, for the save
     TerminalSignals* signals_ = nullptr;  // while a line is read
 };
 
