@@ -76,7 +76,7 @@ fuzz-build:
 
 fuzz: fuzz-build
 	cd $(FUZZ_DIR) && ./kef_fuzz $(FUZZ_PARALLEL) -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
-	    -max_len=8192 -rss_limit_mb=2048 -dict=../fuzz/kef.dict -artifact_prefix=found/ \
+	    -max_len=8192 -rss_limit_mb=2048 -dict=../fuzz/kef.dict -artifact_prefix=found/ -print_funcs=0 \
 	    $(FUZZ_CORPORA) > fuzz.log 2>&1; status=$$?; \
 	    grep -E '^#[0-9]+' fuzz.log | tail -n 1; tail -n 3 fuzz.log; \
 	    found=$$(ls found | grep -Ev '^fuzz-[0-9]+\.log$$' | wc -l); \
