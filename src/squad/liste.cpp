@@ -3,6 +3,7 @@
 #include "player/display.h"
 #include "text/csv.h"
 #include "text/cursor.h"
+#include "text/workbook.h"
 
 namespace kef {
 namespace {
@@ -50,12 +51,15 @@ std::string key_of(const PlayerRecord& player) {
     return key.name.empty() ? key.display : key.name;
 }
 
-void write_csv(const SquadList& squad, const ListeOptions& options, const CsvTarget& target,
-               Output& out) {
+// Writes the rows as a CSV file or a workbook, by the file's name.
+Outcome write_file(const SquadList& squad, const ListeOptions& options, const CsvTarget& target,
+                   Output& out) {
     const std::vector<SquadEntry> rows = sorted_squad(squad, options.order);
-    if (const auto name = export_csv(target, options.file, squad_csv_rows(rows), out)) {
-        out.print("%s: %zu Spieler geschrieben.\n", name->c_str(), rows.size());
-    }
+    std::string name;
+    const Outcome outcome = export_sheet(target, options.file, squad_sheet(rows), out, name);
+    if (outcome == Outcome::ok)
+        out.print("%s: %zu Spieler geschrieben.\n", name.c_str(), rows.size());
+    return outcome;
 }
 
 }  // namespace
@@ -68,40 +72,41 @@ ListeOptions parse_liste_options(std::string_view text) {
     return options;
 }
 
-void liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarget& target,
-                   Output& out, std::string_view rest) {
+Outcome liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarget& target,
+                      Output& out, std::string_view rest) {
     const ListeOptions options = parse_liste_options(rest);
     if (options.refused != '\0') {
         out.error("`%c': keine `liste'-Option\n", options.refused);
-        return;
+        return Outcome::refused;
     }
     if (const char letter = edit_letter_not_alone(options)) {
         out.error("`%c': nur ohne weitere Optionen\n", letter);
-        return;
+        return Outcome::refused;
     }
     if (options.remove) {
         if (!remove_from_squad(squad, current)) {
             out.error("%s: nicht in der Liste.\n", key_of(current).c_str());
+            return Outcome::refused;
         }
-        return;
+        return Outcome::ok;
     }
     if (options.clear) {
         squad.entries.clear();
-        return;
+        return Outcome::ok;
     }
     if (options.csv) {
         if (options.file.empty()) {
             out.error("`c': Dateiname fehlt\n");
-            return;
+            return Outcome::refused;
         }
-        write_csv(squad, options, target, out);
-        return;
+        return write_file(squad, options, target, out);
     }
     if (squad.entries.empty()) {
         out.print("Liste ist leer.\n");
-        return;
+        return Outcome::ok;
     }
     print_squad_table(out, sorted_squad(squad, options.order));
+    return Outcome::ok;
 }
 
 }  // namespace kef

@@ -4,8 +4,9 @@
 //     liste            the table, sorted by RV-Wert, highest first
 //     liste -N         sorted by NL-Wert (-G by GH-Wert, -R by RV-Wert)
 //     liste -c Datei   the same rows as a CSV file (default extension ".csv", completed
-//                      against the output name as `aus` completes it); -N, -G, -R choose
-//                      the order of its rows too
+//                      against the output name as `aus` completes it), or as a workbook
+//                      when the name ends in ".xlsx"; -N, -G, -R choose the order of its
+//                      rows too
 //     liste -e         removes the current player's row
 //     liste -l         empties the list
 //
@@ -19,6 +20,7 @@
 #include "player/record.h"
 #include "squad/squad_list.h"
 #include "text/csv.h"
+#include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
@@ -38,7 +40,7 @@ ListeOptions parse_liste_options(std::string_view text);
 
 // The handler of "liste": rest is the text behind the command word. current is the player
 // whose row -e removes. Every message goes to out.
-void liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarget& target,
-                   Output& out, std::string_view rest);
+Outcome liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarget& target,
+                      Output& out, std::string_view rest);
 
 }  // namespace kef

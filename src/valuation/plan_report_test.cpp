@@ -71,11 +71,20 @@ TEST_F(PlanCommand, EveryPrintedCellIsWhatWertPrints) {
         for (const PlayerRecord& player : players) {
             const std::vector<std::string> lines = lines_of(plan(player, params));
             ASSERT_GE(lines.size(), 5u);
-            const std::vector<std::string> headings = words_of(lines[3]);
+            std::vector<std::string> headings = words_of(lines[3]);
             ASSERT_EQ("Alter", headings.front());
             int marked = 0;
+            std::size_t cell_count = 0;
             for (std::size_t i = 4; i < lines.size() && !lines[i].starts_with("Am besten"); ++i) {
+                // A grid too wide for 80 columns goes on in a block of the next columns.
+                if (lines[i].empty() && i + 1 < lines.size()) {
+                    headings = words_of(lines[++i]);
+                    ASSERT_EQ("Alter", headings.front());
+                    continue;
+                }
+                ASSERT_LE(lines[i].size(), 80u) << lines[i];
                 const std::vector<std::string> cells = words_of(lines[i]);
+                cell_count += cells.size() - 1;
                 ASSERT_EQ(headings.size(), cells.size()) << lines[i];
                 const int n = cells[0] == "nie" ? never_trained : age_from_text(cells[0]);
                 for (std::size_t column = 1; column < cells.size(); ++column) {
@@ -91,6 +100,8 @@ TEST_F(PlanCommand, EveryPrintedCellIsWhatWertPrints) {
                 }
             }
             EXPECT_EQ(1, marked);
+            const PlanGrid grid = plan_grid(params, player);
+            EXPECT_EQ(static_cast<std::size_t>(grid.row_count * grid.column_count), cell_count);
         }
     }
 }
