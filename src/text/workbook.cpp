@@ -1,7 +1,6 @@
 #include "text/workbook.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <iterator>
 #include <utility>
 
+#include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/file_name.h"
 
@@ -95,9 +95,8 @@ bool is_workbook_name(std::string_view name) {
     constexpr std::string_view extension = ".xlsx";
     if (name.size() < extension.size()) return false;
     const std::string_view end = name.substr(name.size() - extension.size());
-    return std::equal(end.begin(), end.end(), extension.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == b;
-    });
+    return std::equal(end.begin(), end.end(), extension.begin(),
+                      [](char a, char b) { return ascii_lower(a) == b; });
 }
 
 #if KEF_HAVE_XLSXWRITER
