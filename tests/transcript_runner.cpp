@@ -192,9 +192,9 @@ std::vector<Case> parse_cases(const std::string& path) {
             if (next.kind == "file" || next.kind == "written") header >> next.name;
             for (const Section& earlier : cases.back().sections) {
                 if (earlier.kind == next.kind && earlier.name == next.name) {
-                    bad_case_file(
-                        path, number,
-                        "section `" + next.kind + " " + next.name + "' given twice in one case");
+                    const std::string named =
+                        next.name.empty() ? next.kind : next.kind + " " + next.name;
+                    bad_case_file(path, number, "section `" + named + "' given twice in one case");
                 }
             }
             flags.clear();
