@@ -238,24 +238,21 @@ std::optional<std::string> workbook_bytes(const Sheet&) {
 
 #endif
 
-Outcome export_sheet(const CsvTarget& target, std::string_view file_word, const Sheet& sheet,
-                     Output& out, std::string& name) {
+Exported export_sheet(const CsvTarget& target, const LineText& file_word, const Sheet& sheet,
+                      Output& out) {
     const FileName completed = export_file_name(target, file_word);
     const bool workbook = is_workbook_name(completed.shown);
     if (workbook && !workbooks_built()) {
-        out.error("%s: Arbeitsmappen schreibt dieses kef nicht (ohne libxlsxwriter gebaut).\n",
+        out.print("%s: Arbeitsmappen schreibt dieses kef nicht (ohne libxlsxwriter gebaut).\n",
                   completed.shown.c_str());
-        return Outcome::refused;
+        return {Outcome::refused, completed.shown};
     }
     const auto write = [&sheet, workbook](FileSystem& files, const std::string& host) {
         if (!workbook) return write_csv_file(files, host, csv_rows_of(sheet));
         const std::optional<std::string> bytes = workbook_bytes(sheet);
         return bytes ? replace_file(files, host, *bytes) : ReplaceStatus::cannot_write;
     };
-    const std::optional<std::string> written = export_file(target, completed, write, out);
-    if (!written) return Outcome::failed;
-    name = *written;
-    return Outcome::ok;
+    return export_file(target, completed, write, out);
 }
 
 }  // namespace kef

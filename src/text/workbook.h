@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "text/csv.h"
+#include "text/line.h"
 #include "text/outcome.h"
 #include "text/output.h"
 
@@ -78,10 +79,9 @@ std::optional<std::string> workbook_bytes(const Sheet& sheet);
 
 // A command's table export, as export_csv writes CSV: the file word is completed against the
 // target's reference name with ".csv"; a name ending in ".xlsx" is written as a workbook,
-// any other as CSV. On success name is the completed name and the outcome ok. A workbook name
-// in a kef without workbooks is refused with a message; a file that kef holds open or that
-// cannot be written fails with export_csv's messages.
-Outcome export_sheet(const CsvTarget& target, std::string_view file_word, const Sheet& sheet,
-                     Output& out, std::string& name);
+// any other as CSV. A workbook name in a kef without workbooks is refused with a message; a
+// file that kef holds open or that cannot be written fails with export_csv's messages.
+Exported export_sheet(const CsvTarget& target, const LineText& file_word, const Sheet& sheet,
+                      Output& out);
 
 }  // namespace kef

@@ -62,10 +62,12 @@ struct ExportSheet : ::testing::Test {
     }
 
     Outcome export_to(std::string_view word, std::string& name, std::string& printed) {
-        Outcome outcome = Outcome::ok;
-        printed = capture_output(
-            [&](Output& out) { outcome = export_sheet(target, word, sheet, out, name); });
-        return outcome;
+        Exported exported{Outcome::ok, ""};
+        printed = capture_output([&](Output& out) {
+            exported = export_sheet(target, LineText::as_is(word), sheet, out);
+        });
+        if (exported.outcome == Outcome::ok) name = exported.name;
+        return exported.outcome;
     }
 };
 

@@ -14,8 +14,6 @@
 namespace kef {
 namespace {
 
-// The report shows a player's display cut to this many characters, as `wert` does.
-constexpr std::size_t report_display_limit = 80;
 // Every line of the report fits an 80-column terminal.
 constexpr std::size_t report_columns = 80;
 // The row labels of the grid: "%-5s ".
@@ -70,20 +68,14 @@ std::string bar_of(int32_t value, int32_t widest) {
     return bar;
 }
 
-void apply_letter(PlanOptions& options, char letter) {
-    if (letter == 'c') {
-        options.csv = true;
-    } else if (options.refused == '\0') {
-        options.refused = letter;
-    }
-}
-
-Outcome write_file(const PlanGrid& grid, const PlanOptions& options, const CsvTarget& target,
+// Writes the grid as a CSV file or, for a name ending in ".xlsx", a workbook.
+Outcome write_file(const PlanGrid& grid, const LineText& file, const CsvTarget& target,
                    Output& out) {
-    std::string name;
-    const Outcome outcome = export_sheet(target, options.file, plan_sheet(grid), out, name);
-    if (outcome == Outcome::ok) out.print("%s: Plan geschrieben.\n", name.c_str());
-    return outcome;
+    const Exported exported = export_sheet(target, file, plan_sheet(grid), out);
+    if (exported.outcome == Outcome::ok) {
+        out.print("%s: Plan geschrieben.\n", exported.name.c_str());
+    }
+    return exported.outcome;
 }
 
 // The columns that a line of the value header and value line takes: the name and a tab, the
@@ -117,14 +109,6 @@ void print_wrapped(Output& out, std::string_view text, std::size_t indent) {
 }
 
 }  // namespace
-
-PlanOptions parse_plan_options(std::string_view text) {
-    PlanOptions options;
-    for_each_option_word(
-        text, [&options](char letter) { apply_letter(options, letter); },
-        [&options](std::string_view word) { take_csv_option_word(options, word); });
-    return options;
-}
 
 void print_plan_grid(Output& out, const PlanGrid& grid) {
     const int width = value_width(grid);
@@ -265,18 +249,14 @@ void print_plan_values(Output& out, const PlayerRecord& player, int32_t nl_value
 
 Outcome plan_command(const PlayerRecord& player, const Parameters& params,
                      const TradeValueTable& table, const CsvTarget& target, Output& out,
-                     std::string_view rest) {
-    const PlanOptions options = parse_plan_options(rest);
-    if (options.refused != '\0') {
-        out.error("`%c': keine `plan'-Option\n", options.refused);
-        return Outcome::refused;
-    }
-    if (options.csv && options.file.empty()) {
-        out.error("`c': Dateiname fehlt\n");
+                     const LineText& rest) {
+    const GivenOptions given = parse_options(plan_options, rest);
+    if (refuse_unknown_option(given, "plan", out) != Outcome::ok ||
+        refuse_missing_word(given, plan_options, out) != Outcome::ok) {
         return Outcome::refused;
     }
     const PlanGrid grid = plan_grid(params, player);
-    if (options.csv) return write_file(grid, options, target, out);
+    if (given.has('c')) return write_file(grid, given.word('c'), target, out);
     print_plan_values(out, player, nl_value_of(player), gh_value_now(table, params, player),
                       grid.best.summary.rv_value);
     print_plan_grid(out, grid);

@@ -22,6 +22,8 @@
 #include "player/record.h"
 #include "table/trade_table.h"
 #include "text/csv.h"
+#include "text/line.h"
+#include "text/options.h"
 #include "text/outcome.h"
 #include "text/output.h"
 #include "text/workbook.h"
@@ -29,14 +31,10 @@
 
 namespace kef {
 
-// What the text of one `plan` asks for.
-struct PlanOptions {
-    bool csv = false;
-    std::string_view file;  // the first other word after c (a part of the text); empty for none
-    char refused = '\0';    // the first character that is no option of `plan`
+// The options of `plan`.
+inline constexpr OptionSpec plan_options[] = {
+    {'c', OptionWord::required, "CSV-Datei"},
 };
-
-PlanOptions parse_plan_options(std::string_view text);
 
 // The parts of the report.
 void print_plan_grid(Output& out, const PlanGrid& grid);
@@ -59,9 +57,10 @@ Sheet plan_sheet(const PlanGrid& grid);
 // The header and the rows of the sheet as CSV rows.
 std::vector<CsvRow> plan_csv_rows(const PlanGrid& grid);
 
-// The handler of "plan": rest is the text behind the command word.
+// The handler of "plan": rest is the text behind the command word. A refusal gives refused,
+// a file that could not be written failed.
 Outcome plan_command(const PlayerRecord& player, const Parameters& params,
                      const TradeValueTable& table, const CsvTarget& target, Output& out,
-                     std::string_view rest);
+                     const LineText& rest);
 
 }  // namespace kef
