@@ -29,9 +29,12 @@ namespace kef {
 
 // The options of `liste`.
 inline constexpr OptionSpec liste_options[] = {
-    {'N', OptionWord::none, "nach NL-Wert"},      {'G', OptionWord::none, "nach GH-Wert"},
-    {'R', OptionWord::none, "nach RV-Wert"},      {'c', OptionWord::required, "CSV-Datei"},
-    {'e', OptionWord::none, "Spieler entfernen"}, {'l', OptionWord::none, "Liste leeren"},
+    {'N', OptionWord::none, "nach NL-Wert"},
+    {'G', OptionWord::none, "nach GH-Wert"},
+    {'R', OptionWord::none, "nach RV-Wert"},
+    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
+    {'e', OptionWord::none, "Spieler entfernen"},
+    {'l', OptionWord::none, "Liste leeren"},
 };
 
 // The handler of "liste": rest is the text behind the command word. current is the player

@@ -33,7 +33,7 @@ namespace kef {
 
 // The options of `plan`.
 inline constexpr OptionSpec plan_options[] = {
-    {'c', OptionWord::required, "CSV-Datei"},
+    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
 };
 
 // The parts of the report.
