@@ -219,5 +219,37 @@ TEST_F(PlanCommand, WritesTheGridAsCsv) {
     EXPECT_EQ(0u, files.files.count("voll.csv"));
 }
 
+// The columns a line takes on a terminal, its tabs stopping every 8 columns.
+std::size_t terminal_columns(const std::string& line) {
+    std::size_t columns = 0;
+    for (const char c : line)
+        columns = c == '\t' ? (columns / 8 + 1) * 8 : columns + 1;
+    return columns;
+}
+
+// Every line of the report fits 80 columns: a long name, the longest display (whose value
+// line, sales and sentence take the short display or break), and grids of wide values.
+TEST_F(PlanCommand, EveryLineFitsEightyColumns) {
+    PlayerRecord longest = player_with({-1, -1, 0, 0, 0}, 8, 20);
+    longest.name.set("Hans-Jürgen Müller-Lüdenscheid"_cp);
+    longest.percent = -16350;
+    longest.games_blocked = 32767;
+    longest.strength = {-1, -1, 5, 5, 5};
+    longest.dp = 32767;
+    longest.hs = 32767;
+    PlayerRecord costly = player_with({-1, -1, 6, 6, 6}, -1, 0);
+    costly.percent = 1000;
+    Parameters kader;
+    kader.geduld = 90;
+    for (const PlayerRecord& player : {longest, costly, player_with({6, -1, 0, 0, 0}, -1, 3)}) {
+        for (const Parameters& params : {Parameters{}, kader}) {
+            for (const std::string& line : lines_of(plan(player, params))) {
+                // The chart's blocks are one character each.
+                EXPECT_LE(terminal_columns(line), 80u) << line;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kef
