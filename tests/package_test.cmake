@@ -1,6 +1,7 @@
 # Builds the Debian package from a build tree and checks its file list and its control fields:
 #     cmake -DCPACK=cpack -DCONFIG=build/CPackConfig.cmake -DDIR=build/package-test
-#           -DDPKG_DEB=/usr/bin/dpkg-deb -DVERSION=1.13 -DLINE_EDITING=ON -P tests/package_test.cmake
+#           -DDPKG_DEB=/usr/bin/dpkg-deb -DVERSION=1.13 -DLINE_EDITING=ON -DWORKBOOKS=ON
+#           -P tests/package_test.cmake
 # Without dpkg-deb the package cannot be read: the test then says so and is skipped, or fails
 # under KEF_REQUIRE_ALL=1, as CI runs it.
 if(NOT DPKG_DEB)
@@ -49,5 +50,8 @@ if(NOT Package STREQUAL "kef" OR NOT Version STREQUAL "${VERSION}")
 endif()
 if(LINE_EDITING AND NOT Depends MATCHES "libedit")
   message(FATAL_ERROR "kef reads lines through libedit, but the package depends on: ${Depends}")
+endif()
+if(WORKBOOKS AND NOT Depends MATCHES "libxlsxwriter")
+  message(FATAL_ERROR "kef writes workbooks through libxlsxwriter, but the package depends on: ${Depends}")
 endif()
 message(STATUS "${packages}: the files and fields are as expected (depends: ${Depends})")
