@@ -54,18 +54,19 @@ clean:
 # alone in build-fuzz-speed (many more inputs an hour; replay what it finds in the other).
 # A run starts from the corpus kept in fuzz/corpus/, the inputs of the transcript cases and
 # what earlier runs of the same build found (its corpus/, kept between runs, where new inputs
-# go), so each run goes on where the last one stopped. With more than one job libFuzzer's fork
-# mode keeps FUZZ_JOBS workers busy for as long as asked and goes on past a crash. Crashes are
-# saved in found/, the log in fuzz.log, whose last status line is shown at the end; the run
-# fails when anything was found. `make fuzz-merge` then minimizes everything found into
-# fuzz/corpus/ (-merge=1) for a commit.
+# go), so each run goes on where the last one stopped. With more than one job, FUZZ_JOBS
+# workers fuzz that corpus side by side for the whole time, each taking up what the others
+# found once a minute (-reload=60: reading the corpus more often costs more than it brings).
+# Crashes are saved in found/, the logs in fuzz.log or fuzz-N.log, whose last status lines
+# are shown at the end with the sum of the executions; the run fails when anything was found.
+# `make fuzz-merge` then minimizes everything found into fuzz/corpus/ (-merge=1) for a commit.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_KIND ?= sanitize
 FUZZ_DIR = $(if $(filter speed,$(FUZZ_KIND)),build-fuzz-speed,build-fuzz)
 FUZZ_CMAKE = $(if $(filter speed,$(FUZZ_KIND)),-DKEF_FUZZ_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release,\
     -DKEF_FUZZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-FUZZ_PARALLEL = $(if $(filter-out 1,$(FUZZ_JOBS)),-fork=$(FUZZ_JOBS) -ignore_crashes=1)
+FUZZ_PARALLEL = $(if $(filter-out 1,$(FUZZ_JOBS)),-jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) -reload=60)
 FUZZ_CORPORA = corpus ../fuzz/corpus seeds
 
 fuzz-build:
@@ -75,11 +76,15 @@ fuzz-build:
 	./$(FUZZ_DIR)/transcript_runner --extract $(FUZZ_DIR)/seeds tests/transcripts/*.txt
 
 fuzz: fuzz-build
-	cd $(FUZZ_DIR) && ./kef_fuzz $(FUZZ_PARALLEL) -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
-	    -max_len=8192 -rss_limit_mb=2048 -dict=../fuzz/kef.dict -artifact_prefix=found/ -print_funcs=0 \
+	cd $(FUZZ_DIR) && rm -f fuzz.log fuzz-*.log && \
+	    ./kef_fuzz $(FUZZ_PARALLEL) -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=8192 \
+	    -rss_limit_mb=2048 -dict=../fuzz/kef.dict -artifact_prefix=found/ -print_funcs=0 \
 	    $(FUZZ_CORPORA) > fuzz.log 2>&1; status=$$?; \
-	    grep -E '^#[0-9]+' fuzz.log | tail -n 1; tail -n 3 fuzz.log; \
-	    found=$$(ls found | grep -Ev '^fuzz-[0-9]+\.log$$' | wc -l); \
+	    logs=$$(ls fuzz-*.log 2> /dev/null || echo fuzz.log); \
+	    for log in $$logs; do grep -E '^#[0-9]+' "$$log" | tail -n 1; done > last-lines; \
+	    cat last-lines; \
+	    awk '{ sub(/^#/, "", $$1); total += $$1 } END { print "executions:", total }' last-lines; \
+	    found=$$(ls found | wc -l); \
 	    if [ "$$found" -gt 0 ]; then echo "found/ holds $$found input(s) to look at"; exit 1; fi; \
 	    exit $$status
 
