@@ -16,6 +16,7 @@
 #include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
+#include "text/notes.h"
 #include "text/output.h"
 
 namespace kef {
@@ -158,6 +159,9 @@ void report_index_out_of_range(Output& out, const ParameterEntry& entry, std::st
 void report_expected(Output& out, const ParameterEntry& entry, std::string_view suffix,
                      std::string_view what);
 // "<subject>: <text>!"
+// When the cursor stands before text that is not the end of the value text (at_value_end), a
+// note that the text behind the value of entry was passed over.
+void note_ignored_text(Notes& notes, const ParameterEntry& entry, const Cursor& cursor);
 void report_failure(Output& out, const ParameterEntry& entry, std::string_view suffix,
                     std::string_view text);
 

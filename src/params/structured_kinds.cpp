@@ -101,8 +101,8 @@ bool read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor, P
 
 // The row entries, each read with "%*[:] %d%n" or else "%d%n": colons directly at the reading
 // point may stand before a number, a blank before a colon may not.
-void read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor, PlatzSequence& value,
-                     int& f) {
+void read_platz_rows(Output& out, Notes& notes, const ParameterEntry& entry, Cursor& cursor,
+                     PlatzSequence& value, int& f) {
     while (f < platz_head_words + value.length && !at_value_end(cursor)) {
         if (separator_closes_text(cursor, ":")) return;
         std::optional<ScannedInteger> number;
@@ -116,6 +116,7 @@ void read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor, P
         if (!store_platz_word(out, entry, number, value, f, entry.min, entry.max)) return;
         ++f;
     }
+    note_ignored_text(notes, entry, cursor);
 }
 
 using ShowRow = void (*)(const Parameters&, Output&, const ParameterEntry&, int);
@@ -164,7 +165,7 @@ void show_platz(const Parameters& params, Output& out, const ParameterEntry& ent
 
 // Reads the words of a Platz value from word f on: f comes from an index prefix ("[4]" starts
 // at the first row entry) or from a leading separator; length is read only when f is 0.
-RowToShow parse_platz(Parameters& params, Output& out, const ParameterEntry& entry,
+RowToShow parse_platz(Parameters& params, Output& out, Notes& notes, const ParameterEntry& entry,
                       std::string_view text) {
     PlatzSequence& value = value_of<PlatzSequence>(params, entry);
     const IndexPrefix prefix = parse_index_prefix(text);
@@ -200,7 +201,7 @@ RowToShow parse_platz(Parameters& params, Output& out, const ParameterEntry& ent
     if (value.start > value.length) value.start = value.length;
     if (value.repeat_from > value.length) value.repeat_from = value.length;
     if (read_platz_head(out, entry, cursor, value, f))
-        read_platz_rows(out, entry, cursor, value, f);
+        read_platz_rows(out, notes, entry, cursor, value, f);
     return whole_parameter;
 }
 
@@ -211,7 +212,7 @@ void show_staerke(const Parameters& params, Output& out, const ParameterEntry& e
 
 // Reads "%1[[] %d %1[],]%n", behind a "," the first column "%d %1[]]%n", then the row's
 // numbers. Once the row number is known, its row is shown, whatever failed.
-RowToShow parse_staerke(Parameters& params, Output& out, const ParameterEntry& entry,
+RowToShow parse_staerke(Parameters& params, Output& out, Notes& notes, const ParameterEntry& entry,
                         std::string_view text) {
     Cursor cursor(text);
     if (!cursor.take('[')) {
@@ -254,8 +255,8 @@ RowToShow parse_staerke(Parameters& params, Output& out, const ParameterEntry& e
         return row;
     }
     RoundInts& cells = value_of<StaerkeRows>(params, entry)[static_cast<std::size_t>(row)];
-    fill_values(out, entry, row_label(*number), cursor.rest(), cells, column_index(first_column),
-                active_length(params));
+    fill_values(out, notes, entry, row_label(*number), cursor.rest(), cells,
+                column_index(first_column), active_length(params));
     return row;
 }
 
@@ -267,7 +268,7 @@ void show_training(const Parameters& params, Output& out, const ParameterEntry& 
 // Reads "%1[[] %[intvxINTVX] %1[],]%n", behind a "," the first column "%d%1[]]%n" (no blank
 // before the "]"), then the row's numbers. The row is that of the age; a failure before the
 // row's numbers other than a missing "]" or "," behind the age shows the whole parameter.
-RowToShow parse_training(Parameters& params, Output& out, const ParameterEntry& entry,
+RowToShow parse_training(Parameters& params, Output& out, Notes& notes, const ParameterEntry& entry,
                          std::string_view text) {
     Cursor cursor(text);
     if (!cursor.take('[')) {
@@ -302,7 +303,7 @@ RowToShow parse_training(Parameters& params, Output& out, const ParameterEntry& 
         return row;
     }
     RoundInts& cells = value_of<TrainingRows>(params, entry)[static_cast<std::size_t>(row)];
-    fill_values(out, entry, label, cursor.rest(), cells, column_index(first_column),
+    fill_values(out, notes, entry, label, cursor.rest(), cells, column_index(first_column),
                 active_length(params));
     return row;
 }

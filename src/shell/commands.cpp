@@ -24,14 +24,16 @@ namespace {
 // switch the Session's streams and take it whole.
 
 void run_setze(Session& session, std::string_view rest) {
-    setze_command(session.params, session.output, rest);
+    Notes notes = session.notes();
+    setze_command(session.params, session.output, rest, notes);
 }
 
 // The valuation hands back what it valued, and the dispatch stores that as "Aktuell" and puts
 // it in the squad list.
 void run_wert(Session& session, std::string_view rest) {
+    Notes notes = session.notes();
     const WertResult result =
-        wert_command(session.player, session.params, session.table, session.output, rest);
+        wert_command(session.player, session.params, session.table, session.output, rest, notes);
     set_current_result(session.memory, result.nl_value, result.gh_value, result.summary);
     put_in_squad(session.squad, squad_entry_of(session.player, result));
 }
@@ -40,8 +42,19 @@ void run_hilfe(Session& session, std::string_view) {
     print_help(session.output);
 }
 
+// A name with a character that CP437 lacks shows it as "?"; the note says so.
+void note_lost_characters(Session& session, std::string_view name, Notes& notes) {
+    if (name.empty() || session.host_spelling_of(name) == host_spelling(session.charset, name)) {
+        return;
+    }
+    notes.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
+               static_cast<int>(name.size()), name.data());
+}
+
 void run_spieler(Session& session, std::string_view rest) {
-    enter_player(session.player, session.auto_names, session.params.ab_runde, rest);
+    Notes notes = session.notes();
+    enter_player(session.player, session.auto_names, session.params.ab_runde, rest, notes);
+    note_lost_characters(session, quoted_name_in(rest), notes);
 }
 
 void run_memory(Session& session, std::string_view rest) {
@@ -49,7 +62,8 @@ void run_memory(Session& session, std::string_view rest) {
 }
 
 void run_kauf(Session& session, std::string_view rest) {
-    kauf_command(session.memory, session.output, rest);
+    Notes notes = session.notes();
+    kauf_command(session.memory, session.output, rest, notes);
 }
 
 // Where `liste -c` and `plan -c` write: the file name is completed against the output name, as

@@ -18,6 +18,7 @@
 #include "table/trade_table.h"
 #include "text/file_name.h"
 #include "text/files.h"
+#include "text/notes.h"
 #include "text/output.h"
 #include "value_memory/memory.h"
 
@@ -62,6 +63,11 @@ class Session {
     ErrorCount errors;
     // Option -e: the first command that reports an error ends the program with status 2.
     bool stop_on_error = false;
+    // Notes on input that a command passed over go to the console's error stream: at an
+    // interactive terminal, with -w, and under -e (where each note is an error).
+    bool give_notes = false;
+    // The notes of one command: written when give_notes, else none.
+    Notes notes() { return give_notes ? Notes(console_err) : Notes(); }
     Output console_out;  // the console's standard output
     Output console_err;  // the console's error stream
 

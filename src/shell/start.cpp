@@ -1,6 +1,7 @@
 #include "shell/start.h"
 
 #include "console/signals.h"
+#include "console/terminal.h"
 #include "shell/commands.h"
 #include "shell/loop.h"
 #include "shell/redirect.h"
@@ -19,6 +20,8 @@ struct StartStep {
     enum class Kind {
         version,            // -V: the version lines on the console
         usage,              // -h: the usage text; the start ends with status 0
+        help,               // --help: the usage text on standard output; status 0
+        version_only,       // --version: the version lines; the start ends with status 0
         unknown_option,     // the option error line for the group, the usage text, status 1
         missing_file_name,  // -d without a file name: its message, the usage text, status 1
         durch_file,         // -d and a file: `durch` with it, then its loop
@@ -37,6 +40,7 @@ struct CommandLine {
     bool interactive = true;     // off after -z
     bool table_given = false;    // an argument named a ".dat" file, loaded or not
     bool stop_on_error = false;  // -e: the first error ends the program, wherever -e stands
+    bool notes = false;          // -w: notes on passed-over input also without a terminal
 };
 
 // Goes through the arguments from left to right. Each letter of an option group is an option;
@@ -50,15 +54,16 @@ CommandLine collect_arguments(const std::vector<DecodedLine>& arguments) {
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const DecodedLine& decoded = arguments[index];
         const std::string& argument = decoded.text;
-        // The two long options that every program answers. Any other argument that begins
-        // with "--" stays an option group, whose letter "-" is unknown.
+        // The two long options that every program answers, each on standard output and
+        // ending the start. Any other argument that begins with "--" stays an option group,
+        // whose letter "-" is unknown.
         if (argument == "--help") {
-            add(StartStep::Kind::usage);
+            add(StartStep::Kind::help);
             return line;
         }
         if (argument == "--version") {
-            add(StartStep::Kind::version);
-            continue;
+            add(StartStep::Kind::version_only);
+            return line;
         }
         if (!argument.starts_with("-")) {
             if (argument.find(".dat") != std::string::npos) {
@@ -79,6 +84,9 @@ CommandLine collect_arguments(const std::vector<DecodedLine>& arguments) {
                     break;
                 case 'e':
                     line.stop_on_error = true;
+                    break;
+                case 'w':
+                    line.notes = true;
                     break;
                 case 'h':
                     add(StartStep::Kind::usage);
@@ -150,6 +158,10 @@ bool stopped_at_argument(Session& session, unsigned long long errors_before,
 // Runs the steps in their order, then, unless -z, the keyboard loop. Returns the exit status.
 int run_arguments(Session& session, const CommandLine& line) {
     session.stop_on_error = line.stop_on_error;
+    // At a terminal nobody relies on the bytes of the error stream, so notes are always given
+    // there; elsewhere only when asked for, and under -e, where each is an error.
+    const bool at_terminal = session.terminal != nullptr && session.terminal->interactive();
+    session.give_notes = line.notes || line.stop_on_error || at_terminal;
     for (const StartStep& step : line.steps) {
         const std::size_t depth = session.input_stack.size();
         const unsigned long long errors_before = session.errors.messages;
@@ -159,6 +171,12 @@ int run_arguments(Session& session, const CommandLine& line) {
                 break;
             case StartStep::Kind::usage:
                 return print_usage(session, 0);
+            case StartStep::Kind::help:
+                write_usage(session.console_out);
+                return 0;
+            case StartStep::Kind::version_only:
+                print_version(session.console_out);
+                return 0;
             case StartStep::Kind::unknown_option:
                 session.console_err.error("kef: unbekannte Option `%s'\n", step.argument.c_str());
                 return print_usage(session, 1);
@@ -213,9 +231,8 @@ int run_arguments(Session& session, const CommandLine& line) {
 
 }  // namespace
 
-int print_usage(Session& session, int status) {
-    Output& err = session.console_err;
-    err.print("Aufruf: %s %s\n\n", "kef", " [-Vhz] [-d Datei]... [GHW-Tab\".dat\" | Datei]...");
+void write_usage(Output& err) {
+    err.print("Aufruf: %s %s\n\n", "kef", " [-Vehwz] [-d Datei]... [GHW-Tab\".dat\" | Datei]...");
     err.print("%s\n\n", "Berechne Handelswerte von Kickora-Spielern.");
     err.print("%s\n",
               "Optionen:\n"
@@ -223,11 +240,16 @@ int print_usage(Session& session, int status) {
               "-h \t\tgibt diese Gebrauchsanweisung aus und beendet kef.\n"
               "-z \t\tbeendet kef sofort nach Bearbeiten der Befehlszeile.\n"
               "-e \t\tbeendet kef beim ersten Fehler mit Status 2.\n"
+              "-w \t\tgibt Hinweise auf übergangene Eingaben auch ohne Terminal aus.\n"
               "-d Datei \tführt `durch Datei' aus.\n"
               "Dateien:\n"
               "GHW-Tab.dat \tliest `GHW-Tab.dat' als Handelswert-Tabelle.\n"
               "Datei \t\tliest `Datei.kef' als kef-Befehle.\n"_cp);
     err.flush();
+}
+
+int print_usage(Session& session, int status) {
+    write_usage(session.console_err);
     return status;
 }
 

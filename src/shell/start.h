@@ -7,6 +7,7 @@
 
 namespace kef {
 
+class Output;
 class Session;
 
 // Collects what the arguments (without the program name) ask for, runs it in their order and
@@ -18,5 +19,7 @@ int run_program(Session& session, const std::vector<std::string>& arguments);
 
 // Writes the usage text to the console's error stream and returns status.
 int print_usage(Session& session, int status);
+// Writes the usage text to out.
+void write_usage(Output& out);
 
 }  // namespace kef

@@ -1,0 +1,24 @@
+#include "text/notes.h"
+
+#include <cstdarg>
+#include <string>
+
+namespace kef {
+
+void Notes::note(const char* format, ...) {
+    if (out_ == nullptr) return;
+    std::string text = "Hinweis: ";
+    std::va_list args;
+    va_start(args, format);
+    append_vformat(text, format, args);
+    va_end(args);
+    text += '\n';
+    // The bytes as they are (an item may hold any byte), counted as an error, so that -e ends
+    // the run at the note.
+    out_->write(text);
+    out_->error("%s", "");
+    out_->flush();
+    given_ = true;
+}
+
+}  // namespace kef
