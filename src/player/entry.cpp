@@ -311,8 +311,8 @@ void note_refused_name(NameRefusal refusal, const PlayerRecord& player, Notes& n
     constexpr const char* taken_over = "übernommen"_cp;
     const std::string kept = player_display_short(player);
     if (refusal == NameRefusal::too_long) {
-        notes.note("Zeile nicht %s, Name länger als %zu Zeichen; der Spieler bleibt %s.",
-                   taken_over, PlayerName::capacity, kept.c_str());
+        notes.note("Zeile nicht %s, Name %s als %zu Zeichen; der Spieler bleibt %s.", taken_over,
+                   "länger"_cp, PlayerName::capacity, kept.c_str());
     } else {
         notes.note("Zeile nicht %s, Name ohne %s; der Spieler bleibt %s.", taken_over,
                    "schließendes Anführungszeichen"_cp, kept.c_str());
