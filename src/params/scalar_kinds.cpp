@@ -107,9 +107,10 @@ RowToShow parse_yes_no(Parameters& params, Output& out, Notes& notes, const Para
                        std::string_view text) {
     std::string word;
     Cursor cursor(text);
-    for (; is_ascii_letter(cursor.peek()); cursor.advance()) {
-        if (word.size() < 4) word.push_back(ascii_lower(cursor.peek()));
-    }
+    // Letters beyond the fourth are passed over: the note names them from there.
+    for (; is_ascii_letter(cursor.peek()) && word.size() < 4; cursor.advance())
+        word.push_back(ascii_lower(cursor.peek()));
+
     const auto found =
         std::find_if(yes_no_words.begin(), yes_no_words.end(),
                      [&](std::string_view yes_no) { return yes_no.starts_with(word); });

@@ -120,8 +120,13 @@ void read_level(PlayerRecord& player, Cursor& cursor) {
 }
 
 // The text of the item that begins at cursor and ends at probe, as typed.
-std::string item_text(const Cursor& cursor, const Cursor& probe) {
-    return std::string(cursor.rest().substr(0, probe.pos() - cursor.pos()));
+std::string_view item_text(const Cursor& cursor, const Cursor& probe) {
+    return cursor.rest().substr(0, probe.pos() - cursor.pos());
+}
+
+// The item as typed, for a note's "%.*s".
+int shown_size(std::string_view item) {
+    return static_cast<int>(item.size());
 }
 
 // "> n": a level limit from the level up to 20. A refused number is consumed all the same.
@@ -133,8 +138,9 @@ bool read_level_limit(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     if (*limit >= player.level && *limit <= 20) {
         player.level_limit = static_cast<int16_t>(*limit);
     } else {
-        notes.note("`%s' ist keine Stufengrenze von %d bis 20 und wurde %s.",
-                   item_text(cursor, probe).c_str(), player.level, passed_over);
+        const std::string_view item = item_text(cursor, probe);
+        notes.note("`%.*s' ist keine Stufengrenze von %d bis 20 und wurde %s.", shown_size(item),
+                   item.data(), player.level, passed_over);
     }
     cursor = probe;
     return true;
@@ -164,8 +170,9 @@ bool read_factor(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     probe.skip_space();
     if (!probe.take(']')) return false;
     if (!accepted) {
-        notes.note("`%s' ist kein Trainingsfaktor bis 10 und wurde %s.",
-                   item_text(cursor, probe).c_str(), passed_over);
+        const std::string_view item = item_text(cursor, probe);
+        notes.note("`%.*s' ist kein Trainingsfaktor bis 10 und wurde %s.", shown_size(item),
+                   item.data(), passed_over);
     }
     cursor = probe;
     return true;
@@ -182,8 +189,9 @@ bool read_games_blocked(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     probe.skip_space();
     if (!probe.take(')')) return false;
     if (*n < 0) {
-        notes.note("`%s' ist keine Zahl gesperrter Spiele und wurde %s.",
-                   item_text(cursor, probe).c_str(), passed_over);
+        const std::string_view item = item_text(cursor, probe);
+        notes.note("`%.*s' ist keine Zahl gesperrter Spiele und wurde %s.", shown_size(item),
+                   item.data(), passed_over);
     }
     cursor = probe;
     return true;
@@ -243,8 +251,7 @@ bool read_count_item(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     } else if (word == "HS" && n >= 0) {
         player.hs = n;
     } else if (!word.empty() && word.front() == '*') {
-        const std::string item = item_text(cursor, probe);
-        set_strengths(player, n, std::string_view(word).substr(1), item, notes);
+        set_strengths(player, n, std::string_view(word).substr(1), item_text(cursor, probe), notes);
     } else {
         return false;
     }
@@ -296,14 +303,16 @@ void note_unread(const PartEnds& ends, const Cursor& cursor, Notes& notes) {
     std::string_view unread = cursor.rest();
     while (!unread.empty() && scan_space.find(unread.back()) != std::string_view::npos)
         unread.remove_suffix(1);
+    while (!unread.empty() && scan_space.find(unread.front()) != std::string_view::npos)
+        unread.remove_prefix(1);
     if (unread.empty()) return;
-    const std::string item(unread.substr(0, unread.find_first_of(item_ends)));
+    const std::string_view item = unread.substr(0, unread.find_first_of(item_ends));
     const char* what = what_it_is_not(ends, cursor.pos(), item);
     if (item.size() == unread.size()) {
-        notes.note("`%s' %s und wurde %s.", item.c_str(), what, passed_over);
+        notes.note("`%.*s' %s und wurde %s.", shown_size(item), item.data(), what, passed_over);
     } else {
-        notes.note("`%s' %s; `%.*s' wurde %s.", item.c_str(), what, static_cast<int>(unread.size()),
-                   unread.data(), passed_over);
+        notes.note("`%.*s' %s; `%.*s' wurde %s.", shown_size(item), item.data(), what,
+                   shown_size(unread), unread.data(), passed_over);
     }
 }
 

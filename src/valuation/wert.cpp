@@ -88,7 +88,8 @@ WertOptions parse_wert_options(std::string_view text, Notes& notes) {
     std::string passed;
     const auto note_passed = [&] {
         if (passed.empty()) return;
-        notes.note("`%s' ist weder Zahl noch Option und wurde %s.", passed.c_str(), passed_over);
+        notes.note("`%.*s' ist weder Zahl noch Option und wurde %s.",
+                   static_cast<int>(passed.size()), passed.data(), passed_over);
         passed.clear();
     };
     while (!cursor.at_end()) {
@@ -107,8 +108,9 @@ WertOptions parse_wert_options(std::string_view text, Notes& notes) {
                    std::string_view(" \t\n").find(cursor.peek()) == std::string_view::npos) {
                 if (!apply_option_letter(options, cursor.peek()) &&
                     scan_space.find(cursor.peek()) == std::string_view::npos) {
-                    notes.note("`%c' in `%s' ist keine Option von wert und wurde %s.",
-                               cursor.peek(), std::string(group_at(text, start)).c_str(),
+                    const std::string_view group = group_at(text, start);
+                    notes.note("`%c' in `%.*s' ist keine Option von wert und wurde %s.",
+                               cursor.peek(), static_cast<int>(group.size()), group.data(),
                                passed_over);
                 }
                 cursor.advance();
