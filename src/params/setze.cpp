@@ -25,9 +25,9 @@ void list_row_parameters(const Parameters& params, Output& out) {
     }
 }
 
-void setze_command(Parameters& params, Output& out, std::string_view rest) {
+Outcome setze_command(Parameters& params, Output& out, std::string_view rest) {
     Notes none;
-    setze_command(params, out, rest, none);
+    return setze_command(params, out, rest, none);
 }
 
 Outcome setze_command(Parameters& params, Output& out, std::string_view rest, Notes& notes) {
@@ -49,14 +49,15 @@ Outcome setze_command(Parameters& params, Output& out, std::string_view rest, No
     }
     const ParameterEntry* entry = find_parameter(word);
     if (entry == nullptr) {
-        out.error("%.*s: unbekannter Parameter.\n", static_cast<int>(word.size()), word.data());
+        out.print("%.*s: unbekannter Parameter.\n", static_cast<int>(word.size()), word.data());
         return Outcome::refused;
     }
     const ParameterKind& kind = kind_of(*entry);
     RowToShow row = whole_parameter;
-    if (!value_text.empty()) row = kind.parse(params, out, notes, *entry, value_text);
+    ParseReport report{out, Outcome::ok, notes};
+    if (!value_text.empty()) row = kind.parse(params, report, *entry, value_text);
     kind.show(params, out, *entry, row);
-    return notes.outcome();
+    return worse(report.outcome, report.notes.outcome());
 }
 
 }  // namespace kef

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "params/parameter_table.h"
-#include "params/setze_fixture.h"
 #include "testing/capture.h"
+#include "testing/setze_fixture.h"
 #include "text/cp437.h"
 
 namespace kef {

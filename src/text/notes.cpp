@@ -13,10 +13,8 @@ void Notes::note(const char* format, ...) {
     append_vformat(text, format, args);
     va_end(args);
     text += '\n';
-    // The bytes as they are (an item may hold any byte), counted as an error, so that -e ends
-    // the run at the note.
+    // The bytes as they are: an item may hold any byte.
     out_->write(text);
-    out_->error("%s", "");
     out_->flush();
     given_ = true;
 }

@@ -12,8 +12,6 @@
 namespace kef {
 namespace {
 
-// The report shows a player's display cut to this many characters.
-constexpr std::size_t report_display_limit = 80;
 // The end of the notes: what kef did with the text.
 constexpr const char* passed_over = "übergangen"_cp;
 
