@@ -300,6 +300,7 @@ const char* what_it_is_not(const PartEnds& ends, std::size_t stop, std::string_v
 
 // The note on the text that the entry did not read, from its first item on.
 void note_unread(const PartEnds& ends, const Cursor& cursor, Notes& notes) {
+    if (!notes.enabled()) return;
     std::string_view unread = cursor.rest();
     while (!unread.empty() && scan_space.find(unread.back()) != std::string_view::npos)
         unread.remove_suffix(1);
@@ -317,6 +318,7 @@ void note_unread(const PartEnds& ends, const Cursor& cursor, Notes& notes) {
 }
 
 void note_refused_name(NameRefusal refusal, const PlayerRecord& player, Notes& notes) {
+    if (!notes.enabled()) return;
     constexpr const char* taken_over = "übernommen"_cp;
     const std::string kept = player_display_short(player);
     if (refusal == NameRefusal::too_long) {

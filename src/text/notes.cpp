@@ -13,7 +13,6 @@ void Notes::note(const char* format, ...) {
     append_vformat(text, format, args);
     va_end(args);
     text += '\n';
-    // The bytes as they are: an item may hold any byte.
     out_->write(text);
     out_->flush();
     given_ = true;
