@@ -240,6 +240,8 @@ TEST(Setze, TextBehindAValueGetsANote) {
         EXPECT_EQ("Hinweis: " + std::string(note) + " wurde übergangen.\n", noted) << line;
         EXPECT_EQ(Outcome::noted, outcome) << line;
     }
+    EXPECT_EQ("Hinweis: `[12] 5' wurde übergangen: T-Platz hat nur 11 Stellen.\n",
+              setze_notes("T-Platz [12] 5").first);
     // A value read to its end, a parameter shown, a refused value: no note.
     for (const char* line : {"Geduld 50 \t", "GHW-Extra nein", "Spiele [10] 2 3", "T-Platz (3)",
                              "Stärke [1] 1 2 3 4 5 6 7 8 9 10 11", "Geduld", "", "Geduld x y"}) {
