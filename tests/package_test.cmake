@@ -2,7 +2,7 @@
 # has lintian check it by Debian's rules:
 #     cmake -DCPACK=cpack -DCONFIG=build/CPackConfig.cmake -DDIR=build/package-test
 #           -DDPKG_DEB=/usr/bin/dpkg-deb -DLINTIAN=/usr/bin/lintian -DVERSION=1.13
-#           -DLINE_EDITING=ON -P tests/package_test.cmake
+#           -DLINE_EDITING=ON -DWORKBOOKS=ON -P tests/package_test.cmake
 # Without dpkg-deb the package cannot be read, without lintian not checked by the rules: the
 # test then says so and is skipped, or fails under KEF_REQUIRE_ALL=1, as CI runs it.
 function(skip_for_missing what how)
@@ -53,6 +53,9 @@ if(NOT Package STREQUAL "kef" OR NOT Version STREQUAL "${VERSION}")
 endif()
 if(LINE_EDITING AND NOT Depends MATCHES "libedit")
   message(FATAL_ERROR "kef reads lines through libedit, but the package depends on: ${Depends}")
+endif()
+if(WORKBOOKS AND NOT Depends MATCHES "libxlsxwriter")
+  message(FATAL_ERROR "kef writes workbooks through libxlsxwriter, but the package depends on: ${Depends}")
 endif()
 message(STATUS "${packages}: the files and fields are as expected (depends: ${Depends})")
 

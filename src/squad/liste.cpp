@@ -3,6 +3,7 @@
 #include "player/display.h"
 #include "text/csv.h"
 #include "text/cursor.h"
+#include "text/workbook.h"
 
 namespace kef {
 namespace {
@@ -32,10 +33,11 @@ std::string key_of(const PlayerRecord& player) {
     return key.name.empty() ? key.display : key.name;
 }
 
-Outcome write_csv(const SquadList& squad, SquadOrder order, const LineText& file,
-                  const CsvTarget& target, Output& out) {
+// Writes the rows as a CSV file or, for a name ending in ".xlsx", a workbook.
+Outcome write_file(const SquadList& squad, SquadOrder order, const LineText& file,
+                   const CsvTarget& target, Output& out) {
     const std::vector<SquadEntry> rows = sorted_squad(squad, order);
-    const Exported exported = export_csv(target, file, squad_csv_rows(rows), out);
+    const Exported exported = export_sheet(target, file, squad_sheet(rows), out);
     if (exported.outcome == Outcome::ok) {
         out.print("%s: %zu Spieler geschrieben.\n", exported.name.c_str(), rows.size());
     }
@@ -64,7 +66,7 @@ Outcome liste_command(SquadList& squad, const PlayerRecord& current, const CsvTa
         return Outcome::ok;
     }
     if (refuse_missing_word(given, liste_options, out) != Outcome::ok) return Outcome::refused;
-    if (given.has('c')) return write_csv(squad, order_of(given), given.word('c'), target, out);
+    if (given.has('c')) return write_file(squad, order_of(given), given.word('c'), target, out);
     if (squad.entries.empty()) {
         out.print("Liste ist leer.\n");
         return Outcome::ok;
