@@ -25,18 +25,20 @@ namespace {
 // and `durch` switch the streams and take them whole.
 
 Outcome run_setze(Session& session, const LineText& rest) {
-    return setze_command(session.bench.params, session.streams.out(), rest.text());
+    Notes notes = session.notes();
+    return setze_command(session.bench.params, session.streams.out(), rest.text(), notes);
 }
 
 // The valuation hands back what it valued, and the dispatch stores that as "Aktuell" and puts
 // it in the squad list.
 Outcome run_wert(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
-    const WertResult result =
-        wert_command(bench.player, bench.params, bench.table, session.streams.out(), rest.text());
+    Notes notes = session.notes();
+    const WertResult result = wert_command(bench.player, bench.params, bench.table,
+                                           session.streams.out(), rest.text(), notes);
     set_current_result(bench.memory, result.nl_value, result.gh_value, result.summary);
     put_in_squad(bench.squad, squad_entry_of(bench.player, result));
-    return Outcome::ok;
+    return notes.outcome();
 }
 
 Outcome run_hilfe(Session& session, const LineText&) {
@@ -44,10 +46,23 @@ Outcome run_hilfe(Session& session, const LineText&) {
     return Outcome::ok;
 }
 
+// A name with a character that CP437 lacks shows it as "?"; the note says so.
+void note_lost_characters(const Streams& streams, const LineText& rest, Notes& notes) {
+    const std::string_view name = quoted_name_in(rest.text());
+    if (name.empty()) return;
+    const LineText typed =
+        rest.substr(static_cast<std::size_t>(name.data() - rest.text().data()), name.size());
+    if (typed.host() == host_spelling(streams.charset(), name)) return;
+    notes.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
+               static_cast<int>(name.size()), name.data());
+}
+
 Outcome run_spieler(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
-    enter_player(bench.player, bench.auto_names, bench.params.ab_runde, rest.text());
-    return Outcome::ok;
+    Notes notes = session.notes();
+    enter_player(bench.player, bench.auto_names, bench.params.ab_runde, rest.text(), notes);
+    note_lost_characters(session.streams, rest, notes);
+    return notes.outcome();
 }
 
 Outcome run_memory(Session& session, const LineText& rest) {
@@ -55,8 +70,8 @@ Outcome run_memory(Session& session, const LineText& rest) {
 }
 
 Outcome run_kauf(Session& session, const LineText& rest) {
-    kauf_command(session.bench.memory, session.streams.out(), rest.text());
-    return Outcome::ok;
+    Notes notes = session.notes();
+    return kauf_command(session.bench.memory, session.streams.out(), rest.text(), notes);
 }
 
 // Where `liste -c` and `plan -c` write: the file name is completed against the output name, as

@@ -18,7 +18,8 @@ namespace kef {
 // kef.
 int run_program(Streams& streams, const std::vector<std::string>& arguments);
 
-// Writes the usage text to err (the console's error stream) and returns status.
+// Writes the usage text to err (the console's error stream, or its standard output for
+// --help) and returns status.
 int print_usage(Output& err, int status);
 
 }  // namespace kef
