@@ -171,13 +171,13 @@ class SignalsHeld {
     sigset_t before_;
 };
 
-// A name beside path that no file has yet, for attempt 0, 1, ...
+// A name beside path that no file is likely to have, another for each attempt: the process
+// and the clock's nanoseconds tell it apart from the names of other runs (a name that is
+// taken after all calls for the next attempt).
 std::string unique_name(const std::string& path, unsigned attempt) {
-    static unsigned long long counter = 0;
     const auto now = static_cast<unsigned long long>(
         std::chrono::steady_clock::now().time_since_epoch().count());
-    return path + ".kef-" + std::to_string(getpid()) + "-" +
-           std::to_string((now ^ (++counter << 20)) % 1000000007ULL + attempt);
+    return path + ".kef-" + std::to_string(getpid()) + "-" + std::to_string(now + attempt);
 }
 
 // Writes bytes into the file path itself, which keeps what it is; a regular file is cut to
