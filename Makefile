@@ -88,11 +88,15 @@ fuzz: fuzz-build
 	    if [ "$$found" -gt 0 ]; then echo "found/ holds $$found input(s) to look at"; exit 1; fi; \
 	    exit $$status
 
+# The merge keeps the fewest inputs that reach every edge of the code (-use_counters=0: how
+# often an edge runs does not count, which keeps the corpus at a few hundred inputs); what the
+# build's own corpus held is then in fuzz/corpus/, and that folder starts empty again.
 fuzz-merge: fuzz-build
 	rm -rf $(FUZZ_DIR)/merged && mkdir -p $(FUZZ_DIR)/merged
-	cd $(FUZZ_DIR) && ./kef_fuzz -merge=1 -timeout=10 -max_len=8192 -rss_limit_mb=2048 \
-	    merged $(FUZZ_CORPORA)
-	rm -rf fuzz/corpus && mv $(FUZZ_DIR)/merged fuzz/corpus
+	cd $(FUZZ_DIR) && ./kef_fuzz -merge=1 -use_counters=0 -timeout=10 -max_len=8192 \
+	    -rss_limit_mb=2048 merged $(FUZZ_CORPORA)
+	rm -rf fuzz/corpus $(FUZZ_DIR)/corpus && mv $(FUZZ_DIR)/merged fuzz/corpus
+	mkdir -p $(FUZZ_DIR)/corpus
 	@echo "fuzz/corpus: $$(ls fuzz/corpus | wc -l) inputs"
 
 # Line and branch coverage of src/ over every test (needs gcovr: apt install gcovr).
