@@ -1,6 +1,7 @@
 // kef: computes what a player is worth. The whole program runs in one Session over the
 // console, as the terminal seam sets it up, and the real file system.
 #include <cstdio>
+#include <cstdlib>
 
 #include "console/signals.h"
 #include "console/terminal.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         session.terminal = &terminal;
         session.charset = terminal.charset();
         session.console_files = {stdin, stdout, stderr};
+        session.database_medium = kef::DatabaseMedium::host_files;
+        session.clock = kef::clock_from_environment(std::getenv("KEF_TIME"));
         status = kef::run_program(session, terminal.arguments(argc, argv));
     }  // every file closed, the console written out, the history saved
     std::fflush(nullptr);

@@ -9,6 +9,8 @@
 #include "shell/redirect.h"
 #include "shell/session.h"
 #include "shell/version.h"
+#include "squad/chronik.h"
+#include "squad/command_file.h"
 #include "squad/liste.h"
 #include "table/trade_table.h"
 #include "text/ascii.h"
@@ -33,7 +35,9 @@ void run_wert(Session& session, std::string_view rest) {
     const WertResult result =
         wert_command(session.player, session.params, session.table, session.output, rest);
     set_current_result(session.memory, result.nl_value, result.gh_value, result.summary);
-    put_in_squad(session.squad, squad_entry_of(session.player, result));
+    SquadEntry entry = squad_entry_of(session.player, result);
+    entry.wert_words = wert_words(parse_wert_options(rest));
+    put_in_squad(session.squad, entry);
 }
 
 void run_hilfe(Session& session, std::string_view) {
@@ -60,10 +64,23 @@ CsvTarget csv_target(Session& session) {
             [&session](std::string_view word) { return session.host_spelling_of(word); }};
 }
 
-// `liste` with the current player and the squad list.
+// Where the squad's database and command file go: beside the CSV files, in the Session's
+// medium, dated by its clock.
+SquadStoreTarget store_target(Session& session, const CsvTarget& files) {
+    return {files, session.database_medium, session.clock, session.charset == Charset::utf8};
+}
+
+// `liste` with the current player, the squad list and the model it was valued under.
 void run_liste(Session& session, std::string_view rest) {
     const CsvTarget target = csv_target(session);
-    liste_command(session.squad, session.player, target, session.output, rest);
+    liste_command(session.squad, session.player, {session.params, session.table},
+                  store_target(session, target), session.output, rest);
+}
+
+// `chronik` with the current player.
+void run_chronik(Session& session, std::string_view rest) {
+    const CsvTarget target = csv_target(session);
+    chronik_command(session.player, store_target(session, target), session.output, rest);
 }
 
 // `plan` with the current player, the parameters and the table.
@@ -107,6 +124,7 @@ constexpr CommandEntry rows[] = {
     {"=",       1, "",                                  run_setze},
     {"?",       1, "",                                  run_hilfe},
     {"aus",     1, "Ausgabe umleiten",                  aus_command},
+    {"chronik", 1, "Werte aus der Kader-Datenbank",     run_chronik},
     {"durch",   1, "Ein- und Ausgabe umleiten",         run_durch},
     {"echo",    2, "Text ausgeben",                     run_echo},
     {"ein",     2, "Eingabe umleiten",                  run_ein},
@@ -144,6 +162,7 @@ constexpr std::string_view overview[] = {
     "ende",
     "liste",
     "plan",
+    "chronik",
 };
 // clang-format on
 

@@ -14,6 +14,8 @@
 #include "params/parameters.h"
 #include "player/entry.h"
 #include "player/record.h"
+#include "squad/clock.h"
+#include "squad/squad_file.h"
 #include "squad/squad_list.h"
 #include "table/trade_table.h"
 #include "text/file_name.h"
@@ -98,6 +100,10 @@ class Session {
     TradeValueTable table = builtin_trade_value_table;
     ValueMemory memory;
     SquadList squad;  // the last valuation of every player valued in the run
+    // Where the squad's databases live (main: the host's files, which SQLite opens itself)
+    // and the clock that dates their snapshots.
+    DatabaseMedium database_medium = DatabaseMedium::file_images;
+    Clock clock = system_time_text;
     AutoNameCounters auto_names;
 };
 

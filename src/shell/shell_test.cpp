@@ -89,7 +89,7 @@ TEST(Lookup, ShortFormsRunTheHandlerOfTheirWord) {
 TEST(Lookup, EveryPrefixOfEveryCommandWord) {
     const std::pair<std::string_view, std::string_view> shortest_forms[] = {
         {"#", "#"},      {":", ":"},        {"=", "="},       {"?", "?"},      {"aus", "a"},
-        {"durch", "d"},  {"echo", "ec"},    {"ein", "ei"},    {"ende", "en"},  {"ghw", "g"},
+        {"chronik", "c"}, {"durch", "d"},  {"echo", "ec"},    {"ein", "ei"},    {"ende", "en"},  {"ghw", "g"},
         {"hilfe", "h"},  {"kauf", "k"},     {"liste", "l"},   {"memory", "m"}, {"plan", "p"},
         {"setze", "se"}, {"spieler", "sp"}, {"version", "v"}, {"wert", "w"},
     };

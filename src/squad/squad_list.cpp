@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "player/display.h"
+#include "text/cp437.h"
 
 namespace kef {
 namespace {
@@ -40,6 +41,7 @@ SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result) 
     entry.rv_value = result.summary.rv_value;
     entry.trained_age = result.trained_age;
     entry.sale_age = result.sale_age;
+    entry.name_typed = cp437_to_utf8(entry.name);
     return entry;
 }
 

@@ -27,6 +27,11 @@ struct SquadEntry {
     int32_t rv_value = 0;
     int16_t trained_age = never_trained;  // the last age trained in, or never_trained
     int16_t sale_age = no_sale;           // the age sold at, or no_sale
+    // The name as it was typed, in UTF-8: in the UTF-8 setting with the letters that CP437
+    // lacks, which name shows as "?"; the database, the CSV and the command file keep it.
+    std::string name_typed;
+    // The numbers of the `wert` that valued him, as the command file writes them (wert_words).
+    std::string wert_words;
 
     friend bool operator==(const SquadEntry&, const SquadEntry&) = default;
 };

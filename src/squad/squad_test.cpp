@@ -20,7 +20,7 @@ namespace {
 
 SquadEntry row(const char* name, const char* display, int32_t nl, int32_t gh, int32_t rv,
                int16_t trained = never_trained, int16_t sold = no_sale) {
-    return SquadEntry{PlayerRecord{}, name, display, nl, gh, rv, trained, sold};
+    return SquadEntry{PlayerRecord{}, name, display, nl, gh, rv, trained, sold, name, ""};
 }
 
 std::vector<std::string> names_of(const std::vector<SquadEntry>& rows) {
@@ -170,6 +170,10 @@ struct ListeCommand : ::testing::Test {
                          return std::find(open_names.begin(), open_names.end(), name) !=
                                 open_names.end();
                      }};
+    Parameters params;
+    TradeValueTable table = builtin_trade_value_table;
+    SquadModel model{params, table};
+    SquadStoreTarget store{target, DatabaseMedium::file_images, fixed_clock("2026-01-02 18:30:00"), false};
 
     ListeCommand() {
         squad.entries = {row("Keller", "T IV 9", 1, 2, 3), row("", "M III 5", 4, 5, 6)};
@@ -181,7 +185,7 @@ struct ListeCommand : ::testing::Test {
 
     std::string liste(std::string_view rest) {
         return capture_output(
-            [&](Output& out) { liste_command(squad, current, target, out, rest); });
+            [&](Output& out) { liste_command(squad, current, model, store, out, rest); });
     }
 };
 

@@ -19,6 +19,7 @@ InMemoryRun run_in_memory(MemoryFileSystem& files, const std::vector<std::string
         ConvertingFileSystem converting(files);
         Session session(utf8_files ? static_cast<FileSystem&>(converting) : files, in, out, err);
         if (utf8_files) session.charset = Charset::utf8;
+        session.clock = fixed_clock(std::string(memory_clock_time));
         run.status = run_program(session, arguments);
     }
     for (std::FILE* console : {in, out, err})
