@@ -22,11 +22,11 @@
 namespace kef {
 
 struct ChronikOptions {
-    bool squad = false;  // k
-    bool csv = false;    // c
+    bool squad = false;         // k
+    bool csv = false;           // c
     std::string_view file;      // the first other word after c
     std::string_view database;  // the other word, the database
-    char refused = '\0';  // the first character that is no option of `chronik`
+    char refused = '\0';        // the first character that is no option of `chronik`
 };
 
 ChronikOptions parse_chronik_options(std::string_view text);

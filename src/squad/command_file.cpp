@@ -22,8 +22,8 @@ PositionRun position_run(const PlayerRecord& player) {
     const bool t_first = player.strength[pos_t] != -1;
     for (const Position position : all_positions) {
         const int16_t strength = player.strength[position];
-        const bool in_run = t_first ? strength != -1
-                                    : (position == pos_a ? strength != -1 : strength > 5);
+        const bool in_run =
+            t_first ? strength != -1 : (position == pos_a ? strength != -1 : strength > 5);
         if (in_run) run.letters.push_back(position_letters[position]);
         if (in_run) {
             run.strength[position] = 6;
@@ -55,7 +55,8 @@ std::string entry_line(const PlayerRecord& player, std::string_view name_spellin
     if (player.level_limit != default_level_limit(player.age, player.level, player.level)) {
         append_format(line, " >%d", player.level_limit);
     }
-    if (player.percent != default_percent(base)) append_format(line, " [%g]", player.percent / 100.0);
+    if (player.percent != default_percent(base))
+        append_format(line, " [%g]", player.percent / 100.0);
     if (player.games_blocked != 0) append_format(line, " (%d)", player.games_blocked);
     for (const Position position : all_positions) {
         const int16_t strength = player.strength[position];

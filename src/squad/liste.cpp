@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "player/display.h"
-#include "text/csv.h"
 #include "text/ascii.h"
+#include "text/csv.h"
 #include "text/cursor.h"
 
 namespace kef {
@@ -84,8 +84,7 @@ bool is_digits(std::string_view word) {
 void take_word(ListeOptions& options, std::string_view word) {
     if (options.compare && options.snapshot.empty() && is_digits(word)) {
         options.snapshot = word;
-    } else if ((options.save || options.compare || options.command_file) &&
-               options.file.empty()) {
+    } else if ((options.save || options.compare || options.command_file) && options.file.empty()) {
         options.file = word;
     } else {
         take_csv_option_word(options, word);

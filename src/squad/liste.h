@@ -35,7 +35,7 @@ struct ListeOptions {
     bool save = false;          // s
     bool compare = false;       // v
     bool command_file = false;  // b
-    std::string_view file;  // the first other word after c, s, v or b (a part of the text)
+    std::string_view file;      // the first other word after c, s, v or b (a part of the text)
     std::string_view snapshot;  // after v: the first word of digits; empty for none
     bool remove = false;
     bool clear = false;

@@ -80,9 +80,8 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
     }
     std::string totals;
     append_format(totals, "Summe (%zu Spieler)", rows.size());
-    const int width = static_cast<int>(
-        std::max({(name_width > 0 ? name_width + 1 : 0) + display_width, std::size_t{7},
-                  totals.size()}));
+    const int width = static_cast<int>(std::max(
+        {(name_width > 0 ? name_width + 1 : 0) + display_width, std::size_t{7}, totals.size()}));
 
     out.print("%-*s %7s %7s %7s %7s %7s %7s %s\n", width, "Spieler", "NL-Wert", "+/-", "GH-Wert",
               "+/-", "RV-Wert", "+/-", "Laufbahn");
@@ -96,14 +95,13 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
         const auto change = [was](int64_t value, int32_t SnapshotRow::*field) {
             return was == nullptr ? std::string("neu") : change_text(value, was->*field);
         };
-        out.print("%-*s %7ld %7s %7ld %7s %7ld %7s %s\n", width,
-                  player_column(row.name, row.display, name_width).c_str(),
-                  static_cast<long>(row.nl_value),
-                  change(row.nl_value, &SnapshotRow::nl_value).c_str(),
-                  static_cast<long>(row.gh_value),
-                  change(row.gh_value, &SnapshotRow::gh_value).c_str(),
-                  static_cast<long>(row.rv_value),
-                  change(row.rv_value, &SnapshotRow::rv_value).c_str(), course_text(row).c_str());
+        out.print(
+            "%-*s %7ld %7s %7ld %7s %7ld %7s %s\n", width,
+            player_column(row.name, row.display, name_width).c_str(),
+            static_cast<long>(row.nl_value), change(row.nl_value, &SnapshotRow::nl_value).c_str(),
+            static_cast<long>(row.gh_value), change(row.gh_value, &SnapshotRow::gh_value).c_str(),
+            static_cast<long>(row.rv_value), change(row.rv_value, &SnapshotRow::rv_value).c_str(),
+            course_text(row).c_str());
     }
     for (const SnapshotRow& row : then.rows) {
         before.nl += row.nl_value;
@@ -130,9 +128,10 @@ void print_model_change(Output& out, const SnapshotHeader& then, const SquadMode
     const bool table = then.trade_values != trade_value_text(model.table);
     const long long number = static_cast<long long>(then.number);
     if (parameters && table) {
-        out.print("Stand %lld galt mit anderen Parametern und einer anderen "
-                  "Handelswert-Tabelle.\n",
-                  number);
+        out.print(
+            "Stand %lld galt mit anderen Parametern und einer anderen "
+            "Handelswert-Tabelle.\n",
+            number);
     } else if (parameters) {
         out.print("Stand %lld galt mit anderen Parametern.\n", number);
     } else if (table) {
@@ -187,8 +186,8 @@ Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std:
     return snapshot;
 }
 
-Outcome save_squad(const SquadList& squad, const SquadModel& model,
-                   const SquadStoreTarget& target, std::string_view file_word, Output& out) {
+Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadStoreTarget& target,
+                   std::string_view file_word, Output& out) {
     if (squad.entries.empty()) {
         out.error("Liste ist leer.\n");
         return Outcome::refused;
@@ -258,16 +257,14 @@ Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel
 Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget& target,
                                  std::string_view file_word, Output& out) {
     const CsvTarget& files = target.files;
-    const FileName word{std::string(file_word), files.host_spelling
-                                                    ? files.host_spelling(file_word)
-                                                    : std::string(file_word)};
+    const FileName word{std::string(file_word), files.host_spelling ? files.host_spelling(file_word)
+                                                                    : std::string(file_word)};
     const FileName completed = complete_file_name(word, files.reference, ".kef");
     const std::string& shown = completed.shown;
-    const ReplaceStatus status =
-        files.in_use(completed.host)
-            ? ReplaceStatus::cannot_open
-            : replace_file(files.files, completed.host,
-                           squad_command_file(squad.entries, target.utf8));
+    const ReplaceStatus status = files.in_use(completed.host)
+                                     ? ReplaceStatus::cannot_open
+                                     : replace_file(files.files, completed.host,
+                                                    squad_command_file(squad.entries, target.utf8));
     switch (status) {
         case ReplaceStatus::done:
             out.print("%s: %zu Spieler geschrieben.\n", shown.c_str(), squad.entries.size());

@@ -40,8 +40,8 @@ std::string trade_value_text(const TradeValueTable& table);
 // The snapshot of the squad list under the model, taken at time.
 Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std::string& time);
 
-Outcome save_squad(const SquadList& squad, const SquadModel& model,
-                   const SquadStoreTarget& target, std::string_view file_word, Output& out);
+Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadStoreTarget& target,
+                   std::string_view file_word, Output& out);
 
 // snapshot_word: the number of the snapshot to compare with; empty for the last one.
 Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel& model,

@@ -189,18 +189,17 @@ StoreStatus read_snapshot(Database& db, int64_t number, std::optional<Snapshot>&
     rows.bind(1, number);
     Statement::Step step;
     while ((step = rows.step()) == Statement::Step::row) {
-        read.rows.push_back({rows.text(0), rows.text(1), rows.text(2), rows.text(3),
-                             rows.text(4), value_column(rows, 5), value_column(rows, 6),
-                             value_column(rows, 7), age_column(rows, 8), age_column(rows, 9),
-                             rows.text(10)});
+        read.rows.push_back({rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
+                             value_column(rows, 5), value_column(rows, 6), value_column(rows, 7),
+                             age_column(rows, 8), age_column(rows, 9), rows.text(10)});
     }
     if (step != Statement::Step::done) return db.last_status();
     snapshot = std::move(read);
     return StoreStatus::ok;
 }
 
-StoreStatus player_history(Database& db, const std::string& name_cp437,
-                           const std::string& display, std::vector<PlayerHistoryLine>& lines) {
+StoreStatus player_history(Database& db, const std::string& name_cp437, const std::string& display,
+                           std::vector<PlayerHistoryLine>& lines) {
     lines.clear();
     // A player without a name is known by his display alone.
     Statement statement(db,
@@ -215,8 +214,8 @@ StoreStatus player_history(Database& db, const std::string& name_cp437,
     while ((step = statement.step()) == Statement::Step::row) {
         lines.push_back({statement.integer(0), statement.text(1),
                          static_cast<int16_t>(statement.integer(2)), statement.text(3),
-                         statement.text(4), value_column(statement, 5),
-                         value_column(statement, 6), value_column(statement, 7)});
+                         statement.text(4), value_column(statement, 5), value_column(statement, 6),
+                         value_column(statement, 7)});
     }
     return step == Statement::Step::done ? StoreStatus::ok : db.last_status();
 }

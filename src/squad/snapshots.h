@@ -93,8 +93,8 @@ struct PlayerHistoryLine {
 };
 // Every snapshot's row of the player known by his CP437 name (or, without a name, by his
 // display), oldest first.
-StoreStatus player_history(Database& db, const std::string& name_cp437,
-                           const std::string& display, std::vector<PlayerHistoryLine>& lines);
+StoreStatus player_history(Database& db, const std::string& name_cp437, const std::string& display,
+                           std::vector<PlayerHistoryLine>& lines);
 
 // One line of the squad's history: a snapshot's size and totals.
 struct SquadHistoryLine {

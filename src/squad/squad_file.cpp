@@ -42,13 +42,13 @@ Outcome cannot_write(const std::string& shown, Output& out) {
 }  // namespace
 
 std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
-                                                 std::string_view word, bool for_save,
-                                                 Output& out, Outcome& outcome) {
+                                                 std::string_view word, bool for_save, Output& out,
+                                                 Outcome& outcome) {
     const CsvTarget& files = target.files;
     const std::string_view file_word = word.empty() ? default_database_word : word;
-    const FileName typed{std::string(file_word),
-                         files.host_spelling && !word.empty() ? files.host_spelling(file_word)
-                                                              : std::string(file_word)};
+    const FileName typed{std::string(file_word), files.host_spelling && !word.empty()
+                                                     ? files.host_spelling(file_word)
+                                                     : std::string(file_word)};
     SquadDatabase database;
     database.name = complete_file_name(typed, files.reference, database_extension);
     const std::string& shown = database.name.shown;

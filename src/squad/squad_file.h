@@ -39,15 +39,15 @@ struct SquadStoreTarget {
 struct SquadDatabase {
     Database db;
     FileName name;
-    bool image = false;  // opened from the bytes of the file, written back by finish_save
+    bool image = false;    // opened from the bytes of the file, written back by finish_save
     bool created = false;  // the file did not exist before: removed when the save fails
 };
 
 // Opens the database of word (empty: the default) for reading (it must exist) or for a save
 // (created when missing). On failure writes the message and gives none, with the outcome.
 std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
-                                                 std::string_view word, bool for_save,
-                                                 Output& out, Outcome& outcome);
+                                                 std::string_view word, bool for_save, Output& out,
+                                                 Outcome& outcome);
 
 // Checks the schema of a database opened for reading: gives ok for kef's schema, otherwise
 // writes the message (no database, another program's file, a newer version, no snapshot yet)

@@ -173,7 +173,8 @@ struct ListeCommand : ::testing::Test {
     Parameters params;
     TradeValueTable table = builtin_trade_value_table;
     SquadModel model{params, table};
-    SquadStoreTarget store{target, DatabaseMedium::file_images, fixed_clock("2026-01-02 18:30:00"), false};
+    SquadStoreTarget store{target, DatabaseMedium::file_images, fixed_clock("2026-01-02 18:30:00"),
+                           false};
 
     ListeCommand() {
         squad.entries = {row("Keller", "T IV 9", 1, 2, 3), row("", "M III 5", 4, 5, 6)};

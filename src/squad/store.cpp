@@ -86,9 +86,9 @@ StoreStatus Database::open_image(std::string_view bytes) {
         return StoreStatus::cannot_open;
     }
     std::memcpy(copy, bytes.data(), bytes.size());
-    const int code = sqlite3_deserialize(handle_, "main", copy, size, size,
-                                         SQLITE_DESERIALIZE_FREEONCLOSE |
-                                             SQLITE_DESERIALIZE_RESIZEABLE);
+    const int code =
+        sqlite3_deserialize(handle_, "main", copy, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
     if (code != SQLITE_OK) {
         close();
         return StoreStatus::not_database;
@@ -135,8 +135,7 @@ void Statement::bind(int index, int64_t value) {
 }
 
 void Statement::bind(int index, std::string_view text) {
-    sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
-                        SQLITE_UTF8);
+    sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 void Statement::bind_bytes(int index, std::string_view bytes) {
