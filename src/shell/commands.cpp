@@ -37,6 +37,7 @@ void run_wert(Session& session, std::string_view rest) {
     set_current_result(session.memory, result.nl_value, result.gh_value, result.summary);
     SquadEntry entry = squad_entry_of(session.player, result);
     entry.wert_words = wert_words(parse_wert_options(rest));
+    entry.name_typed = typed_spelling(session.typed_name, entry.name);
     put_in_squad(session.squad, entry);
 }
 
@@ -44,8 +45,15 @@ void run_hilfe(Session& session, std::string_view) {
     print_help(session.output);
 }
 
+// The entry, and the new name as it was typed, for the squad's files.
 void run_spieler(Session& session, std::string_view rest) {
     enter_player(session.player, session.auto_names, session.params.ab_runde, rest);
+    const std::string_view typed = typed_name_in(rest, session.player.name.view());
+    if (!typed.empty()) {
+        const std::string host = session.host_spelling_of(typed);
+        session.typed_name = {std::string(typed),
+                              session.charset == Charset::utf8 ? host : cp437_to_utf8(host)};
+    }
 }
 
 void run_memory(Session& session, std::string_view rest) {

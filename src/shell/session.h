@@ -105,6 +105,8 @@ class Session {
     DatabaseMedium database_medium = DatabaseMedium::file_images;
     Clock clock = system_time_text;
     AutoNameCounters auto_names;
+    // The current player's name as it was typed last, for the squad's files.
+    TypedName typed_name;
 };
 
 }  // namespace kef
