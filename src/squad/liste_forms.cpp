@@ -122,9 +122,23 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
     }
 }
 
+// The parameter text without the lines of Ab-Runde and In-Abschnitt: the round and the
+// section move on from week to week under the same model.
+std::string model_parameters(std::string_view text) {
+    std::string model;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
+        const std::string_view line = text.substr(0, end);
+        if (!line.starts_with("Ab-Runde ") && !line.starts_with("In-Abschnitt ")) model += line;
+        text.remove_prefix(end);
+    }
+    return model;
+}
+
 // One line when the snapshot was taken under another model.
 void print_model_change(Output& out, const SnapshotHeader& then, const SquadModel& model) {
-    const bool parameters = then.parameters != parameter_text(model.params);
+    const bool parameters =
+        model_parameters(then.parameters) != model_parameters(parameter_text(model.params));
     const bool table = then.trade_values != trade_value_text(model.table);
     const long long number = static_cast<long long>(then.number);
     if (parameters && table) {

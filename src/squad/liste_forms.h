@@ -7,7 +7,8 @@
 //                                 player the snapshot lacks, its players that this run has
 //                                 not valued below the table, the totals with their change,
 //                                 and one line when the snapshot was taken under other
-//                                 parameters or another trade value table
+//                                 parameters (Ab-Runde and In-Abschnitt aside, which move
+//                                 on every week) or another trade value table
 //     liste -b Datei              writes the squad as a command file (default extension
 //                                 ".kef"): per player his entry line and his `wert` line
 //
