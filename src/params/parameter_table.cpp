@@ -131,29 +131,34 @@ std::string message_subject(const ParameterEntry& entry, std::string_view suffix
            std::string(suffix.substr(0, 11));
 }
 
-void report_out_of_range(Output& out, const ParameterEntry& entry, std::string_view suffix,
+void report_out_of_range(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                          double value, int64_t low, int64_t high) {
-    out.error("%s: Wert %g %s [%lld, %lld]!\n", message_subject(entry, suffix).c_str(), value,
-              "außerhalb von"_cp, static_cast<long long>(low), static_cast<long long>(high));
+    report.outcome = Outcome::refused;
+    report.out.print("%s: Wert %g %s [%lld, %lld]!\n", message_subject(entry, suffix).c_str(),
+                     value, "außerhalb von"_cp, static_cast<long long>(low),
+                     static_cast<long long>(high));
 }
 
-void report_index_out_of_range(Output& out, const ParameterEntry& entry, std::string_view what,
-                               double value, int64_t low, int64_t high) {
-    out.error("%s: %.*s %g %s [%lld, %lld]!\n", entry.name, static_cast<int>(what.size()),
-              what.data(), value, "außerhalb von"_cp, static_cast<long long>(low),
-              static_cast<long long>(high));
+void report_index_out_of_range(ParseReport& report, const ParameterEntry& entry,
+                               std::string_view what, double value, int64_t low, int64_t high) {
+    report.outcome = Outcome::refused;
+    report.out.print("%s: %.*s %g %s [%lld, %lld]!\n", entry.name, static_cast<int>(what.size()),
+                     what.data(), value, "außerhalb von"_cp, static_cast<long long>(low),
+                     static_cast<long long>(high));
 }
 
-void report_expected(Output& out, const ParameterEntry& entry, std::string_view suffix,
+void report_expected(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                      std::string_view what) {
-    out.error("%s: %.*s erwartet!\n", message_subject(entry, suffix).c_str(),
-              static_cast<int>(what.size()), what.data());
+    report.outcome = Outcome::refused;
+    report.out.print("%s: %.*s erwartet!\n", message_subject(entry, suffix).c_str(),
+                     static_cast<int>(what.size()), what.data());
 }
 
-void report_failure(Output& out, const ParameterEntry& entry, std::string_view suffix,
+void report_failure(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                     std::string_view text) {
-    out.error("%s: %.*s!\n", message_subject(entry, suffix).c_str(), static_cast<int>(text.size()),
-              text.data());
+    report.outcome = Outcome::refused;
+    report.out.print("%s: %.*s!\n", message_subject(entry, suffix).c_str(),
+                     static_cast<int>(text.size()), text.data());
 }
 
 }  // namespace kef

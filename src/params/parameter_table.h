@@ -16,6 +16,7 @@
 #include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
+#include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
@@ -149,16 +150,23 @@ std::string cell_suffix(std::string_view label, int64_t k);
 std::string message_subject(const ParameterEntry& entry, std::string_view suffix);
 
 // "<subject>: Wert <value> außerhalb von [low, high]!"
-void report_out_of_range(Output& out, const ParameterEntry& entry, std::string_view suffix,
+// Where the parse of a value text writes what it cannot take: each message goes to out, and
+// outcome tells the command that the text was refused.
+struct ParseReport {
+    Output& out;
+    Outcome outcome = Outcome::ok;
+};
+
+void report_out_of_range(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                          double value, int64_t low, int64_t high);
 // "<name>: <what> <value> außerhalb von [low, high]!"
-void report_index_out_of_range(Output& out, const ParameterEntry& entry, std::string_view what,
-                               double value, int64_t low, int64_t high);
+void report_index_out_of_range(ParseReport& report, const ParameterEntry& entry,
+                               std::string_view what, double value, int64_t low, int64_t high);
 // "<subject>: <what> erwartet!"
-void report_expected(Output& out, const ParameterEntry& entry, std::string_view suffix,
+void report_expected(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                      std::string_view what);
 // "<subject>: <text>!"
-void report_failure(Output& out, const ParameterEntry& entry, std::string_view suffix,
+void report_failure(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                     std::string_view text);
 
 }  // namespace kef

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "params/parameters.h"
+#include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
@@ -11,8 +12,9 @@ namespace kef {
 // The handler of "setze" and "=": rest is the text behind the command word, line end included.
 // A name word alone shows its parameter; with a value text, the text is read into the
 // parameter first, and the parameter is shown afterwards whether that succeeded or not. No
-// name word lists the parameters, or with "=" the rows of Stärke and Training.
-void setze_command(Parameters& params, Output& out, std::string_view rest);
+// name word lists the parameters, or with "=" the rows of Stärke and Training. Gives refused
+// for an unknown name or a value text that was not taken.
+Outcome setze_command(Parameters& params, Output& out, std::string_view rest);
 
 // Shows every parameter but Stärke and Training, in table order.
 void list_parameters(const Parameters& params, Output& out);

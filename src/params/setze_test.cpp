@@ -6,7 +6,7 @@
 #include <string>
 
 #include "params/parameter_table.h"
-#include "params/setze_fixture.h"
+#include "testing/setze_fixture.h"
 
 namespace kef {
 namespace {

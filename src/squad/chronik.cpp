@@ -52,7 +52,7 @@ std::string player_key_text(const PlayerRecord& player) {
                                : std::string(player.name.view());
 }
 
-Outcome show_player(const PlayerRecord& current, const ChronikOptions& options,
+Outcome show_player(const PlayerRecord& current, const LineText& csv_file,
                     const SquadStoreTarget& store, SquadDatabase& database, Output& out) {
     const std::string name(current.name.view());
     const std::string display = player_display(current, display_limit);
@@ -62,11 +62,11 @@ Outcome show_player(const PlayerRecord& current, const ChronikOptions& options,
         return report_store_status(status, database.name.shown, false, out);
     }
     if (lines.empty()) {
-        out.error("%s: in keinem Stand von %s.\n", player_key_text(current).c_str(),
+        out.print("%s: in keinem Stand von %s.\n", player_key_text(current).c_str(),
                   database.name.shown.c_str());
         return Outcome::refused;
     }
-    if (options.csv) {
+    if (!csv_file.empty()) {
         std::vector<CsvRow> rows = {
             {"Stand", "Datum", "Runde", "Spieler", "NL-Wert", "GH-Wert", "RV-Wert"}};
         for (const PlayerHistoryLine& line : lines) {
@@ -74,10 +74,11 @@ Outcome show_player(const PlayerRecord& current, const ChronikOptions& options,
                             shown(line.display), number_text(line.nl_value),
                             number_text(line.gh_value), number_text(line.rv_value)});
         }
-        const auto written = export_csv(store.files, options.file, rows, out);
-        if (!written) return Outcome::failed;
-        out.print("%s: Chronik geschrieben.\n", written->c_str());
-        return Outcome::ok;
+        const Exported exported = export_csv(store.files, csv_file, rows, out);
+        if (exported.outcome == Outcome::ok) {
+            out.print("%s: Chronik geschrieben.\n", exported.name.c_str());
+        }
+        return exported.outcome;
     }
     std::size_t display_width = 7;
     for (const PlayerHistoryLine& line : lines)
@@ -100,17 +101,17 @@ Outcome show_player(const PlayerRecord& current, const ChronikOptions& options,
     return Outcome::ok;
 }
 
-Outcome show_squad(const ChronikOptions& options, const SquadStoreTarget& store,
-                   SquadDatabase& database, Output& out) {
+Outcome show_squad(const LineText& csv_file, const SquadStoreTarget& store, SquadDatabase& database,
+                   Output& out) {
     std::vector<SquadHistoryLine> lines;
     if (const StoreStatus status = squad_history(database.db, lines); status != StoreStatus::ok) {
         return report_store_status(status, database.name.shown, false, out);
     }
     if (lines.empty()) {
-        out.error("%s: noch kein Stand gespeichert.\n", database.name.shown.c_str());
+        out.print("%s: noch kein Stand gespeichert.\n", database.name.shown.c_str());
         return Outcome::refused;
     }
-    if (options.csv) {
+    if (!csv_file.empty()) {
         std::vector<CsvRow> rows = {
             {"Stand", "Datum", "Runde", "Spieler", "NL-Summe", "GH-Summe", "RV-Summe"}};
         for (const SquadHistoryLine& line : lines) {
@@ -118,10 +119,11 @@ Outcome show_squad(const ChronikOptions& options, const SquadStoreTarget& store,
                             number_text(line.players), number_text(line.nl_total),
                             number_text(line.gh_total), number_text(line.rv_total)});
         }
-        const auto written = export_csv(store.files, options.file, rows, out);
-        if (!written) return Outcome::failed;
-        out.print("%s: Chronik geschrieben.\n", written->c_str());
-        return Outcome::ok;
+        const Exported exported = export_csv(store.files, csv_file, rows, out);
+        if (exported.outcome == Outcome::ok) {
+            out.print("%s: Chronik geschrieben.\n", exported.name.c_str());
+        }
+        return exported.outcome;
     }
     out.print("Chronik des Kaders (%s):\n", database.name.shown.c_str());
     out.print("%5s  %-19s  %5s  %7s %8s %8s %8s\n", "Stand", "Datum", "Runde", "Spieler",
@@ -141,31 +143,6 @@ Outcome show_squad(const ChronikOptions& options, const SquadStoreTarget& store,
 
 }  // namespace
 
-ChronikOptions parse_chronik_options(std::string_view text) {
-    ChronikOptions options;
-    for_each_option_word(
-        text,
-        [&options](char letter) {
-            if (letter == 'k') {
-                options.squad = true;
-            } else if (letter == 'c') {
-                options.csv = true;
-            } else if (options.refused == '\0') {
-                options.refused = letter;
-            }
-        },
-        [&options](std::string_view word) {
-            if (options.csv && options.file.empty()) {
-                options.file = word;
-            } else if (options.database.empty()) {
-                options.database = word;
-            } else if (options.refused == '\0') {
-                options.refused = word.front();
-            }
-        });
-    return options;
-}
-
 std::string chronik_bar(int64_t value, int64_t widest) {
     if (value <= 0 || widest <= 0) return "";
     // The widest value of a squad's totals stays far below the range of the product.
@@ -178,25 +155,19 @@ std::string chronik_bar(int64_t value, int64_t widest) {
 }
 
 Outcome chronik_command(const PlayerRecord& current, const SquadStoreTarget& store, Output& out,
-                        std::string_view rest) {
-    const ChronikOptions options = parse_chronik_options(rest);
-    if (options.refused != '\0') {
-        out.error("`%c': keine `chronik'-Option\n", options.refused);
-        return Outcome::refused;
-    }
-    if (options.csv && options.file.empty()) {
-        out.error("`c': Dateiname fehlt\n");
-        return Outcome::refused;
-    }
+                        const LineText& rest) {
+    const GivenOptions given = parse_options(chronik_options, rest);
+    if (refuse_unknown_option(given, "chronik", out) != Outcome::ok) return Outcome::refused;
+    if (refuse_missing_word(given, chronik_options, out) != Outcome::ok) return Outcome::refused;
     Outcome outcome = Outcome::ok;
     std::optional<SquadDatabase> database =
-        open_squad_database(store, options.database, false, out, outcome);
+        open_squad_database(store, given.word('d'), false, out, outcome);
     if (!database) return outcome;
     if (const Outcome readable = check_readable(*database, out); readable != Outcome::ok) {
         return readable;
     }
-    return options.squad ? show_squad(options, store, *database, out)
-                         : show_player(current, options, store, *database, out);
+    return given.has('k') ? show_squad(given.word('c'), store, *database, out)
+                          : show_player(current, given.word('c'), store, *database, out);
 }
 
 }  // namespace kef

@@ -1,12 +1,13 @@
 // `chronik`: the history that the squad's database holds.
 //
-//     chronik [Datei]           the current player in every snapshot of the database (default
-//                               kader.db): date, round, display and the three values, with a
-//                               bar chart of his RV-Wert
-//     chronik -k [Datei]        the whole squad: per snapshot the date, the number of players
-//                               and the three totals, with a chart of the RV-Wert total
-//     chronik -c Name [Datei]   either as a CSV file (default extension ".csv", completed as
-//                               `liste -c` completes it); -k chooses the squad here too
+//     chronik             the current player in every snapshot of the database kader.db:
+//                         date, round, display and the three values, with a bar chart of
+//                         his RV-Wert
+//     chronik -k          the whole squad: per snapshot the date, the number of players and
+//                         the three totals, with a chart of the RV-Wert total
+//     chronik -d Datei    either from another database (completed as `liste -s` completes it)
+//     chronik -c Datei    either as a CSV file (default extension ".csv", completed as
+//                         `liste -c` completes it)
 //
 // A player is known by his name in its CP437 form, or without a name by his display; a name
 // typed in another spelling is another player.
@@ -16,20 +17,19 @@
 
 #include "player/record.h"
 #include "squad/squad_file.h"
+#include "text/line.h"
+#include "text/options.h"
 #include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
 
-struct ChronikOptions {
-    bool squad = false;         // k
-    bool csv = false;           // c
-    std::string_view file;      // the first other word after c
-    std::string_view database;  // the other word, the database
-    char refused = '\0';        // the first character that is no option of `chronik`
+// The options of `chronik`.
+inline constexpr OptionSpec chronik_options[] = {
+    {'k', OptionWord::none, "Kader"},
+    {'c', OptionWord::required, "CSV-Datei"},
+    {'d', OptionWord::required, "Datenbank"},
 };
-
-ChronikOptions parse_chronik_options(std::string_view text);
 
 // A bar of value against the chart's widest value, as `plan` draws its chart: full blocks on
 // 50 columns, and a left half block for an odd number of half columns; none for 0 and less.
@@ -38,6 +38,6 @@ std::string chronik_bar(int64_t value, int64_t widest);
 // The handler of "chronik": rest is the text behind the command word; current is the player
 // whose history it shows. Every message goes to out.
 Outcome chronik_command(const PlayerRecord& current, const SquadStoreTarget& store, Output& out,
-                        std::string_view rest);
+                        const LineText& rest);
 
 }  // namespace kef

@@ -8,12 +8,13 @@
 //                      the order of its rows too
 //     liste -e         removes the current player's row
 //     liste -l         empties the list
-//     liste -s [Datei], liste -v [Datei] [Nummer], liste -b Datei
-//                      the squad's database and command file (squad/liste_forms.h)
+//     liste -s [Datei], liste -v [Datei | Nummer] [-n Nummer], liste -b Datei
+//                      the squad's database and its command file (squad/liste_forms.h)
 //
 // Letters may stand in one group ("-Gc kader"); case matters, as for `wert`. The file name
-// is the first word after c, s, v or b that does not begin with "-"; after v a word of digits
-// is the number of a snapshot. -e and -l stand alone; c, s, v and b exclude each other.
+// is the first word after c, s, v or b that does not begin with "-"; a word of digits after v
+// alone is the number of a snapshot of kader.db. -e and -l stand alone; c, s, v and b exclude
+// each other.
 #pragma once
 
 #include <string>
@@ -23,31 +24,27 @@
 #include "squad/liste_forms.h"
 #include "squad/squad_list.h"
 #include "text/csv.h"
+#include "text/line.h"
+#include "text/options.h"
+#include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
 
-// What the text of one `liste` asks for.
-struct ListeOptions {
-    SquadOrder order = SquadOrder::rv;
-    bool order_given = false;
-    bool csv = false;
-    bool save = false;          // s
-    bool compare = false;       // v
-    bool command_file = false;  // b
-    std::string_view file;      // the first other word after c, s, v or b (a part of the text)
-    std::string_view snapshot;  // after v: the first word of digits; empty for none
-    bool remove = false;
-    bool clear = false;
-    char refused = '\0';  // the first character that is no option of `liste`
+// The options of `liste`.
+inline constexpr OptionSpec liste_options[] = {
+    {'N', OptionWord::none, "nach NL-Wert"},          {'G', OptionWord::none, "nach GH-Wert"},
+    {'R', OptionWord::none, "nach RV-Wert"},          {'c', OptionWord::required, "CSV-Datei"},
+    {'e', OptionWord::none, "Spieler entfernen"},     {'l', OptionWord::none, "Liste leeren"},
+    {'s', OptionWord::optional, "Stand speichern"},   {'v', OptionWord::optional, "Vergleich"},
+    {'n', OptionWord::optional, "Nummer des Stands"}, {'b', OptionWord::required, "Befehlsdatei"},
 };
-
-ListeOptions parse_liste_options(std::string_view text);
 
 // The handler of "liste": rest is the text behind the command word. current is the player
 // whose row -e removes; model is what a snapshot records; store says where the files go.
-// Every message goes to out.
+// Every message goes to out; a refusal gives refused, a file that could not be written
+// failed.
 Outcome liste_command(SquadList& squad, const PlayerRecord& current, const SquadModel& model,
-                      const SquadStoreTarget& store, Output& out, std::string_view rest);
+                      const SquadStoreTarget& store, Output& out, const LineText& rest);
 
 }  // namespace kef

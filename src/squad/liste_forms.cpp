@@ -201,16 +201,16 @@ Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std:
 }
 
 Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadStoreTarget& target,
-                   std::string_view file_word, Output& out) {
+                   const LineText& file_word, Output& out) {
     if (squad.entries.empty()) {
-        out.error("Liste ist leer.\n");
+        out.print("Liste ist leer.\n");
         return Outcome::refused;
     }
     Outcome outcome = Outcome::ok;
     std::optional<SquadDatabase> database =
         open_squad_database(target, file_word, true, out, outcome);
     if (!database) return outcome;
-    Snapshot snapshot = snapshot_of(squad, model, target.clock());
+    Snapshot snapshot = snapshot_of(squad, model, target.setup.clock());
     SchemaState state = SchemaState::empty;
     const StoreStatus status = save_snapshot(database->db, snapshot, state);
     const std::string& shown = database->name.shown;
@@ -226,7 +226,7 @@ Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadS
 }
 
 Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel& model,
-                      const SquadStoreTarget& target, std::string_view file_word,
+                      const SquadStoreTarget& target, const LineText& file_word,
                       std::string_view snapshot_word, Output& out) {
     Outcome outcome = Outcome::ok;
     std::optional<SquadDatabase> database =
@@ -254,10 +254,10 @@ Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel
     }
     if (!then) {
         if (snapshot_word.empty()) {
-            out.error("%s: noch kein Stand gespeichert.\n", shown.c_str());
+            out.print("%s: noch kein Stand gespeichert.\n", shown.c_str());
         } else {
             const std::string word(snapshot_word);
-            out.error("%s: kein Stand %s.\n", shown.c_str(), word.c_str());
+            out.print("%s: kein Stand %s.\n", shown.c_str(), word.c_str());
         }
         return Outcome::refused;
     }
@@ -269,11 +269,9 @@ Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel
 }
 
 Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget& target,
-                                 std::string_view file_word, Output& out) {
+                                 const LineText& file_word, Output& out) {
     const CsvTarget& files = target.files;
-    const FileName word{std::string(file_word), files.host_spelling ? files.host_spelling(file_word)
-                                                                    : std::string(file_word)};
-    const FileName completed = complete_file_name(word, files.reference, ".kef");
+    const FileName completed = complete_file_name(file_name_of(file_word), files.reference, ".kef");
     const std::string& shown = completed.shown;
     const ReplaceStatus status = files.in_use(completed.host)
                                      ? ReplaceStatus::cannot_open
@@ -284,10 +282,10 @@ Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget&
             out.print("%s: %zu Spieler geschrieben.\n", shown.c_str(), squad.entries.size());
             return Outcome::ok;
         case ReplaceStatus::cannot_open:
-            out.error("%s: %s\n", shown.c_str(), "Datei kann nicht geöffnet werden."_cp);
+            out.print("%s: %s\n", shown.c_str(), "Datei kann nicht geöffnet werden."_cp);
             break;
         case ReplaceStatus::cannot_write:
-            out.error("%s: Datei kann nicht geschrieben werden.\n", shown.c_str());
+            out.print("%s: Datei kann nicht geschrieben werden.\n", shown.c_str());
             break;
     }
     return Outcome::failed;

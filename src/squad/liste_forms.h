@@ -42,14 +42,14 @@ std::string trade_value_text(const TradeValueTable& table);
 Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std::string& time);
 
 Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadStoreTarget& target,
-                   std::string_view file_word, Output& out);
+                   const LineText& file_word, Output& out);
 
 // snapshot_word: the number of the snapshot to compare with; empty for the last one.
 Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel& model,
-                      const SquadStoreTarget& target, std::string_view file_word,
+                      const SquadStoreTarget& target, const LineText& file_word,
                       std::string_view snapshot_word, Output& out);
 
 Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget& target,
-                                 std::string_view file_word, Output& out);
+                                 const LineText& file_word, Output& out);
 
 }  // namespace kef

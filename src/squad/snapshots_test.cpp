@@ -58,8 +58,8 @@ struct HostDatabase : ::testing::Test {
     fs::path dir;
     RealFileSystem files;
     CsvTarget csv{files, {"Standard", "Standard"}, [](const std::string&) { return false; }};
-    SquadStoreTarget target{csv, DatabaseMedium::host_files, fixed_clock("2026-12-18 20:15:00"),
-                            false};
+    DatabaseSetup setup{DatabaseMedium::host_files, fixed_clock("2026-12-18 20:15:00")};
+    SquadStoreTarget target{csv, setup, false};
     Parameters params;
     TradeValueTable table = builtin_trade_value_table;
     SquadModel model{params, table};
@@ -81,15 +81,15 @@ struct HostDatabase : ::testing::Test {
 
     std::string save(const SquadList& squad, Outcome* outcome = nullptr) {
         return capture_output([&](Output& out) {
-            const Outcome saved = save_squad(squad, model, target, word(), out);
+            const Outcome saved = save_squad(squad, model, target, LineText::as_is(word()), out);
             if (outcome != nullptr) *outcome = saved;
         });
     }
     std::string compare(const SquadList& squad, std::string_view number = "",
                         Outcome* outcome = nullptr) {
         return capture_output([&](Output& out) {
-            const Outcome compared =
-                compare_squad(squad, SquadOrder::rv, model, target, word(), number, out);
+            const Outcome compared = compare_squad(squad, SquadOrder::rv, model, target,
+                                                   LineText::as_is(word()), number, out);
             if (outcome != nullptr) *outcome = compared;
         });
     }
@@ -175,7 +175,7 @@ TEST_F(HostDatabase, ComparesWithTheLastOrAChosenSnapshot) {
     // Snapshot 1 under other parameters: one line says so.
     SquadModel changed{other, table};
     const std::string text = capture_output([&](Output& out) {
-        compare_squad(now, SquadOrder::rv, changed, target, word(), "1", out);
+        compare_squad(now, SquadOrder::rv, changed, target, LineText::as_is(word()), "1", out);
     });
     EXPECT_TRUE(text.starts_with(shown + ": Vergleich mit Stand 1 vom")) << text;
     EXPECT_TRUE(text.ends_with("Stand 1 galt mit anderen Parametern.\n")) << text;
@@ -256,7 +256,8 @@ TEST_F(HostDatabase, AnEmptyFileOrDatabaseHasNoSnapshotAndTakesTheFirst) {
               compare(squad_of(1), "", &outcome));
     EXPECT_EQ(Outcome::refused, outcome);
     EXPECT_EQ(shown_name() + ": noch kein Stand gespeichert.\n", capture_output([&](Output& out) {
-                  outcome = chronik_command(PlayerRecord{}, target, out, "-k " + word());
+                  const std::string rest = "-kd " + word();
+                  outcome = chronik_command(PlayerRecord{}, target, out, LineText::as_is(rest));
               }));
     EXPECT_EQ(Outcome::refused, outcome);
     EXPECT_EQ(shown_name() + ": Stand 1 mit 2 Spielern gespeichert.\n", save(squad_of(2)));
@@ -294,7 +295,9 @@ TEST_F(HostDatabase, AKillDuringASaveLeavesEveryEarlierSnapshotWholeAndReadable)
         ASSERT_NE(-1, child);
         if (child == 0) {
             for (;;)
-                capture_output([&](Output& out) { save_squad(big, model, target, word(), out); });
+                capture_output([&](Output& out) {
+                    save_squad(big, model, target, LineText::as_is(word()), out);
+                });
         }
         usleep(static_cast<useconds_t>(delay_us));
         kill(child, SIGKILL);
@@ -330,7 +333,8 @@ TEST_F(HostDatabase, TwoProgramsSavingAtOnceWaitForEachOther) {
             int failures = 0;
             for (int n = 0; n < saves; ++n) {
                 const std::string text = capture_output([&](Output& out) {
-                    if (save_squad(squads[i], model, target, word(), out) != Outcome::ok) {
+                    if (save_squad(squads[i], model, target, LineText::as_is(word()), out) !=
+                        Outcome::ok) {
                         ++failures;
                     }
                 });
@@ -411,8 +415,9 @@ TEST_F(HostDatabase, AReadOnlyFileOrDirectoryGivesTheWriteFailure) {
     // A new file in a read-only directory cannot be made.
     as_ordinary_user([&] {
         const std::string other = (dir / "neu").string();
-        const std::string text = capture_output(
-            [&](Output& out) { save_squad(squad_of(1), model, target, other, out); });
+        const std::string text = capture_output([&](Output& out) {
+            save_squad(squad_of(1), model, target, LineText::as_is(other), out);
+        });
         return text == other + ".db: Datei kann nicht geöffnet werden.\n"_cp;
     });
     fs::permissions(dir, fs::perms::owner_all);

@@ -30,25 +30,23 @@ bool file_exists(FileSystem& files, const std::string& name) {
 }
 
 Outcome cannot_open(const std::string& shown, Output& out) {
-    out.error("%s: %s\n", shown.c_str(), "Datei kann nicht geöffnet werden."_cp);
+    out.print("%s: %s\n", shown.c_str(), "Datei kann nicht geöffnet werden."_cp);
     return Outcome::failed;
 }
 
 Outcome cannot_write(const std::string& shown, Output& out) {
-    out.error("%s: Datei kann nicht geschrieben werden.\n", shown.c_str());
+    out.print("%s: Datei kann nicht geschrieben werden.\n", shown.c_str());
     return Outcome::failed;
 }
 
 }  // namespace
 
 std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
-                                                 std::string_view word, bool for_save, Output& out,
+                                                 const LineText& word, bool for_save, Output& out,
                                                  Outcome& outcome) {
     const CsvTarget& files = target.files;
-    const std::string_view file_word = word.empty() ? default_database_word : word;
-    const FileName typed{std::string(file_word), files.host_spelling && !word.empty()
-                                                     ? files.host_spelling(file_word)
-                                                     : std::string(file_word)};
+    const FileName typed =
+        file_name_of(word.empty() ? LineText::as_is(default_database_word) : word);
     SquadDatabase database;
     database.name = complete_file_name(typed, files.reference, database_extension);
     const std::string& shown = database.name.shown;
@@ -59,7 +57,7 @@ std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
     }
     database.created = for_save && !file_exists(files.files, host);
     StoreStatus status;
-    if (target.medium == DatabaseMedium::host_files) {
+    if (target.setup.medium == DatabaseMedium::host_files) {
         status = database.db.open_file(host, for_save, for_save);
     } else {
         database.image = true;
@@ -82,7 +80,7 @@ Outcome check_readable(SquadDatabase& database, Output& out) {
         return report_store_status(status, shown, false, out);
     }
     if (state == SchemaState::empty) {
-        out.error("%s: noch kein Stand gespeichert.\n", shown.c_str());
+        out.print("%s: noch kein Stand gespeichert.\n", shown.c_str());
         return Outcome::refused;
     }
     return report_schema_state(state, shown, out);
@@ -96,7 +94,7 @@ Outcome report_store_status(StoreStatus status, const std::string& shown, bool w
         case StoreStatus::not_database:
             return report_schema_state(SchemaState::foreign, shown, out);
         case StoreStatus::busy:
-            out.error("%s: Datei ist von einem anderen Programm gesperrt.\n", shown.c_str());
+            out.print("%s: Datei ist von einem anderen Programm gesperrt.\n", shown.c_str());
             return Outcome::failed;
         case StoreStatus::cannot_open:
             return writing ? cannot_write(shown, out) : cannot_open(shown, out);
@@ -109,10 +107,10 @@ Outcome report_store_status(StoreStatus status, const std::string& shown, bool w
 Outcome report_schema_state(SchemaState state, const std::string& shown, Output& out) {
     switch (state) {
         case SchemaState::foreign:
-            out.error("%s: keine Kader-Datenbank von kef.\n", shown.c_str());
+            out.print("%s: keine Kader-Datenbank von kef.\n", shown.c_str());
             return Outcome::refused;
         case SchemaState::future:
-            out.error("%s: Kader-Datenbank einer neueren kef-Version.\n", shown.c_str());
+            out.print("%s: Kader-Datenbank einer neueren kef-Version.\n", shown.c_str());
             return Outcome::refused;
         case SchemaState::empty:
         case SchemaState::current:

@@ -13,6 +13,7 @@
 #include "squad/store.h"
 #include "text/csv.h"
 #include "text/file_name.h"
+#include "text/line.h"
 #include "text/outcome.h"
 #include "text/output.h"
 
@@ -25,13 +26,18 @@ enum class DatabaseMedium { host_files, file_images };
 
 inline constexpr std::string_view default_database_word = "kader";
 
-// What the database forms need: the files as the CSV export reaches them, where databases
-// live, the clock that dates a snapshot, and the console's setting (a command file is written
-// in it).
+// Where the run's databases live and the clock that dates their snapshots: main gives the
+// host's files and its clock, tests and the fuzz target keep the default, files in memory.
+struct DatabaseSetup {
+    DatabaseMedium medium = DatabaseMedium::file_images;
+    Clock clock = system_time_text;
+};
+
+// What the database forms need: the files as the CSV export reaches them, the setup, and the
+// console's setting (a command file is written in it).
 struct SquadStoreTarget {
     const CsvTarget& files;
-    DatabaseMedium medium = DatabaseMedium::file_images;
-    Clock clock;
+    const DatabaseSetup& setup;
     bool utf8 = false;
 };
 
@@ -46,7 +52,7 @@ struct SquadDatabase {
 // Opens the database of word (empty: the default) for reading (it must exist) or for a save
 // (created when missing). On failure writes the message and gives none, with the outcome.
 std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
-                                                 std::string_view word, bool for_save, Output& out,
+                                                 const LineText& word, bool for_save, Output& out,
                                                  Outcome& outcome);
 
 // Checks the schema of a database opened for reading: gives ok for kef's schema, otherwise

@@ -10,9 +10,6 @@
 namespace kef {
 namespace {
 
-// A row shows its player's display cut to this many characters, as the report does.
-constexpr std::size_t display_limit = 80;
-
 int32_t value_of(const SquadEntry& entry, SquadOrder order) {
     switch (order) {
         case SquadOrder::nl:
@@ -35,7 +32,7 @@ SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result) 
     SquadEntry entry;
     entry.player = player;
     entry.name = std::string(player.name.view());
-    entry.display = player_display(player, display_limit);
+    entry.display = player_display(player, report_display_limit);
     entry.nl_value = result.nl_value;
     entry.gh_value = result.gh_value;
     entry.rv_value = result.summary.rv_value;

@@ -124,39 +124,41 @@ TEST(SquadList, CsvRowsHoldRawIntegersAndAgesInDisplayForm) {
         csv_text(rows));
 }
 
+// The options of `liste` by its table: the order letter given last, the file word after c,
+// and the first character that is no option.
 TEST(Liste, ReadsItsLetters) {
     struct Case {
         const char* text;
-        SquadOrder order;
+        char order;  // the order letter given last, or none
         bool csv;
         const char* file;
         bool remove, clear;
         char refused;
     };
     const Case cases[] = {
-        {"\n", SquadOrder::rv, false, "", false, false, '\0'},
-        {" -N\n", SquadOrder::nl, false, "", false, false, '\0'},
-        {"-NG", SquadOrder::gh, false, "", false, false, '\0'},
-        {"-c kader -R", SquadOrder::rv, true, "kader", false, false, '\0'},
-        {"-Gc\tkader.txt\n", SquadOrder::gh, true, "kader.txt", false, false, '\0'},
-        {"-c -N kader", SquadOrder::nl, true, "kader", false, false, '\0'},
-        {"-c", SquadOrder::rv, true, "", false, false, '\0'},
-        {"-e", SquadOrder::rv, false, "", true, false, '\0'},
-        {"-l", SquadOrder::rv, false, "", false, true, '\0'},
-        {"-", SquadOrder::rv, false, "", false, false, '\0'},
-        {"-n", SquadOrder::rv, false, "", false, false, 'n'},
-        {"-Nx -y", SquadOrder::nl, false, "", false, false, 'x'},
-        {"kader -c", SquadOrder::rv, true, "", false, false, 'k'},
-        {"-c a b", SquadOrder::rv, true, "a", false, false, 'b'},
+        {"\n", '\0', false, "", false, false, '\0'},
+        {" -N\n", 'N', false, "", false, false, '\0'},
+        {"-NG", 'G', false, "", false, false, '\0'},
+        {"-c kader -R", 'R', true, "kader", false, false, '\0'},
+        {"-Gc\tkader.txt\n", 'G', true, "kader.txt", false, false, '\0'},
+        {"-c -N kader", 'N', true, "kader", false, false, '\0'},
+        {"-c", '\0', true, "", false, false, '\0'},
+        {"-e", '\0', false, "", true, false, '\0'},
+        {"-l", '\0', false, "", false, true, '\0'},
+        {"-", '\0', false, "", false, false, '\0'},
+        {"-q", '\0', false, "", false, false, 'q'},
+        {"-Nx -y", 'N', false, "", false, false, 'x'},
+        {"kader -c", '\0', true, "", false, false, 'k'},
+        {"-c a b", '\0', true, "a", false, false, 'b'},
     };
     for (const Case& c : cases) {
-        const ListeOptions options = parse_liste_options(c.text);
-        EXPECT_EQ(c.order, options.order) << c.text;
-        EXPECT_EQ(c.csv, options.csv) << c.text;
-        EXPECT_EQ(c.file, options.file) << c.text;
-        EXPECT_EQ(c.remove, options.remove) << c.text;
-        EXPECT_EQ(c.clear, options.clear) << c.text;
-        EXPECT_EQ(c.refused, options.refused) << c.text;
+        const GivenOptions given = parse_options(liste_options, LineText::as_is(c.text));
+        EXPECT_EQ(c.order, given.last_of("NGR")) << c.text;
+        EXPECT_EQ(c.csv, given.has('c')) << c.text;
+        EXPECT_EQ(c.file, given.word('c').text()) << c.text;
+        EXPECT_EQ(c.remove, given.has('e')) << c.text;
+        EXPECT_EQ(c.clear, given.has('l')) << c.text;
+        EXPECT_EQ(c.refused, given.refused()) << c.text;
     }
 }
 
@@ -172,9 +174,8 @@ struct ListeCommand : ::testing::Test {
                      }};
     Parameters params;
     TradeValueTable table = builtin_trade_value_table;
-    SquadModel model{params, table};
-    SquadStoreTarget store{target, DatabaseMedium::file_images, fixed_clock("2026-01-02 18:30:00"),
-                           false};
+    DatabaseSetup databases;
+    SquadStoreTarget store{target, databases, false};
 
     ListeCommand() {
         squad.entries = {row("Keller", "T IV 9", 1, 2, 3), row("", "M III 5", 4, 5, 6)};
@@ -185,8 +186,9 @@ struct ListeCommand : ::testing::Test {
     }
 
     std::string liste(std::string_view rest) {
-        return capture_output(
-            [&](Output& out) { liste_command(squad, current, model, store, out, rest); });
+        return capture_output([&](Output& out) {
+            liste_command(squad, current, {params, table}, store, out, LineText::as_is(rest));
+        });
     }
 };
 

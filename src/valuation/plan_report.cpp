@@ -13,8 +13,6 @@
 namespace kef {
 namespace {
 
-// The report shows a player's display cut to this many characters, as `wert` does.
-constexpr std::size_t report_display_limit = 80;
 // The widest bar of the chart, in columns; a bar is drawn in half columns.
 constexpr int64_t chart_columns = 50;
 
@@ -65,30 +63,15 @@ std::string bar_of(int32_t value, int32_t widest) {
     return bar;
 }
 
-void apply_letter(PlanOptions& options, char letter) {
-    if (letter == 'c') {
-        options.csv = true;
-    } else if (options.refused == '\0') {
-        options.refused = letter;
-    }
-}
-
-void write_csv(const PlanGrid& grid, const PlanOptions& options, const CsvTarget& target,
-               Output& out) {
-    if (const auto name = export_csv(target, options.file, plan_csv_rows(grid), out)) {
-        out.print("%s: Plan geschrieben.\n", name->c_str());
-    }
+Outcome write_csv(const PlanGrid& grid, const LineText& file, const CsvTarget& target,
+                  Output& out) {
+    const Exported exported = export_csv(target, file, plan_csv_rows(grid), out);
+    if (exported.outcome == Outcome::ok)
+        out.print("%s: Plan geschrieben.\n", exported.name.c_str());
+    return exported.outcome;
 }
 
 }  // namespace
-
-PlanOptions parse_plan_options(std::string_view text) {
-    PlanOptions options;
-    for_each_option_word(
-        text, [&options](char letter) { apply_letter(options, letter); },
-        [&options](std::string_view word) { take_csv_option_word(options, word); });
-    return options;
-}
 
 void print_plan_grid(Output& out, const PlanGrid& grid) {
     const int width = value_width(grid);
@@ -173,23 +156,16 @@ std::vector<CsvRow> plan_csv_rows(const PlanGrid& grid) {
     return rows;
 }
 
-void plan_command(const PlayerRecord& player, const Parameters& params,
-                  const TradeValueTable& table, const CsvTarget& target, Output& out,
-                  std::string_view rest) {
-    const PlanOptions options = parse_plan_options(rest);
-    if (options.refused != '\0') {
-        out.error("`%c': keine `plan'-Option\n", options.refused);
-        return;
-    }
-    if (options.csv && options.file.empty()) {
-        out.error("`c': Dateiname fehlt\n");
-        return;
+Outcome plan_command(const PlayerRecord& player, const Parameters& params,
+                     const TradeValueTable& table, const CsvTarget& target, Output& out,
+                     const LineText& rest) {
+    const GivenOptions given = parse_options(plan_options, rest);
+    if (refuse_unknown_option(given, "plan", out) != Outcome::ok ||
+        refuse_missing_word(given, plan_options, out) != Outcome::ok) {
+        return Outcome::refused;
     }
     const PlanGrid grid = plan_grid(params, player);
-    if (options.csv) {
-        write_csv(grid, options, target, out);
-        return;
-    }
+    if (given.has('c')) return write_csv(grid, given.word('c'), target, out);
     const WertOptions all_columns;
     print_value_header(out, all_columns, player);
     print_value_line(out, all_columns, player, nl_value_of(player),
@@ -198,6 +174,7 @@ void plan_command(const PlayerRecord& player, const Parameters& params,
     print_best_course(out, grid);
     print_best_row_sales(out, grid);
     print_plan_chart(out, grid);
+    return Outcome::ok;
 }
 
 }  // namespace kef

@@ -19,19 +19,18 @@
 #include "player/record.h"
 #include "table/trade_table.h"
 #include "text/csv.h"
+#include "text/line.h"
+#include "text/options.h"
+#include "text/outcome.h"
 #include "text/output.h"
 #include "valuation/plan.h"
 
 namespace kef {
 
-// What the text of one `plan` asks for.
-struct PlanOptions {
-    bool csv = false;
-    std::string_view file;  // the first other word after c (a part of the text); empty for none
-    char refused = '\0';    // the first character that is no option of `plan`
+// The options of `plan`.
+inline constexpr OptionSpec plan_options[] = {
+    {'c', OptionWord::required, "CSV-Datei"},
 };
-
-PlanOptions parse_plan_options(std::string_view text);
 
 // The parts of the report.
 void print_plan_grid(Output& out, const PlanGrid& grid);
@@ -46,9 +45,10 @@ int best_training_row(const PlanGrid& grid);
 // The grid as CSV rows: a header row of the sale ages, then one row per training limit.
 std::vector<CsvRow> plan_csv_rows(const PlanGrid& grid);
 
-// The handler of "plan": rest is the text behind the command word.
-void plan_command(const PlayerRecord& player, const Parameters& params,
-                  const TradeValueTable& table, const CsvTarget& target, Output& out,
-                  std::string_view rest);
+// The handler of "plan": rest is the text behind the command word. A refusal gives refused,
+// a file that could not be written failed.
+Outcome plan_command(const PlayerRecord& player, const Parameters& params,
+                     const TradeValueTable& table, const CsvTarget& target, Output& out,
+                     const LineText& rest);
 
 }  // namespace kef

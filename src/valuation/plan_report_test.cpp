@@ -44,7 +44,8 @@ struct PlanCommand : ::testing::Test {
     std::string plan(const PlayerRecord& player, const Parameters& params,
                      std::string_view rest = "\n") {
         return capture_output([&](Output& out) {
-            plan_command(player, params, builtin_trade_value_table, target, out, rest);
+            plan_command(player, params, builtin_trade_value_table, target, out,
+                         LineText::as_is(rest));
         });
     }
 };
@@ -172,10 +173,10 @@ TEST(PlanOptions, LettersAndTheFileName) {
              Case{"plan", false, "", 'p'},
              Case{"-cx d", true, "d", 'x'},
          }) {
-        const PlanOptions options = parse_plan_options(c.text);
-        EXPECT_EQ(c.csv, options.csv) << c.text;
-        EXPECT_EQ(c.file, options.file) << c.text;
-        EXPECT_EQ(c.refused, options.refused) << c.text;
+        const GivenOptions given = parse_options(plan_options, LineText::as_is(c.text));
+        EXPECT_EQ(c.csv, given.has('c')) << c.text;
+        EXPECT_EQ(c.file, given.word('c').text()) << c.text;
+        EXPECT_EQ(c.refused, given.refused()) << c.text;
     }
 }
 

@@ -11,9 +11,6 @@
 namespace kef {
 namespace {
 
-// The report shows a player's display cut to this many characters.
-constexpr std::size_t report_display_limit = 80;
-
 std::string report_display(const PlayerRecord& player) {
     return player_display(player, report_display_limit);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/outcome.h"
 #include "text/output.h"
 #include "valuation/summary.h"
 
@@ -52,7 +53,7 @@ double percent_difference(int32_t value, int32_t price);
 // The handlers of "memory" and "kauf": rest is the text behind the command word.
 // memory: nothing shows "Aktuell"; "+", "-" add or take away `current_result` or an amount;
 // "'" resets the store to an amount; "=" shows "Speicher", "= -NGR" its chosen values.
-void memory_command(ValueMemory& memory, Output& out, std::string_view rest);
+Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest);
 // kauf: the price against the RV and GH value of `current_result`; silent without a price.
 void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest);
 
