@@ -1,5 +1,8 @@
 #include "squad/snapshots.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace kef {
 namespace {
 
@@ -29,7 +32,7 @@ CREATE TABLE spieler (
     laufbahn     TEXT NOT NULL,
     PRIMARY KEY (stand, zeile)
 ) WITHOUT ROWID;
-CREATE INDEX spieler_name ON spieler (name_cp437, stand);
+CREATE INDEX spieler_name ON spieler (stand, name_cp437);
 PRAGMA application_id = 1801807393;
 PRAGMA user_version = 1;
 )sql";
@@ -81,11 +84,18 @@ StoreStatus insert_snapshot(Database& db, Snapshot& snapshot) {
                   "nl_wert, gh_wert, rv_wert, training_bis, verkauf, laufbahn) "
                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
     if (!row.ready()) return db.last_status();
-    int64_t line = 0;
-    for (const SnapshotRow& player : snapshot.rows) {
+    // The rows go in in the order of the history's index (the snapshot, then the name), so that
+    // every insert lands at the end of the index, after the one before it.
+    std::vector<std::size_t> order(snapshot.rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&snapshot](std::size_t a, std::size_t b) {
+        return snapshot.rows[a].name_cp437 < snapshot.rows[b].name_cp437;
+    });
+    for (const std::size_t index : order) {
+        const SnapshotRow& player = snapshot.rows[index];
         row.reset();
         row.bind(1, number);
-        row.bind(2, ++line);
+        row.bind(2, static_cast<int64_t>(index + 1));
         row.bind(3, player.name);
         row.bind_bytes(4, player.name_cp437);
         row.bind(5, player.display);
@@ -201,12 +211,14 @@ StoreStatus read_snapshot(Database& db, int64_t number, std::optional<Snapshot>&
 StoreStatus player_history(Database& db, const std::string& name_cp437, const std::string& display,
                            std::vector<PlayerHistoryLine>& lines) {
     lines.clear();
-    // A player without a name is known by his display alone.
-    Statement statement(db,
-                        "SELECT s.nummer, s.zeit, s.runde, p.name, p.anzeige, p.nl_wert, "
-                        "p.gh_wert, p.rv_wert FROM spieler AS p JOIN stand AS s "
-                        "ON s.nummer = p.stand WHERE p.name_cp437 = ?1 "
-                        "AND (length(?1) > 0 OR p.anzeige = ?2) ORDER BY p.stand, p.zeile");
+    // Per snapshot (the outer loop, which CROSS JOIN keeps outside) one look-up in the index
+    // (stand, name_cp437). A player without a name is known by his display alone.
+    Statement statement(
+        db,
+        "SELECT s.nummer, s.zeit, s.runde, p.name, p.anzeige, p.nl_wert, "
+        "p.gh_wert, p.rv_wert FROM stand AS s CROSS JOIN spieler AS p INDEXED BY spieler_name "
+        "ON p.stand = s.nummer AND p.name_cp437 = ?1 WHERE "
+        "(length(?1) > 0 OR p.anzeige = ?2) ORDER BY s.nummer");
     if (!statement.ready()) return db.last_status();
     statement.bind_bytes(1, name_cp437);
     statement.bind(2, display);

@@ -11,7 +11,8 @@
 //              eingabe (the entry line), wert (the `wert` line), nl_wert, gh_wert, rv_wert,
 //              training_bis and verkauf (ages -1 to 10, NULL for none), laufbahn (the course)
 //
-// Texts are UTF-8; an index on spieler (name_cp437, stand) serves the history. A newer kef
+// Texts are UTF-8; an index on spieler (stand, name_cp437) serves the history, one look-up per
+// snapshot, and takes a save's rows at its end. A newer kef
 // opens an older file; a file of a newer schema is refused and left as it is.
 #pragma once
 

@@ -67,6 +67,8 @@ StoreStatus Database::open_file(const std::string& path, bool writable, bool cre
     }
     sqlite3_busy_timeout(handle_, busy_timeout_ms);
     sqlite3_extended_result_codes(handle_, 1);
+    // A save of a big squad touches a few MiB of pages: keep them all in the cache.
+    sqlite3_exec(handle_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     return StoreStatus::ok;
 }
 
@@ -160,7 +162,6 @@ Statement::Step Statement::step() {
 
 void Statement::reset() {
     sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
 }
 
 int64_t Statement::integer(int column) const {

@@ -72,6 +72,8 @@ class Statement {
     // False when the statement could not be prepared (the database lacks kef's schema).
     bool ready() const { return statement_ != nullptr; }
 
+    // A text or bytes bound must stay alive until the statement is stepped, reset or
+    // finalized: the library reads them where they are.
     void bind(int index, int64_t value);
     void bind(int index, std::string_view text);  // bound as text (kef writes UTF-8)
     void bind_bytes(int index, std::string_view bytes);
@@ -79,7 +81,7 @@ class Statement {
 
     enum class Step { row, done, error };
     Step step();
-    // Makes the statement ready to run again with new values.
+    // Makes the statement ready to run again; every parameter is bound anew before then.
     void reset();
 
     int64_t integer(int column) const;
