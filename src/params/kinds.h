@@ -57,7 +57,7 @@ void show_training_row(const Parameters&, Output&, const ParameterEntry& entry, 
 // Reads "%d%n" for each element of values from first (counted from 0) on, below length and as
 // long as the text goes on, each number within the entry's bounds; stops with a message at the
 // first number it cannot take. The message names the element: " [3]" in a list, " [label, 3]"
-// in the row of that label.
+// in the row of that label. Text beyond the last element is passed over with a note.
 template <class Values>
 void fill_values(ParseReport& out, const ParameterEntry& entry, std::string_view label,
                  std::string_view text, Values& values, int64_t first, int length) {
@@ -77,6 +77,7 @@ void fill_values(ParseReport& out, const ParameterEntry& entry, std::string_view
         }
         values[static_cast<std::size_t>(p)] = static_cast<typename Values::value_type>(*number);
     }
+    note_ignored_text(out, entry, cursor);
 }
 
 inline constexpr std::array<ParameterKind, kind_count> kind_table = {{

@@ -89,6 +89,15 @@ bool at_value_end(const Cursor& cursor) {
 }
 
 // Reads "[ %d %1[]]%n".
+void note_ignored_text(ParseReport& report, const ParameterEntry& entry, const Cursor& cursor) {
+    if (at_value_end(cursor)) return;
+    std::string_view text = cursor.rest();
+    text = text.substr(std::min(text.size(), text.find_first_not_of(" \t")));
+    text = text.substr(0, text.find_first_of("\r\n"));
+    report.notes.note("`%.*s' hinter dem Wert von %s wurde %s.", static_cast<int>(text.size()),
+                      text.data(), entry.name, "übergangen"_cp);
+}
+
 IndexPrefix parse_index_prefix(std::string_view text) {
     IndexPrefix prefix;
     Cursor cursor(text);

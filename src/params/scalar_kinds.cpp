@@ -54,7 +54,7 @@ void show_int(const Parameters& params, Output& out, const ParameterEntry& entry
     out.print("%-16s %4d\n", entry.name, value_of<int16_t>(params, entry));
 }
 
-// Reads "%d%n"; whatever follows the number is ignored.
+// Reads "%d%n"; whatever follows the number is passed over with a note.
 RowToShow parse_int(Parameters& params, ParseReport& out, const ParameterEntry& entry,
                     std::string_view text) {
     Cursor cursor(text);
@@ -68,6 +68,7 @@ RowToShow parse_int(Parameters& params, ParseReport& out, const ParameterEntry& 
         return whole_parameter;
     }
     value_of<int16_t>(params, entry) = static_cast<int16_t>(*number);
+    note_ignored_text(out, entry, cursor);
     return whole_parameter;
 }
 
@@ -92,6 +93,7 @@ RowToShow parse_real(Parameters& params, ParseReport& out, const ParameterEntry&
         return whole_parameter;
     }
     value_of<double>(params, entry) = value;
+    note_ignored_text(out, entry, cursor);
     return whole_parameter;
 }
 
@@ -104,11 +106,10 @@ void show_yes_no(const Parameters& params, Output& out, const ParameterEntry& en
 RowToShow parse_yes_no(Parameters& params, ParseReport& out, const ParameterEntry& entry,
                        std::string_view text) {
     std::string word;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (!is_ascii_letter(c)) break;
-        if (word.size() < 4) word.push_back(ascii_lower(c));
-    }
+    Cursor cursor(text);
+    // Letters beyond the fourth are passed over: the note names them from there.
+    for (; is_ascii_letter(cursor.peek()) && word.size() < 4; cursor.advance())
+        word.push_back(ascii_lower(cursor.peek()));
     const auto found =
         std::find_if(yes_no_words.begin(), yes_no_words.end(),
                      [&](std::string_view yes_no) { return yes_no.starts_with(word); });
@@ -117,6 +118,7 @@ RowToShow parse_yes_no(Parameters& params, ParseReport& out, const ParameterEntr
         return whole_parameter;
     }
     value_of<int16_t>(params, entry) = static_cast<int16_t>(found - yes_no_words.begin());
+    note_ignored_text(out, entry, cursor);
     return whole_parameter;
 }
 

@@ -26,6 +26,11 @@ void list_row_parameters(const Parameters& params, Output& out) {
 }
 
 Outcome setze_command(Parameters& params, Output& out, std::string_view rest) {
+    Notes none;
+    return setze_command(params, out, rest, none);
+}
+
+Outcome setze_command(Parameters& params, Output& out, std::string_view rest, Notes& notes) {
     Cursor cursor(rest);
     cursor.skip(" \t\n");
     const std::size_t word_start = cursor.pos();
@@ -49,10 +54,10 @@ Outcome setze_command(Parameters& params, Output& out, std::string_view rest) {
     }
     const ParameterKind& kind = kind_of(*entry);
     RowToShow row = whole_parameter;
-    ParseReport report{out};
+    ParseReport report{out, Outcome::ok, notes};
     if (!value_text.empty()) row = kind.parse(params, report, *entry, value_text);
     kind.show(params, out, *entry, row);
-    return report.outcome;
+    return worse(report.outcome, report.notes.outcome());
 }
 
 }  // namespace kef

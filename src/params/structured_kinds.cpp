@@ -116,6 +116,7 @@ void read_platz_rows(ParseReport& out, const ParameterEntry& entry, Cursor& curs
         if (!store_platz_word(out, entry, number, value, f, entry.min, entry.max)) return;
         ++f;
     }
+    note_ignored_text(out, entry, cursor);
 }
 
 using ShowRow = void (*)(const Parameters&, Output&, const ParameterEntry&, int);
@@ -177,8 +178,13 @@ RowToShow parse_platz(Parameters& params, ParseReport& out, const ParameterEntry
         report_index_out_of_range(out, entry, "Index", prefix.typed, 1, entry.count);
         return whole_parameter;
     }
-    // A word beyond the value: nothing to read.
-    if (prefix.index() >= entry.count) return whole_parameter;
+    // A word beyond the value: nothing to read, and the note says so.
+    if (prefix.index() >= entry.count) {
+        const std::string_view passed = text.substr(0, text.find_first_of("\r\n"));
+        out.notes.note("`%.*s' wurde %s: %s hat nur %d Stellen.", static_cast<int>(passed.size()),
+                       passed.data(), "übergangen"_cp, entry.name, entry.count);
+        return whole_parameter;
+    }
     int f = static_cast<int>(prefix.index());
     Cursor cursor(text);
     cursor.advance(prefix.size);

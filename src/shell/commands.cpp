@@ -27,21 +27,23 @@ namespace {
 // and `durch` switch the streams and take them whole.
 
 Outcome run_setze(Session& session, const LineText& rest) {
-    return setze_command(session.bench.params, session.streams.out(), rest.text());
+    Notes notes = session.notes();
+    return setze_command(session.bench.params, session.streams.out(), rest.text(), notes);
 }
 
 // The valuation hands back what it valued, and the dispatch stores that as "Aktuell" and puts
 // it in the squad list.
 Outcome run_wert(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
-    const WertResult result =
-        wert_command(bench.player, bench.params, bench.table, session.streams.out(), rest.text());
+    Notes notes = session.notes();
+    const WertResult result = wert_command(bench.player, bench.params, bench.table,
+                                           session.streams.out(), rest.text(), notes);
     set_current_result(bench.memory, result.nl_value, result.gh_value, result.summary);
     SquadEntry entry = squad_entry_of(bench.player, result);
     entry.wert_words = wert_words(parse_wert_options(rest.text()));
     entry.name_typed = typed_spelling(bench.typed_name, entry.name);
     put_in_squad(bench.squad, entry);
-    return Outcome::ok;
+    return notes.outcome();
 }
 
 Outcome run_hilfe(Session& session, const LineText&) {
@@ -49,20 +51,36 @@ Outcome run_hilfe(Session& session, const LineText&) {
     return Outcome::ok;
 }
 
-// The entry, and the new name as it was typed, for the squad's files.
+// A name with a character that CP437 lacks shows it as "?"; the note says so.
+void note_lost_characters(const Streams& streams, const LineText& rest, Notes& notes) {
+    const std::string_view name = quoted_name_in(rest.text());
+    if (name.empty()) return;
+    const LineText typed =
+        rest.substr(static_cast<std::size_t>(name.data() - rest.text().data()), name.size());
+    if (typed.host() == host_spelling(streams.charset(), name)) return;
+    notes.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
+               static_cast<int>(name.size()), name.data());
+}
+
+// The new name as it was typed, for the squad's files.
+void keep_typed_name(Session& session, const LineText& rest) {
+    Workbench& bench = session.bench;
+    const std::string_view typed = typed_name_in(rest.text(), bench.player.name.view());
+    if (typed.empty()) return;
+    const LineText part =
+        rest.substr(static_cast<std::size_t>(typed.data() - rest.text().data()), typed.size());
+    const std::string host(part.host());
+    bench.typed_name = {std::string(typed),
+                        session.streams.charset() == Charset::utf8 ? host : cp437_to_utf8(host)};
+}
+
 Outcome run_spieler(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
-    enter_player(bench.player, bench.auto_names, bench.params.ab_runde, rest.text());
-    const std::string_view typed = typed_name_in(rest.text(), bench.player.name.view());
-    if (!typed.empty()) {
-        const LineText part =
-            rest.substr(static_cast<std::size_t>(typed.data() - rest.text().data()), typed.size());
-        const std::string host(part.host());
-        bench.typed_name = {std::string(typed), session.streams.charset() == Charset::utf8
-                                                    ? host
-                                                    : cp437_to_utf8(host)};
-    }
-    return Outcome::ok;
+    Notes notes = session.notes();
+    enter_player(bench.player, bench.auto_names, bench.params.ab_runde, rest.text(), notes);
+    note_lost_characters(session.streams, rest, notes);
+    keep_typed_name(session, rest);
+    return notes.outcome();
 }
 
 Outcome run_memory(Session& session, const LineText& rest) {
@@ -70,8 +88,8 @@ Outcome run_memory(Session& session, const LineText& rest) {
 }
 
 Outcome run_kauf(Session& session, const LineText& rest) {
-    kauf_command(session.bench.memory, session.streams.out(), rest.text());
-    return Outcome::ok;
+    Notes notes = session.notes();
+    return kauf_command(session.bench.memory, session.streams.out(), rest.text(), notes);
 }
 
 // Where `liste -c` and `plan -c` write: the file name is completed against the output name, as

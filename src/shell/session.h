@@ -17,6 +17,7 @@
 #include "squad/squad_list.h"
 #include "streams/streams.h"
 #include "table/trade_table.h"
+#include "text/notes.h"
 #include "value_memory/memory.h"
 
 namespace kef {
@@ -42,6 +43,9 @@ struct Workbench {
 struct RunPolicy {
     // Option -e: the first command that reports an error ends the program with status 2.
     bool stop_on_error = false;
+    // Notes on input that a command passed over go to the console's error stream: at an
+    // interactive terminal, with -w, and under -e (where each note is an error).
+    bool give_notes = false;
 };
 
 // The context of a command: the three parts of the run.
@@ -52,6 +56,8 @@ struct Session {
 
     // True under -e when outcome is an error.
     bool stops_after(Outcome outcome) const { return policy.stop_on_error && is_error(outcome); }
+    // The notes of one command: to the console's error stream when the run gives notes.
+    Notes notes() const { return policy.give_notes ? Notes(streams.console_err()) : Notes(); }
 };
 
 }  // namespace kef

@@ -1,6 +1,7 @@
 #include "shell/start.h"
 
 #include "console/signals.h"
+#include "console/terminal.h"
 #include "shell/commands.h"
 #include "shell/loop.h"
 #include "shell/session.h"
@@ -19,6 +20,8 @@ struct StartStep {
     enum class Kind {
         version,            // -V: the version lines on the console
         usage,              // -h: the usage text; the start ends with status 0
+        help,               // --help: the usage text on standard output; status 0
+        version_only,       // --version: the version lines; the start ends with status 0
         unknown_option,     // the option error line for the group, the usage text, status 1
         missing_file_name,  // -d without a file name: its message, the usage text, status 1
         durch_file,         // -d and a file: `durch` with it, then its loop
@@ -36,6 +39,7 @@ struct CommandLine {
     bool interactive = true;     // off after -z
     bool table_given = false;    // an argument named a ".dat" file, loaded or not
     bool stop_on_error = false;  // -e: the first error ends the program, wherever -e stands
+    bool notes = false;          // -w: notes on passed-over input also without a terminal
 };
 
 // Goes through the arguments from left to right. Each letter of an option group is an option;
@@ -49,15 +53,16 @@ CommandLine collect_arguments(const std::vector<DecodedLine>& arguments) {
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const DecodedLine& decoded = arguments[index];
         const std::string& argument = decoded.text;
-        // The two long options that every program answers. Any other argument that begins
-        // with "--" stays an option group, whose letter "-" is unknown.
+        // The two long options that every program answers, each on standard output and
+        // ending the start. Any other argument that begins with "--" stays an option group,
+        // whose letter "-" is unknown.
         if (argument == "--help") {
-            add(StartStep::Kind::usage);
+            add(StartStep::Kind::help);
             return line;
         }
         if (argument == "--version") {
-            add(StartStep::Kind::version);
-            continue;
+            add(StartStep::Kind::version_only);
+            return line;
         }
         if (!argument.starts_with("-")) {
             if (argument.find(".dat") != std::string::npos) {
@@ -78,6 +83,9 @@ CommandLine collect_arguments(const std::vector<DecodedLine>& arguments) {
                     break;
                 case 'e':
                     line.stop_on_error = true;
+                    break;
+                case 'w':
+                    line.notes = true;
                     break;
                 case 'h':
                     add(StartStep::Kind::usage);
@@ -159,6 +167,11 @@ int run_arguments(Session& session, const CommandLine& line) {
                 break;
             case StartStep::Kind::usage:
                 return print_usage(streams.console_err(), 0);
+            case StartStep::Kind::help:
+                return print_usage(streams.console_out(), 0);
+            case StartStep::Kind::version_only:
+                print_version(streams.console_out());
+                return 0;
             case StartStep::Kind::unknown_option:
                 streams.console_err().print("kef: unbekannte Option `%s'\n",
                                             step.argument.text.c_str());
@@ -215,7 +228,7 @@ int run_arguments(Session& session, const CommandLine& line) {
 }  // namespace
 
 int print_usage(Output& err, int status) {
-    err.print("Aufruf: %s %s\n\n", "kef", " [-Vhz] [-d Datei]... [GHW-Tab\".dat\" | Datei]...");
+    err.print("Aufruf: %s %s\n\n", "kef", " [-Vehwz] [-d Datei]... [GHW-Tab\".dat\" | Datei]...");
     err.print("%s\n\n", "Berechne Handelswerte von Kickora-Spielern.");
     err.print("%s\n",
               "Optionen:\n"
@@ -223,6 +236,7 @@ int print_usage(Output& err, int status) {
               "-h \t\tgibt diese Gebrauchsanweisung aus und beendet kef.\n"
               "-z \t\tbeendet kef sofort nach Bearbeiten der Befehlszeile.\n"
               "-e \t\tbeendet kef beim ersten Fehler mit Status 2.\n"
+              "-w \t\tgibt Hinweise auf übergangene Eingaben auch ohne Terminal aus.\n"
               "-d Datei \tführt `durch Datei' aus.\n"
               "Dateien:\n"
               "GHW-Tab.dat \tliest `GHW-Tab.dat' als Handelswert-Tabelle.\n"
@@ -238,7 +252,10 @@ int run_program(Streams& streams, const std::vector<std::string>& arguments,
     for (const std::string& argument : arguments)
         decoded.push_back(decode_line(streams.charset(), argument));
     const CommandLine line = collect_arguments(decoded);
-    const RunPolicy policy{line.stop_on_error};
+    // At a terminal nobody relies on the bytes of the error stream, so notes are always given
+    // there; elsewhere only when asked for, and under -e, where each is an error.
+    const bool at_terminal = streams.terminal() != nullptr && streams.terminal()->interactive();
+    const RunPolicy policy{line.stop_on_error, line.notes || line.stop_on_error || at_terminal};
     Workbench bench;
     bench.databases = databases;
     Session session{streams, bench, policy};

@@ -22,7 +22,8 @@ namespace kef {
 int run_program(Streams& streams, const std::vector<std::string>& arguments,
                 const DatabaseSetup& databases = {});
 
-// Writes the usage text to err (the console's error stream) and returns status.
+// Writes the usage text to err (the console's error stream, or its standard output for
+// --help) and returns status.
 int print_usage(Output& err, int status);
 
 }  // namespace kef

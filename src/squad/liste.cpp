@@ -6,6 +6,7 @@
 #include "text/ascii.h"
 #include "text/csv.h"
 #include "text/cursor.h"
+#include "text/workbook.h"
 
 namespace kef {
 namespace {
@@ -35,10 +36,11 @@ std::string key_of(const PlayerRecord& player) {
     return key.name.empty() ? key.display : key.name;
 }
 
-Outcome write_csv(const SquadList& squad, SquadOrder order, const LineText& file,
-                  const CsvTarget& target, Output& out) {
+// Writes the rows as a CSV file or, for a name ending in ".xlsx", a workbook.
+Outcome write_file(const SquadList& squad, SquadOrder order, const LineText& file,
+                   const CsvTarget& target, Output& out) {
     const std::vector<SquadEntry> rows = sorted_squad(squad, order);
-    const Exported exported = export_csv(target, file, squad_csv_rows(rows), out);
+    const Exported exported = export_sheet(target, file, squad_sheet(rows), out);
     if (exported.outcome == Outcome::ok) {
         out.print("%s: %zu Spieler geschrieben.\n", exported.name.c_str(), rows.size());
     }
@@ -75,7 +77,8 @@ Outcome run_file_form(const SquadList& squad, const GivenOptions& given, const S
         out.print("`n': nur mit `v'\n");
         return Outcome::refused;
     }
-    if (given.has('c')) return write_csv(squad, order_of(given), given.word('c'), store.files, out);
+    if (given.has('c'))
+        return write_file(squad, order_of(given), given.word('c'), store.files, out);
     if (given.has('s')) return save_squad(squad, model, store, given.word('s'), out);
     if (given.has('v')) return compare(squad, given, model, store, out);
     return write_squad_command_file(squad, store, given.word('b'), out);

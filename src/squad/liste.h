@@ -4,8 +4,9 @@
 //     liste            the table, sorted by RV-Wert, highest first
 //     liste -N         sorted by NL-Wert (-G by GH-Wert, -R by RV-Wert)
 //     liste -c Datei   the same rows as a CSV file (default extension ".csv", completed
-//                      against the output name as `aus` completes it); -N, -G, -R choose
-//                      the order of its rows too
+//                      against the output name as `aus` completes it), or as a workbook
+//                      when the name ends in ".xlsx"; -N, -G, -R choose the order of its
+//                      rows too
 //     liste -e         removes the current player's row
 //     liste -l         empties the list
 //     liste -s [Datei], liste -v [Datei | Nummer] [-n Nummer], liste -b Datei
@@ -33,11 +34,16 @@ namespace kef {
 
 // The options of `liste`.
 inline constexpr OptionSpec liste_options[] = {
-    {'N', OptionWord::none, "nach NL-Wert"},          {'G', OptionWord::none, "nach GH-Wert"},
-    {'R', OptionWord::none, "nach RV-Wert"},          {'c', OptionWord::required, "CSV-Datei"},
-    {'e', OptionWord::none, "Spieler entfernen"},     {'l', OptionWord::none, "Liste leeren"},
-    {'s', OptionWord::optional, "Stand speichern"},   {'v', OptionWord::optional, "Vergleich"},
-    {'n', OptionWord::optional, "Nummer des Stands"}, {'b', OptionWord::required, "Befehlsdatei"},
+    {'N', OptionWord::none, "nach NL-Wert"},
+    {'G', OptionWord::none, "nach GH-Wert"},
+    {'R', OptionWord::none, "nach RV-Wert"},
+    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
+    {'e', OptionWord::none, "Spieler entfernen"},
+    {'l', OptionWord::none, "Liste leeren"},
+    {'s', OptionWord::optional, "Stand speichern"},
+    {'v', OptionWord::optional, "Vergleich"},
+    {'n', OptionWord::optional, "Nummer des Stands"},
+    {'b', OptionWord::required, "Befehlsdatei"},
 };
 
 // The handler of "liste": rest is the text behind the command word. current is the player

@@ -6,6 +6,7 @@
 
 #include "squad/snapshots.h"
 #include "testing/in_memory.h"
+#include "testing/optional_parts.h"
 #include "text/cp437.h"
 
 namespace kef {
@@ -21,7 +22,11 @@ std::optional<Snapshot> snapshot_in(const std::string& bytes, int64_t number) {
 
 // Under UTF-8 the database keeps the name as typed beside its CP437 form, and the entry line
 // writes the typed spelling; under CP437 both are the CP437 name's letters.
+constexpr const char* without_sqlite =
+    "kef is built without SQLite: apt-get install libsqlite3-dev, then configure again";
+
 TEST(ListeForms, ASaveKeepsTheNameAsTypedAndItsCp437Form) {
+    KEF_SKIP_UNLESS(database_built(), without_sqlite);
     for (const bool utf8 : {true, false}) {
         MemoryFileSystem files;
         const std::string typed = utf8 ? "Łukasz Müller" : "Müller"_cp;
@@ -45,6 +50,7 @@ TEST(ListeForms, ASaveKeepsTheNameAsTypedAndItsCp437Form) {
 // A database file that cannot be written keeps its earlier snapshots; a refused or failed
 // save reports its one message and is an error for -e.
 TEST(ListeForms, AFileThatCannotBeWrittenKeepsItsSnapshots) {
+    KEF_SKIP_UNLESS(database_built(), without_sqlite);
     MemoryFileSystem files;
     files.files["job.kef"] = ": 'Keller' T iv 9\nwert -h\nliste -s\n";
     ASSERT_EQ(0, run_in_memory(files, {"-z", "job.kef"}, "").status);
@@ -59,6 +65,18 @@ TEST(ListeForms, AFileThatCannotBeWrittenKeepsItsSnapshots) {
     EXPECT_EQ(first, files.files["kader.db"]);
     EXPECT_FALSE(files.files.contains("kader.db.tmp"));
     EXPECT_TRUE(snapshot_in(first, 1));
+}
+
+// Without SQLite every database form says so in one message, and it is an error for -e.
+TEST(ListeForms, WithoutSqliteEveryFormSaysSo) {
+    if (database_built()) GTEST_SKIP() << "kef is built with SQLite";
+    MemoryFileSystem files;
+    files.files["job.kef"] = ": 'Keller' T iv 9\nwert -h\nliste -s\n";
+    const InMemoryRun run = run_in_memory(files, {"-e", "-z", "job.kef"}, "");
+    EXPECT_EQ(2, run.status);
+    EXPECT_NE(std::string::npos,
+              run.out.find("kader.db: Kader-Datenbanken führt dieses kef nicht (ohne SQLite "
+                           "gebaut).\n"_cp));
 }
 
 }  // namespace

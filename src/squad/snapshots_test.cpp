@@ -3,6 +3,11 @@
 #include "squad/snapshots.h"
 
 #include <gtest/gtest.h>
+
+#include "testing/optional_parts.h"
+
+#if KEF_HAVE_SQLITE
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -427,3 +432,19 @@ TEST_F(HostDatabase, AReadOnlyFileOrDirectoryGivesTheWriteFailure) {
 
 }  // namespace
 }  // namespace kef
+
+#else
+
+namespace kef {
+namespace {
+
+TEST(HostDatabase, NeedsSqlite) {
+    KEF_SKIP_UNLESS(false,
+                    "kef is built without SQLite: apt-get install libsqlite3-dev, then "
+                    "configure again");
+}
+
+}  // namespace
+}  // namespace kef
+
+#endif

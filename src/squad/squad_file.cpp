@@ -98,6 +98,10 @@ Outcome report_store_status(StoreStatus status, const std::string& shown, bool w
             return Outcome::failed;
         case StoreStatus::cannot_open:
             return writing ? cannot_write(shown, out) : cannot_open(shown, out);
+        case StoreStatus::unavailable:
+            out.print("%s: %s\n", shown.c_str(),
+                      "Kader-Datenbanken führt dieses kef nicht (ohne SQLite gebaut)."_cp);
+            return Outcome::failed;
         case StoreStatus::cannot_write:
             break;
     }

@@ -1,9 +1,12 @@
 #include "squad/store.h"
 
+#include <utility>
+
+#if KEF_HAVE_SQLITE
+
 #include <sqlite3.h>
 
 #include <cstring>
-#include <utility>
 
 namespace kef {
 namespace {
@@ -30,6 +33,10 @@ StoreStatus status_of(int code) {
 }
 
 }  // namespace
+
+bool database_built() {
+    return true;
+}
 
 Database::~Database() {
     close();
@@ -65,10 +72,12 @@ StoreStatus Database::open_file(const std::string& path, bool writable, bool cre
         close();
         return status == StoreStatus::cannot_write ? StoreStatus::cannot_open : status;
     }
+    // A save of a big squad touches a few MiB of pages: keep them all in the cache. The pragma
+    // reads the schema, so it comes before the busy timeout: a file locked by another program
+    // keeps the default cache instead of keeping kef waiting here.
+    sqlite3_exec(handle_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(handle_, busy_timeout_ms);
     sqlite3_extended_result_codes(handle_, 1);
-    // A save of a big squad touches a few MiB of pages: keep them all in the cache.
-    sqlite3_exec(handle_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
     return StoreStatus::ok;
 }
 
@@ -180,3 +189,57 @@ std::string Statement::text(int column) const {
 }
 
 }  // namespace kef
+
+#else  // Without SQLite: every database is unavailable, and nothing is ever open.
+
+namespace kef {
+
+bool database_built() {
+    return false;
+}
+
+Database::~Database() = default;
+Database::Database(Database&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+Database& Database::operator=(Database&& other) noexcept {
+    handle_ = std::exchange(other.handle_, nullptr);
+    return *this;
+}
+void Database::close() {}
+StoreStatus Database::open_file(const std::string&, bool, bool) {
+    return StoreStatus::unavailable;
+}
+StoreStatus Database::open_image(std::string_view) {
+    return StoreStatus::unavailable;
+}
+std::optional<std::string> Database::image() const {
+    return std::nullopt;
+}
+StoreStatus Database::execute(const char*) {
+    return StoreStatus::unavailable;
+}
+StoreStatus Database::last_status() const {
+    return StoreStatus::unavailable;
+}
+Statement::Statement(Database& db, const char*) : db_(db) {}
+Statement::~Statement() = default;
+void Statement::bind(int, int64_t) {}
+void Statement::bind(int, std::string_view) {}
+void Statement::bind_bytes(int, std::string_view) {}
+void Statement::bind_null(int) {}
+Statement::Step Statement::step() {
+    return Step::error;
+}
+void Statement::reset() {}
+int64_t Statement::integer(int) const {
+    return 0;
+}
+bool Statement::is_null(int) const {
+    return true;
+}
+std::string Statement::text(int) const {
+    return {};
+}
+
+}  // namespace kef
+
+#endif

@@ -46,14 +46,16 @@ ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
     return replace_file(files, name, csv_text(rows));
 }
 
-Exported export_csv(const CsvTarget& target, const LineText& file_word,
-                    const std::vector<CsvRow>& rows, Output& out) {
-    const FileName completed =
-        complete_file_name(file_name_of(file_word), target.reference, ".csv");
+FileName export_file_name(const CsvTarget& target, const LineText& file_word) {
+    return complete_file_name(file_name_of(file_word), target.reference, ".csv");
+}
+
+Exported export_file(const CsvTarget& target, const FileName& completed, const FileWriter& write,
+                     Output& out) {
     const std::string& name = completed.shown;
     const ReplaceStatus status = target.in_use(completed.host)
                                      ? ReplaceStatus::cannot_open
-                                     : write_csv_file(target.files, completed.host, rows);
+                                     : write(target.files, completed.host);
     switch (status) {
         case ReplaceStatus::done:
             return {Outcome::ok, name};
@@ -65,6 +67,16 @@ Exported export_csv(const CsvTarget& target, const LineText& file_word,
             break;
     }
     return {Outcome::failed, name};
+}
+
+Exported export_csv(const CsvTarget& target, const LineText& file_word,
+                    const std::vector<CsvRow>& rows, Output& out) {
+    return export_file(
+        target, export_file_name(target, file_word),
+        [&rows](FileSystem& files, const std::string& host) {
+            return write_csv_file(files, host, rows);
+        },
+        out);
 }
 
 }  // namespace kef

@@ -62,6 +62,18 @@ struct Exported {
     std::string name;
 };
 
+// The file word of a command's export completed against the target's reference name, with
+// ".csv" where it has no extension.
+FileName export_file_name(const CsvTarget& target, const LineText& file_word);
+
+// Writes a command's file under the completed name with write (given the file system and the
+// host's spelling), unless kef holds that file open. When the file could not be written,
+// writes the error message to out ("Datei kann nicht geöffnet werden." or "Datei kann nicht
+// geschrieben werden.") and gives failed.
+using FileWriter = std::function<ReplaceStatus(FileSystem&, const std::string&)>;
+Exported export_file(const CsvTarget& target, const FileName& completed, const FileWriter& write,
+                     Output& out);
+
 // A command's CSV export: completes the file word against the target's reference name with
 // ".csv", refuses a file that kef holds open, and writes the rows with write_csv_file. When
 // the file could not be written, writes the error message to out ("Datei kann nicht geöffnet

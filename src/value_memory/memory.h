@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/notes.h"
 #include "text/outcome.h"
 #include "text/output.h"
 #include "valuation/summary.h"
@@ -54,7 +55,9 @@ double percent_difference(int32_t value, int32_t price);
 // memory: nothing shows "Aktuell"; "+", "-" add or take away `current_result` or an amount;
 // "'" resets the store to an amount; "=" shows "Speicher", "= -NGR" its chosen values.
 Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest);
-// kauf: the price against the RV and GH value of `current_result`; silent without a price.
+// kauf: the price against the RV and GH value of `current_result`. Without a price it compares
+// nothing, and notes says so.
+Outcome kauf_command(const ValueMemory& memory, Output& out, std::string_view rest, Notes& notes);
 void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest);
 
 }  // namespace kef
