@@ -6,6 +6,7 @@
 #include "squad/snapshots.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
+#include "text/workbook.h"
 #include "valuation/formulas.h"
 
 namespace kef {
@@ -47,12 +48,22 @@ void print_chart(Output& out, const char* title, const std::vector<int64_t>& num
     }
 }
 
+// The history as a CSV file or, for a name ending in ".xlsx", a workbook.
+Outcome export_chronik(const SquadStoreTarget& store, const LineText& file, const Sheet& sheet,
+                       Output& out) {
+    const Exported exported = export_sheet(store.files, file, sheet, out);
+    if (exported.outcome == Outcome::ok) {
+        out.print("%s: Chronik geschrieben.\n", exported.name.c_str());
+    }
+    return exported.outcome;
+}
+
 std::string player_key_text(const PlayerRecord& player) {
     return player.name.empty() ? player_display(player, display_limit)
                                : std::string(player.name.view());
 }
 
-Outcome show_player(const PlayerRecord& current, const LineText& csv_file,
+Outcome show_player(const PlayerRecord& current, const LineText& file,
                     const SquadStoreTarget& store, SquadDatabase& database, Output& out) {
     const std::string name(current.name.view());
     const std::string display = player_display(current, display_limit);
@@ -66,19 +77,18 @@ Outcome show_player(const PlayerRecord& current, const LineText& csv_file,
                   database.name.shown.c_str());
         return Outcome::refused;
     }
-    if (!csv_file.empty()) {
-        std::vector<CsvRow> rows = {
-            {"Stand", "Datum", "Runde", "Spieler", "NL-Wert", "GH-Wert", "RV-Wert"}};
+    if (!file.empty()) {
+        Sheet sheet;
+        sheet.name = "Chronik";
+        sheet.header = {"Stand", "Datum", "Runde", "Spieler", "NL-Wert", "GH-Wert", "RV-Wert"};
         for (const PlayerHistoryLine& line : lines) {
-            rows.push_back({number_text(line.number), line.time, number_text(line.round),
-                            shown(line.display), number_text(line.nl_value),
-                            number_text(line.gh_value), number_text(line.rv_value)});
+            sheet.rows.push_back(
+                {SheetCell::of_integer(line.number), SheetCell::of_text(line.time),
+                 SheetCell::of_integer(line.round), SheetCell::of_text(shown(line.display)),
+                 SheetCell::of_integer(line.nl_value), SheetCell::of_integer(line.gh_value),
+                 SheetCell::of_integer(line.rv_value)});
         }
-        const Exported exported = export_csv(store.files, csv_file, rows, out);
-        if (exported.outcome == Outcome::ok) {
-            out.print("%s: Chronik geschrieben.\n", exported.name.c_str());
-        }
-        return exported.outcome;
+        return export_chronik(store, file, sheet, out);
     }
     std::size_t display_width = 7;
     for (const PlayerHistoryLine& line : lines)
@@ -101,7 +111,7 @@ Outcome show_player(const PlayerRecord& current, const LineText& csv_file,
     return Outcome::ok;
 }
 
-Outcome show_squad(const LineText& csv_file, const SquadStoreTarget& store, SquadDatabase& database,
+Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDatabase& database,
                    Output& out) {
     std::vector<SquadHistoryLine> lines;
     if (const StoreStatus status = squad_history(database.db, lines); status != StoreStatus::ok) {
@@ -111,19 +121,18 @@ Outcome show_squad(const LineText& csv_file, const SquadStoreTarget& store, Squa
         out.print("%s: noch kein Stand gespeichert.\n", database.name.shown.c_str());
         return Outcome::refused;
     }
-    if (!csv_file.empty()) {
-        std::vector<CsvRow> rows = {
-            {"Stand", "Datum", "Runde", "Spieler", "NL-Summe", "GH-Summe", "RV-Summe"}};
+    if (!file.empty()) {
+        Sheet sheet;
+        sheet.name = "Chronik";
+        sheet.header = {"Stand", "Datum", "Runde", "Spieler", "NL-Summe", "GH-Summe", "RV-Summe"};
         for (const SquadHistoryLine& line : lines) {
-            rows.push_back({number_text(line.number), line.time, number_text(line.round),
-                            number_text(line.players), number_text(line.nl_total),
-                            number_text(line.gh_total), number_text(line.rv_total)});
+            sheet.rows.push_back(
+                {SheetCell::of_integer(line.number), SheetCell::of_text(line.time),
+                 SheetCell::of_integer(line.round), SheetCell::of_integer(line.players),
+                 SheetCell::of_integer(line.nl_total), SheetCell::of_integer(line.gh_total),
+                 SheetCell::of_integer(line.rv_total)});
         }
-        const Exported exported = export_csv(store.files, csv_file, rows, out);
-        if (exported.outcome == Outcome::ok) {
-            out.print("%s: Chronik geschrieben.\n", exported.name.c_str());
-        }
-        return exported.outcome;
+        return export_chronik(store, file, sheet, out);
     }
     out.print("Chronik des Kaders (%s):\n", database.name.shown.c_str());
     out.print("%5s  %-19s  %5s  %7s %8s %8s %8s\n", "Stand", "Datum", "Runde", "Spieler",

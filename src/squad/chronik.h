@@ -7,7 +7,8 @@
 //                         the three totals, with a chart of the RV-Wert total
 //     chronik -d Datei    either from another database (completed as `liste -s` completes it)
 //     chronik -c Datei    either as a CSV file (default extension ".csv", completed as
-//                         `liste -c` completes it)
+//                         `liste -c` completes it), or as a workbook (sheet "Chronik") when
+//                         the name ends in ".xlsx"
 //
 // A player is known by his name in its CP437 form, or without a name by his display; a name
 // typed in another spelling is another player.
@@ -27,7 +28,7 @@ namespace kef {
 // The options of `chronik`.
 inline constexpr OptionSpec chronik_options[] = {
     {'k', OptionWord::none, "Kader"},
-    {'c', OptionWord::required, "CSV-Datei"},
+    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
     {'d', OptionWord::required, "Datenbank"},
 };
 

@@ -8,6 +8,7 @@
 #include "testing/in_memory.h"
 #include "testing/optional_parts.h"
 #include "text/cp437.h"
+#include "text/workbook.h"
 
 namespace kef {
 namespace {
@@ -65,6 +66,23 @@ TEST(ListeForms, AFileThatCannotBeWrittenKeepsItsSnapshots) {
     EXPECT_EQ(first, files.files["kader.db"]);
     EXPECT_FALSE(files.files.contains("kader.db.tmp"));
     EXPECT_TRUE(snapshot_in(first, 1));
+}
+
+// chronik -c with a workbook's name writes the history as a workbook, sheet "Chronik".
+TEST(ListeForms, ChronikWritesAWorkbookForAnXlsxName) {
+    KEF_SKIP_UNLESS(database_built(), without_sqlite);
+    KEF_SKIP_UNLESS(workbooks_built(),
+                    "kef is built without libxlsxwriter: apt-get install "
+                    "libxlsxwriter-dev, then configure again");
+    MemoryFileSystem files;
+    files.files["job.kef"] =
+        ": 'Keller' T iv 9\nwert -h\nliste -s\nchronik -c keller.xlsx\nchronik -kc kader.XLSX\n";
+    const InMemoryRun run = run_in_memory(files, {"-e", "-z", "job.kef"}, "");
+    ASSERT_EQ(0, run.status) << run.out;
+    for (const char* name : {"keller.xlsx", "kader.XLSX"}) {
+        EXPECT_TRUE(files.files[name].starts_with("PK")) << name;  // a zip archive
+        EXPECT_NE(std::string::npos, files.files[name].find("xl/worksheets/sheet1.xml")) << name;
+    }
 }
 
 // Without SQLite every database form says so in one message, and it is an error for -e.
