@@ -48,6 +48,20 @@ TEST(ListeForms, ASaveKeepsTheNameAsTypedAndItsCp437Form) {
     }
 }
 
+// Under UTF-8 the CSV file and the workbook keep a name as typed; under CP437 the CP437 name's
+// letters, as ever.
+TEST(ListeForms, TheCsvFileKeepsTheNameAsTyped) {
+    for (const bool utf8 : {true, false}) {
+        MemoryFileSystem files;
+        const std::string typed = utf8 ? "Łukasz Müller" : "Müller"_cp;
+        files.files["job.kef"] = ": '" + typed + "' M iii 5\nwert -h\nliste -c kader\n";
+        ASSERT_EQ(0, run_in_memory(files, {"-z", "job.kef"}, "", utf8).status);
+        const std::string name = utf8 ? "\r\nŁukasz Müller;M III 5;" : "\r\nMüller;M III 5;";
+        EXPECT_NE(std::string::npos, files.files["kader.csv"].find(name))
+            << files.files["kader.csv"];
+    }
+}
+
 // A database file that cannot be written keeps its earlier snapshots; a refused or failed
 // save reports its one message and is an error for -e.
 TEST(ListeForms, AFileThatCannotBeWrittenKeepsItsSnapshots) {

@@ -20,7 +20,8 @@ namespace {
 
 SquadEntry row(const char* name, const char* display, int32_t nl, int32_t gh, int32_t rv,
                int16_t trained = never_trained, int16_t sold = no_sale) {
-    return SquadEntry{PlayerRecord{}, name, display, nl, gh, rv, trained, sold, name, ""};
+    return SquadEntry{PlayerRecord{},      name, display, nl, gh, rv, trained, sold,
+                      cp437_to_utf8(name), ""};
 }
 
 std::vector<std::string> names_of(const std::vector<SquadEntry>& rows) {
@@ -151,7 +152,7 @@ TEST(SquadList, TheSheetTypesItsCellsAndTotalsTheValueColumns) {
                      valued(player_with({-1, -1, 0, 6, 0}, 0, 2), "", 1, 2, 3)});
     EXPECT_EQ("Kader", sheet.name);
     ASSERT_EQ(2u, sheet.rows.size());
-    EXPECT_EQ(SheetCell::of_text("Meier"), sheet.rows[0][0]);
+    EXPECT_EQ(SheetCell::of_utf8_text("Meier"), sheet.rows[0][0]);
     EXPECT_EQ(SheetCell{}, sheet.rows[1][0]);
     EXPECT_EQ(SheetCell::of_integer(3), sheet.rows[0][4]);
     EXPECT_EQ(SheetCell::of_integer(30), sheet.rows[0][8]);
