@@ -65,8 +65,8 @@ void note_lost_characters(const Streams& streams, const LineText& rest, Notes& n
 // The new name as it was typed, for the squad's files.
 void keep_typed_name(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
-    const std::string_view typed = typed_name_in(rest.text(), bench.player.name.view());
-    if (typed.empty()) return;
+    const std::string_view typed = quoted_name_in(rest.text());
+    if (typed.empty() || typed != bench.player.name.view()) return;
     const LineText part =
         rest.substr(static_cast<std::size_t>(typed.data() - rest.text().data()), typed.size());
     const std::string host(part.host());

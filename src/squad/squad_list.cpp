@@ -46,18 +46,6 @@ std::string typed_spelling(const TypedName& typed, std::string_view name) {
     return typed.cp437 == name ? typed.utf8 : cp437_to_utf8(name);
 }
 
-std::string_view typed_name_in(std::string_view entry_text, std::string_view name) {
-    const std::size_t start = entry_text.find_first_not_of(" \t\n");
-    if (name.empty() || start == std::string_view::npos) return {};
-    const char quote = entry_text[start];
-    if (quote != '\'' && quote != '"') return {};
-    const std::string_view part = entry_text.substr(start + 1, name.size());
-    if (part != name || entry_text.substr(start + 1 + name.size(), 1) != std::string(1, quote)) {
-        return {};
-    }
-    return part;
-}
-
 bool same_squad_player(const SquadEntry& a, const SquadEntry& b) {
     return a.name == b.name && (!a.name.empty() || a.display == b.display);
 }

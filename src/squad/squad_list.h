@@ -51,10 +51,6 @@ struct TypedName {
 // The UTF-8 spelling of name: as typed when typed gave that name, else name converted.
 std::string typed_spelling(const TypedName& typed, std::string_view name);
 
-// The characters of an entry text (the text of `spieler`) that gave the player the name: the
-// text between its quotes, when the entry set the name from them; empty otherwise (no name,
-// an automatic name, a name refused). The caller takes their spelling as typed.
-std::string_view typed_name_in(std::string_view entry_text, std::string_view name);
 // True when both rows are of the same player: the same name, or no name and the same display.
 bool same_squad_player(const SquadEntry& a, const SquadEntry& b);
 // Replaces the row of the entry's player where it stands, or appends the entry.
