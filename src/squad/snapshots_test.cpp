@@ -310,6 +310,26 @@ TEST_F(HostDatabase, AKillDuringASaveLeavesEveryEarlierSnapshotWholeAndReadable)
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
     }
+    // And one killed for certain in the middle of its transaction, with its pages already in
+    // the file (a cache of one page spills them) and its journal beside it.
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        Database db;
+        db.open_file(path().string(), true, false);
+        db.execute("PRAGMA cache_size = 1");
+        db.execute("BEGIN IMMEDIATE");
+        db.execute("UPDATE spieler SET rv_wert = -1");
+        db.execute("DELETE FROM stand");
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(fs::exists(dir / "kader.db-journal"));
+    // The comparison reads the file (rolling the journal back) and finds the last snapshot.
+    EXPECT_NE(std::string::npos, compare(squad_of(1)).find(": Vergleich mit Stand "));
+    EXPECT_FALSE(fs::exists(dir / "kader.db-journal"));
     const std::vector<int64_t> players = players_per_snapshot();
     ASSERT_FALSE(players.empty());
     EXPECT_EQ(5, players.front());

@@ -59,7 +59,10 @@ void Database::close() {
 
 StoreStatus Database::open_file(const std::string& path, bool writable, bool create) {
     close();
-    int flags = writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    // Also a file opened for reading is opened for writing where it can be: a save that was
+    // cut off (a kill, a crash) leaves its journal, and only a connection that may write rolls
+    // it back before the first read. A file that cannot be written is opened read-only.
+    int flags = SQLITE_OPEN_READWRITE;
     if (writable && create) flags |= SQLITE_OPEN_CREATE;
     // No URI names and no shared cache: the name is a plain file name, whatever it holds.
     flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;

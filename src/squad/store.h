@@ -43,8 +43,9 @@ class Database {
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens the host's file at path, for reading only or for writing; create makes a missing
-    // file (for writing only). The busy timeout is set.
+    // Opens the host's file at path, for reading or for writing; create makes a missing file
+    // (for writing only). Either way the file is written where it can be, so that the journal
+    // of a save that was cut off is rolled back. The busy timeout is set.
     StoreStatus open_file(const std::string& path, bool writable, bool create);
     // Opens a database in memory from the bytes of a file image; empty bytes are a new,
     // empty database.
