@@ -52,6 +52,22 @@ std::string player_column(const std::string& name, const std::string& display,
     return name + std::string(name_width - name.size() + 1, ' ') + display;
 }
 
+// The table fits an 80-column terminal where it can, as the table of `liste` does: the three
+// values with their changes take 45 columns beside the player.
+constexpr std::size_t table_columns = 80;
+constexpr std::size_t value_columns_width = 3 * (1 + 7 + 1 + 6);
+
+// A display in full, or its short form: positions, age and level, its first three words.
+std::string shown_display(const std::string& display, bool full) {
+    if (full) return display;
+    std::size_t end = 0;
+    for (int word = 0; word < 3; ++word) {
+        end = display.find(' ', word == 0 ? 0 : end + 1);
+        if (end == std::string::npos) return display;
+    }
+    return display.substr(0, end);
+}
+
 struct Totals {
     int64_t nl = 0, gh = 0, rv = 0;
 };
@@ -69,22 +85,34 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
         if (!valued.contains(key_of(row.name_cp437, row.display))) gone.push_back(&row);
     }
 
-    std::size_t name_width = 0, display_width = 0;
-    for (const SquadEntry& row : rows) {
-        name_width = std::max(name_width, row.name.size());
-        display_width = std::max(display_width, row.display.size());
-    }
-    for (const SnapshotRow* row : gone) {
-        name_width = std::max(name_width, row->name_cp437.size());
-        display_width = std::max(display_width, row->display.size());
-    }
+    // The full displays where the table fits 80 columns with them, else the short ones.
+    bool full = true;
+    std::size_t name_width = 0;
+    int width = 0;
     std::string totals;
     append_format(totals, "Summe (%zu Spieler)", rows.size());
-    const int width = static_cast<int>(std::max(
-        {(name_width > 0 ? name_width + 1 : 0) + display_width, std::size_t{7}, totals.size()}));
+    for (const bool use_full : {true, false}) {
+        full = use_full;
+        std::size_t display_width = 0;
+        name_width = 0;
+        for (const SquadEntry& row : rows) {
+            name_width = std::max(name_width, row.name.size());
+            display_width = std::max(display_width, shown_display(row.display, full).size());
+        }
+        for (const SnapshotRow* row : gone) {
+            name_width = std::max(name_width, row->name_cp437.size());
+            display_width = std::max(display_width, shown_display(row->display, full).size());
+        }
+        width = static_cast<int>(std::max({(name_width > 0 ? name_width + 1 : 0) + display_width,
+                                           std::size_t{7}, totals.size()}));
+        if (static_cast<std::size_t>(width) + value_columns_width <= table_columns) break;
+    }
+    const auto player = [&](const std::string& name, const std::string& display) {
+        return player_column(name, shown_display(display, full), name_width);
+    };
 
-    out.print("%-*s %7s %7s %7s %7s %7s %7s %s\n", width, "Spieler", "NL-Wert", "+/-", "GH-Wert",
-              "+/-", "RV-Wert", "+/-", "Laufbahn");
+    out.print("%-*s %7s %6s %7s %6s %7s %6s\n", width, "Spieler", "NL-Wert", "+/-", "GH-Wert",
+              "+/-", "RV-Wert", "+/-");
     Totals now, before;
     for (const SquadEntry& row : rows) {
         now.nl += row.nl_value;
@@ -96,29 +124,26 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
             return was == nullptr ? std::string("neu") : change_text(value, was->*field);
         };
         out.print(
-            "%-*s %7ld %7s %7ld %7s %7ld %7s %s\n", width,
-            player_column(row.name, row.display, name_width).c_str(),
+            "%-*s %7ld %6s %7ld %6s %7ld %6s\n", width, player(row.name, row.display).c_str(),
             static_cast<long>(row.nl_value), change(row.nl_value, &SnapshotRow::nl_value).c_str(),
             static_cast<long>(row.gh_value), change(row.gh_value, &SnapshotRow::gh_value).c_str(),
-            static_cast<long>(row.rv_value), change(row.rv_value, &SnapshotRow::rv_value).c_str(),
-            course_text(row).c_str());
+            static_cast<long>(row.rv_value), change(row.rv_value, &SnapshotRow::rv_value).c_str());
     }
     for (const SnapshotRow& row : then.rows) {
         before.nl += row.nl_value;
         before.gh += row.gh_value;
         before.rv += row.rv_value;
     }
-    out.print("%-*s %7lld %7s %7lld %7s %7lld %7s\n", width, totals.c_str(),
+    out.print("%-*s %7lld %6s %7lld %6s %7lld %6s\n", width, totals.c_str(),
               static_cast<long long>(now.nl), change_text(now.nl, before.nl).c_str(),
               static_cast<long long>(now.gh), change_text(now.gh, before.gh).c_str(),
               static_cast<long long>(now.rv), change_text(now.rv, before.rv).c_str());
     if (gone.empty()) return;
     out.print("Nicht mehr bewertet:\n");
     for (const SnapshotRow* row : gone) {
-        out.print("%-*s %7ld %7s %7ld %7s %7ld\n", width,
-                  player_column(row->name_cp437, row->display, name_width).c_str(),
-                  static_cast<long>(row->nl_value), "", static_cast<long>(row->gh_value), "",
-                  static_cast<long>(row->rv_value));
+        out.print("%-*s %7ld %6s %7ld %6s %7ld\n", width,
+                  player(row->name_cp437, row->display).c_str(), static_cast<long>(row->nl_value),
+                  "", static_cast<long>(row->gh_value), "", static_cast<long>(row->rv_value));
     }
 }
 

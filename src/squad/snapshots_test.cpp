@@ -164,17 +164,13 @@ TEST_F(HostDatabase, ComparesWithTheLastOrAChosenSnapshot) {
     const std::string shown = shown_name();
     EXPECT_EQ(shown +
                   ": Vergleich mit Stand 1 vom 2026-12-18 20:15:00\n"
-                  "Spieler           NL-Wert     +/- GH-Wert     +/- RV-Wert     +/- "
-                  "Laufbahn\n"
-                  "Spieler 1 M III 1      32      +7      65     +15     130     +30 "
-                  "kein Training, Verkauf IV\n"
-                  "Spieler 2 M III 1      25       0      50       0     101       0 "
-                  "kein Training, Verkauf IV\n"
-                  "Neu       M III 7      12     neu      25     neu      50     neu "
-                  "kein Training, Verkauf IV\n"
-                  "Summe (3 Spieler)      69      -6     140     -11     281     -22\n"
+                  "Spieler           NL-Wert    +/- GH-Wert    +/- RV-Wert    +/-\n"
+                  "Spieler 1 M III 1      32     +7      65    +15     130    +30\n"
+                  "Spieler 2 M III 1      25      0      50      0     101      0\n"
+                  "Neu       M III 7      12    neu      25    neu      50    neu\n"
+                  "Summe (3 Spieler)      69     -6     140    -11     281    -22\n"
                   "Nicht mehr bewertet:\n"
-                  "Spieler 3 M III 2      25              51             102\n",
+                  "Spieler 3 M III 2      25             51            102\n",
               compare(now));
     save(now);
     // Snapshot 1 under other parameters: one line says so.
