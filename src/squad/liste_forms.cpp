@@ -13,6 +13,7 @@
 namespace kef {
 namespace {
 
+// What write writes to an Output, in UTF-8, as the database keeps its texts.
 template <class Write>
 std::string written_text(Write&& write) {
     char* buffer = nullptr;
@@ -34,7 +35,8 @@ std::string players_dative(std::size_t count) {
     return text;
 }
 
-// A row's key in a snapshot: the CP437 name, or without a name the display.
+// A row's key in a snapshot: the CP437 name, or without a name the display behind a NUL, which
+// no name holds (a line ends at a NUL).
 std::string key_of(const std::string& name_cp437, const std::string& display) {
     return name_cp437.empty() ? std::string(1, '\0') + display : name_cp437;
 }

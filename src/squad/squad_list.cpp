@@ -224,20 +224,21 @@ SheetRow squad_row(const SquadEntry& row) {
     const bool untrained = row.trained_age <= never_trained;
     const bool unsold = row.sale_age >= no_sale;
     // The name as typed, which keeps the characters that CP437 lacks.
-    return {
-        row.name_typed.empty() ? text_or_empty(row.name) : SheetCell::of_utf8_text(row.name_typed),
-        SheetCell::of_text(row.display),
-        SheetCell::of_text(position_text(row.player)),
-        SheetCell::of_text(std::string(age_text(row.player.age))),
-        SheetCell::of_integer(row.player.age),
-        SheetCell::of_integer(row.player.level),
-        SheetCell::of_integer(row.nl_value),
-        SheetCell::of_integer(row.gh_value),
-        SheetCell::of_integer(row.rv_value),
-        text_or_empty(age_or_empty(row.trained_age, untrained)),
-        age_number_or_empty(row.trained_age, untrained),
-        text_or_empty(age_or_empty(row.sale_age, unsold)),
-        age_number_or_empty(row.sale_age, unsold)};
+    const SheetCell name =
+        row.name_typed.empty() ? text_or_empty(row.name) : SheetCell::of_utf8_text(row.name_typed);
+    return {name,
+            SheetCell::of_text(row.display),
+            SheetCell::of_text(position_text(row.player)),
+            SheetCell::of_text(std::string(age_text(row.player.age))),
+            SheetCell::of_integer(row.player.age),
+            SheetCell::of_integer(row.player.level),
+            SheetCell::of_integer(row.nl_value),
+            SheetCell::of_integer(row.gh_value),
+            SheetCell::of_integer(row.rv_value),
+            text_or_empty(age_or_empty(row.trained_age, untrained)),
+            age_number_or_empty(row.trained_age, untrained),
+            text_or_empty(age_or_empty(row.sale_age, unsold)),
+            age_number_or_empty(row.sale_age, unsold)};
 }
 
 // The sum of a value column over the rows that a filter shows.
