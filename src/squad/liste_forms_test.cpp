@@ -99,16 +99,18 @@ TEST(ListeForms, ChronikWritesAWorkbookForAnXlsxName) {
     }
 }
 
-// Without SQLite every database form says so in one message, and it is an error for -e.
-TEST(ListeForms, WithoutSqliteEveryFormSaysSo) {
-    if (database_built()) GTEST_SKIP() << "kef is built with SQLite";
+// A save reports what it did in one line; a kef without SQLite says instead that it keeps no
+// databases, and that is an error for -e.
+TEST(ListeForms, ASaveSaysWhatItDidOrThatThisKefKeepsNoDatabase) {
     MemoryFileSystem files;
     files.files["job.kef"] = ": 'Keller' T iv 9\nwert -h\nliste -s\n";
     const InMemoryRun run = run_in_memory(files, {"-e", "-z", "job.kef"}, "");
-    EXPECT_EQ(2, run.status);
-    EXPECT_NE(std::string::npos,
-              run.out.find("kader.db: Kader-Datenbanken führt dieses kef nicht (ohne SQLite "
-                           "gebaut).\n"_cp));
+    const std::string said =
+        database_built() ? "kader.db: Stand 1 mit 1 Spieler gespeichert.\n"
+                         : "kader.db: Kader-Datenbanken führt dieses kef nicht (ohne SQLite "
+                           "gebaut).\n"_cp;
+    EXPECT_EQ(database_built() ? 0 : 2, run.status);
+    EXPECT_TRUE(run.out.ends_with(said)) << run.out;
 }
 
 }  // namespace
