@@ -1,6 +1,7 @@
 #include "squad/chronik.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "player/display.h"
 #include "squad/snapshots.h"
@@ -154,7 +155,12 @@ Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDat
 
 std::string chronik_bar(int64_t value, int64_t widest) {
     if (value <= 0 || widest <= 0) return "";
-    // The widest value of a squad's totals stays far below the range of the product.
+    // The totals come from a file that anyone may have edited: where the product would leave
+    // the range, both numbers lose their lowest bits alike (value is at most widest).
+    while (widest > std::numeric_limits<int64_t>::max() / (chart_columns * 2)) {
+        value /= 2;
+        widest /= 2;
+    }
     const int64_t halves = rounded_quotient(value * chart_columns * 2, widest);
     std::string bar;
     for (int64_t i = 0; i < halves / 2; ++i)

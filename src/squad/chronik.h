@@ -34,6 +34,7 @@ inline constexpr OptionSpec chronik_options[] = {
 
 // A bar of value against the chart's widest value, as `plan` draws its chart: full blocks on
 // 50 columns, and a left half block for an odd number of half columns; none for 0 and less.
+// value is at most widest.
 std::string chronik_bar(int64_t value, int64_t widest);
 
 // The handler of "chronik": rest is the text behind the command word; current is the player
