@@ -42,6 +42,8 @@ bool csv_needs_quotes(std::string_view field);
 bool csv_needs_text_mark(std::string_view field);
 // The field in UTF-8, marked as text and quoted when it needs it.
 std::string csv_field(std::string_view field);
+// A field that is UTF-8 already, marked as text and quoted when it needs it.
+std::string csv_utf8_field(std::string_view utf8);
 // The fields of row joined by ";", with the line end.
 std::string csv_line(const CsvRow& row);
 // The whole text of a file: the byte order mark and one line per row.

@@ -70,6 +70,10 @@ TEST(Csv, AFieldThatBeginsAsAFormulaIsMarkedAsText) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.want, csv_field(c.field)) << c.field;
     }
+    // A name as typed, in UTF-8, is marked alike.
+    EXPECT_EQ("\"'=Gärtner; 1\"", csv_utf8_field("=Gärtner; 1"));
+    EXPECT_EQ("'@Jörg", csv_utf8_field("@Jörg"));
+    EXPECT_EQ("-7", csv_utf8_field("-7"));
 }
 
 TEST(Csv, RowsEndInCrLfAfterTheByteOrderMark) {
