@@ -282,8 +282,8 @@ Beside replace_beside(const std::string& path, std::string_view bytes, const str
 
 }  // namespace
 
-ReplaceStatus replace_host_file(const std::string& name, std::string_view bytes,
-                                unsigned new_mode) {
+ReplaceStatus replace_host_file(const std::string& name, std::string_view bytes, unsigned new_mode,
+                                bool unnamed) {
     const std::string path = link_end(name);
     if (path.empty()) return ReplaceStatus::cannot_open;
     struct stat old;
@@ -299,6 +299,7 @@ ReplaceStatus replace_host_file(const std::string& name, std::string_view bytes,
     }
     const mode_t mode = static_cast<mode_t>(new_mode) & 07777;
     for (const bool anonymous : {true, false}) {
+        if (anonymous && !unnamed) continue;
         switch (replace_beside(path, bytes, exists ? &old : nullptr, mode, anonymous)) {
             case Beside::done:
                 return ReplaceStatus::done;

@@ -61,9 +61,10 @@ class FileSystem {
 // file (it has more than one link, another owner, a group kef cannot give the new file, or it
 // is no regular file, as a FIFO or a device), the bytes are written into the file itself.
 // cannot_open for a directory, a file that kef may not write, and a loop of links. new_mode:
-// the permissions of a file that is made new, less the umask.
+// the permissions of a file that is made new, less the umask. With unnamed false the temporary
+// file has a unique name from the start, as on a system without O_TMPFILE.
 ReplaceStatus replace_host_file(const std::string& name, std::string_view bytes,
-                                unsigned new_mode = 0666);
+                                unsigned new_mode = 0666, bool unnamed = true);
 
 // The host's file system.
 class RealFileSystem : public FileSystem {

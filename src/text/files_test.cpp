@@ -51,24 +51,34 @@ struct stat info_of(const std::string& name) {
     return info;
 }
 
-TEST(ReplaceHostFile, KeepsTheModeAndTheFileALinkNames) {
+// Both ways of the temporary file: without a name, and with a unique one where the system has
+// no files without a name.
+class ReplaceHostFileBothWays : public testing::TestWithParam<bool> {};
+INSTANTIATE_TEST_SUITE_P(Temporary, ReplaceHostFileBothWays, testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "unnamed" : "named"; });
+
+TEST_P(ReplaceHostFileBothWays, KeepsTheModeAndTheFileALinkNames) {
     TemporaryDirectory dir;
     const std::string file = dir.name("kader.csv");
+    const bool unnamed = GetParam();
+    const auto replace = [unnamed](const std::string& name, std::string_view bytes) {
+        return replace_host_file(name, bytes, 0666, unnamed);
+    };
 
     dir.write("kader.csv", "alt");
     chmod(file.c_str(), 0600);
-    EXPECT_EQ(ReplaceStatus::done, replace_host_file(file, "neu"));
+    EXPECT_EQ(ReplaceStatus::done, replace(file, "neu"));
     EXPECT_EQ("neu", dir.read("kader.csv"));
     EXPECT_EQ(0600u, info_of(file).st_mode & 07777);
 
     // The setgid bit stays with the file's own group.
     chmod(file.c_str(), 02640);
-    EXPECT_EQ(ReplaceStatus::done, replace_host_file(file, "neuer"));
+    EXPECT_EQ(ReplaceStatus::done, replace(file, "neuer"));
     EXPECT_EQ(02640u, info_of(file).st_mode & 07777);
 
     // A hard link: both names keep naming one file, with the new data.
     ASSERT_EQ(0, link(file.c_str(), dir.name("zweiter.csv").c_str()));
-    EXPECT_EQ(ReplaceStatus::done, replace_host_file(file, "beide"));
+    EXPECT_EQ(ReplaceStatus::done, replace(file, "beide"));
     EXPECT_EQ("beide", dir.read("zweiter.csv"));
     EXPECT_EQ(info_of(file).st_ino, info_of(dir.name("zweiter.csv")).st_ino);
 
@@ -78,8 +88,8 @@ TEST(ReplaceHostFile, KeepsTheModeAndTheFileALinkNames) {
     ASSERT_EQ(0, symlink("ziel.csv", dir.name("link.csv").c_str()));
     ASSERT_EQ(0, symlink(dir.name("link.csv").c_str(), dir.name("link2.csv").c_str()));
     ASSERT_EQ(0, symlink("neu.csv", dir.name("offen.csv").c_str()));
-    EXPECT_EQ(ReplaceStatus::done, replace_host_file(dir.name("link2.csv"), "durch zwei"));
-    EXPECT_EQ(ReplaceStatus::done, replace_host_file(dir.name("offen.csv"), "gemacht"));
+    EXPECT_EQ(ReplaceStatus::done, replace(dir.name("link2.csv"), "durch zwei"));
+    EXPECT_EQ(ReplaceStatus::done, replace(dir.name("offen.csv"), "gemacht"));
     EXPECT_TRUE(S_ISLNK(info_of(dir.name("link.csv")).st_mode));
     EXPECT_TRUE(S_ISLNK(info_of(dir.name("link2.csv")).st_mode));
     EXPECT_TRUE(S_ISLNK(info_of(dir.name("offen.csv")).st_mode));
@@ -88,10 +98,10 @@ TEST(ReplaceHostFile, KeepsTheModeAndTheFileALinkNames) {
 
     // A loop of links, a directory and a file that may not be written are refused.
     ASSERT_EQ(0, symlink("schleife", dir.name("schleife").c_str()));
-    EXPECT_EQ(ReplaceStatus::cannot_open, replace_host_file(dir.name("schleife"), "x"));
+    EXPECT_EQ(ReplaceStatus::cannot_open, replace(dir.name("schleife"), "x"));
     std::filesystem::create_directory(dir.path / "ordner.csv");
-    EXPECT_EQ(ReplaceStatus::cannot_open, replace_host_file(dir.name("ordner.csv"), "x"));
-    EXPECT_EQ(ReplaceStatus::cannot_open, replace_host_file(dir.name("fehlt/kader.csv"), "x"));
+    EXPECT_EQ(ReplaceStatus::cannot_open, replace(dir.name("ordner.csv"), "x"));
+    EXPECT_EQ(ReplaceStatus::cannot_open, replace(dir.name("fehlt/kader.csv"), "x"));
     EXPECT_EQ(
         (std::vector<std::string>{"kader.csv", "link.csv", "link2.csv", "neu.csv", "offen.csv",
                                   "ordner.csv", "schleife", "ziel.csv", "zweiter.csv"}),
