@@ -142,8 +142,7 @@ TEST(Memory, SumsOfManyResultsDoNotWrap) {
     EXPECT_EQ(-7 * 30000, memory.value_store.swp_points);
     EXPECT_EQ(-14000000000, memory.value_store.rv_value);
 
-    // The amounts that money takes are read as 32-bit numbers; their sum is
-    // not.
+    // The amounts are read as 32-bit numbers; their sum is not.
     ValueMemory amounts;
     run(amounts, "+ 2000000000");
     run(amounts, "+ 2000000000");
