@@ -75,7 +75,8 @@ bool load_history(History* list, const std::string& path, std::FILE* file) {
 // so that the user's next session can read it. Gives the descriptor, or -1.
 int lock_history(const std::string& path) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        int descriptor = open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int descriptor =
+            open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0600);
         if (descriptor >= 0 && geteuid() == 0) {
             const std::size_t slash = path.rfind('/');
             const std::string directory =
@@ -85,20 +86,22 @@ int lock_history(const std::string& path) {
                 fchown(descriptor, owner.st_uid, owner.st_gid);
         }
         if (descriptor < 0 && errno == EEXIST)
-            descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (descriptor < 0) return -1;
         int locked = 0;
         while ((locked = flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
         }
         // The lock holds only while the name still names the locked file: a session that
-        // saved meanwhile has put a new file there.
+        // saved meanwhile has put a new file there. (Opened without waiting, and only a
+        // regular file counts: a FIFO put there since the start would stop kef at its end.)
         struct stat held, named;
-        if (locked == 0 && fstat(descriptor, &held) == 0 && stat(path.c_str(), &named) == 0 &&
+        const bool regular = fstat(descriptor, &held) == 0 && S_ISREG(held.st_mode);
+        if (locked == 0 && regular && stat(path.c_str(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             return descriptor;
         }
         close(descriptor);
-        if (locked != 0) return -1;
+        if (locked != 0 || !regular) return -1;
     }
     return -1;
 }
