@@ -277,6 +277,16 @@ Simulation::Simulation(const Parameters& params) : params_(bounded_parameters(pa
     }
 }
 
+const RoundInts& Simulation::strength_row(PositionClass position_class, int16_t season) {
+    const auto row_class = static_cast<std::size_t>(position_class);
+    if (row_class >= strength_rows_.size() || season < 0 || season >= season_capacity) {
+        return strength_row_for(params_, position_class, season);
+    }
+    const RoundInts*& row = strength_rows_[row_class][static_cast<std::size_t>(season)];
+    if (row == nullptr) row = &strength_row_for(params_, position_class, season);
+    return *row;
+}
+
 const RoundFlags& Simulation::training_row_of(const PlayerRecord& player) const {
     if (player.percent <= 0) return every_round_row;
     const int age = std::clamp<int>(player.age, -1, 10);
@@ -387,7 +397,7 @@ bool simulate_season(Simulation& simulation, const RoundFlags& training_row, Sim
     entry.player = work.player;
     RoundRange range;
     range.training_row = &training_row;
-    range.strength_row = &strength_row_for(params, state.position_class, state.season);
+    range.strength_row = &simulation.strength_row(state.position_class, state.season);
 
     range.first_round = 1;
     if (state.season == 0) {

@@ -120,6 +120,9 @@ class Simulation {
     // The training flags of the player's season: the Training row of his age, or every round
     // when his percent is 0 or less.
     const RoundFlags& training_row_of(const PlayerRecord& player) const;
+    // The Stärke row of a season (0 to 11) for a position class, as strength_row_for gives
+    // it, found once per search.
+    const RoundInts& strength_row(PositionClass position_class, int16_t season);
 
   private:
     static constexpr int cached_levels = 32;
@@ -127,6 +130,7 @@ class Simulation {
 
     Parameters params_;
     std::array<RoundFlags, training_rows> training_{};
+    std::array<std::array<const RoundInts*, season_capacity>, 3> strength_rows_{};
     GameValueRule cached_rule_ = nullptr;
     std::array<double, cached_levels * cached_strengths> values_;  // read only where known_
     std::array<uint8_t, cached_levels * cached_strengths> known_{};
