@@ -86,7 +86,7 @@ void liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarge
         return;
     }
     if (options.clear) {
-        squad.entries.clear();
+        clear_squad(squad);
         return;
     }
     if (options.csv) {
