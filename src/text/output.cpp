@@ -41,9 +41,10 @@ void Output::error(const char* format, ...) {
 }
 
 void Output::print_list(const char* format, std::va_list args) {
-    std::string text;
-    append_vformat(text, format, args);
-    write(text);
+    // Once the buffer has grown to the longest text, a print allocates nothing.
+    buffer_.clear();
+    append_vformat(buffer_, format, args);
+    write(buffer_);
 }
 
 void Output::write(std::string_view text) {

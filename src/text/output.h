@@ -46,6 +46,7 @@ class Output {
 
     std::FILE* file_;
     ErrorCount* errors_ = nullptr;
+    std::string buffer_;  // what print formats, kept to be reused
 };
 
 }  // namespace kef
