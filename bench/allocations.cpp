@@ -97,6 +97,8 @@ unsigned long long allocations_of(kef::Session& session, const std::string& text
     const unsigned long long before = heap.allocations;
     kef::command_loop(session, 1);
     const unsigned long long taken = heap.allocations - before;
+    session.input.file = stdin;  // the console again, which the session leaves open
+    session.input.serial = 0;
     std::fclose(input);
     return taken;
 }
@@ -129,13 +131,14 @@ void squad_row_bytes(int count) {
 int main() {
     std::FILE* null_stream = std::fopen("/dev/null", "w");
     if (null_stream == nullptr) return 2;
-    kef::RealFileSystem files;
-    kef::Session session(files, stdin, null_stream, null_stream);
-    session.output.set_file(null_stream);
-
-    allocations_of(session, wert_lines(100));  // the buffers grow
-    const unsigned long long short_file = allocations_of(session, wert_lines(100));
-    const unsigned long long long_file = allocations_of(session, wert_lines(1100));
+    unsigned long long short_file = 0, long_file = 0;
+    {
+        kef::RealFileSystem files;
+        kef::Session session(files, stdin, null_stream, null_stream);
+        allocations_of(session, wert_lines(100));  // the buffers grow
+        short_file = allocations_of(session, wert_lines(100));
+        long_file = allocations_of(session, wert_lines(1100));
+    }
     const double per_line =
         (static_cast<double>(long_file) - static_cast<double>(short_file)) / 1000.0;
     std::printf(

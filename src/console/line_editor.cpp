@@ -4,6 +4,7 @@
 #include <string_view>
 
 #if KEF_HAVE_LIBEDIT
+#include <dlfcn.h>
 #include <histedit.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <iterator>
+#include <optional>
 
 #include "console/signals.h"
 #endif
@@ -24,6 +26,57 @@ namespace kef {
 #if KEF_HAVE_LIBEDIT
 
 namespace {
+
+// libedit, loaded when the first line editor is opened: a run that never edits a line (a
+// command file, a pipe, a terminal that does not edit) neither loads it nor the libraries it
+// brings. Without the library there is no line editor, as in a build without it.
+struct Libedit {
+    decltype(&::history_init) history_init;
+    decltype(&::history_end) history_end;
+    decltype(&::history) history;
+    decltype(&::el_init) el_init;
+    decltype(&::el_end) el_end;
+    decltype(&::el_set) el_set;
+    decltype(&::el_get) el_get;
+    decltype(&::el_gets) el_gets;
+    decltype(&::el_resize) el_resize;
+};
+
+template <typename Function>
+bool find_function(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+std::optional<Libedit> load_libedit() {
+    void* library = dlopen(KEF_LIBEDIT_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return std::nullopt;
+    Libedit found{};
+    if (find_function(library, "history_init", found.history_init) &&
+        find_function(library, "history_end", found.history_end) &&
+        find_function(library, "history", found.history) &&
+        find_function(library, "el_init", found.el_init) &&
+        find_function(library, "el_end", found.el_end) &&
+        find_function(library, "el_set", found.el_set) &&
+        find_function(library, "el_get", found.el_get) &&
+        find_function(library, "el_gets", found.el_gets) &&
+        find_function(library, "el_resize", found.el_resize)) {
+        return found;  // the library stays loaded for the rest of the run
+    }
+    dlclose(library);
+    return std::nullopt;
+}
+
+// The library once loaded, or nullptr when it cannot be. Loaded once per run.
+const Libedit* loaded_libedit() {
+    static const std::optional<Libedit> library = load_libedit();
+    return library ? &*library : nullptr;
+}
+
+// The library of an open line editor, which is loaded.
+const Libedit& libedit() {
+    return *loaded_libedit();
+}
 
 bool is_blank(std::string_view line) {
     return line.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
@@ -59,8 +112,8 @@ bool save_history(History* list, const std::string& file) {
         return false;
     }
     HistEvent event;
-    const bool written = history(list, &event, H_SAVE_FP, out) >= 0 && std::fflush(out) == 0 &&
-                         fsync(descriptor) == 0;
+    const bool written = libedit().history(list, &event, H_SAVE_FP, out) >= 0 &&
+                         std::fflush(out) == 0 && fsync(descriptor) == 0;
     if (std::fclose(out) != 0 || !written || rename(temporary.c_str(), file.c_str()) != 0) {
         unlink(temporary.c_str());
         return false;
@@ -137,25 +190,26 @@ class LibeditEditor final : public LineEditor {
           out_(out),
           history_file_(usable_history_file(history_file)) {
         HistEvent event;
-        history(history_, &event, H_SETSIZE, history_size);
-        history(history_, &event, H_SETUNIQUE, 1);
-        if (!history_file_.empty()) history(history_, &event, H_LOAD, history_file_.c_str());
-        el_set(editor_, EL_CLIENTDATA, this);
-        el_set(editor_, EL_EDITOR, "emacs");
+        libedit().history(history_, &event, H_SETSIZE, history_size);
+        libedit().history(history_, &event, H_SETUNIQUE, 1);
+        if (!history_file_.empty())
+            libedit().history(history_, &event, H_LOAD, history_file_.c_str());
+        libedit().el_set(editor_, EL_CLIENTDATA, this);
+        libedit().el_set(editor_, EL_EDITOR, "emacs");
         // A tab, typed or pasted, is part of the line as in a command file.
-        el_set(editor_, EL_BIND, "^I", "ed-insert", nullptr);
+        libedit().el_set(editor_, EL_BIND, "^I", "ed-insert", nullptr);
         // The editor reads the keys itself, so that a signal ends the read of a line (see
         // read_key); the editor library's own signal handling stays off.
-        el_set(editor_, EL_SIGNAL, 0);
-        el_set(editor_, EL_GETCFN, &LibeditEditor::read_key);
-        el_set(editor_, EL_PROMPT, &LibeditEditor::prompt_of);
-        el_set(editor_, EL_HIST, history, history_);
+        libedit().el_set(editor_, EL_SIGNAL, 0);
+        libedit().el_set(editor_, EL_GETCFN, &LibeditEditor::read_key);
+        libedit().el_set(editor_, EL_PROMPT, &LibeditEditor::prompt_of);
+        libedit().el_set(editor_, EL_HIST, libedit().history, history_);
     }
 
     ~LibeditEditor() override {
         if (added_ && !history_file_.empty()) save_history(history_, history_file_);
-        el_end(editor_);
-        history_end(history_);
+        libedit().el_end(editor_);
+        libedit().history_end(history_);
     }
 
     LineStatus read_line(const std::string& prompt, std::string& line) override {
@@ -166,7 +220,7 @@ class LibeditEditor final : public LineEditor {
             {
                 TerminalSignals signals;
                 signals_ = &signals;
-                text = el_gets(editor_, &count);
+                text = libedit().el_gets(editor_, &count);
                 signals_ = nullptr;
             }
             if (text != nullptr && count > 0) {
@@ -190,7 +244,7 @@ class LibeditEditor final : public LineEditor {
   private:
     static LibeditEditor& of(EditLine* editor) {
         void* self = nullptr;
-        el_get(editor, EL_CLIENTDATA, &self);
+        libedit().el_get(editor, EL_CLIENTDATA, &self);
         return *static_cast<LibeditEditor*>(self);
     }
 
@@ -265,13 +319,13 @@ class LibeditEditor final : public LineEditor {
         bool redraw = (arrived & bit_of(SIGCONT)) != 0;
         for (const int signal : {SIGTSTP, SIGQUIT}) {
             if ((arrived & bit_of(signal)) == 0) continue;
-            el_set(editor_, EL_PREP_TERM, 0);
+            libedit().el_set(editor_, EL_PREP_TERM, 0);
             signals_->act_as_before(signal);
             redraw = true;
         }
-        if (redraw) el_set(editor_, EL_PREP_TERM, 1);
-        if ((arrived & bit_of(SIGWINCH)) != 0) el_resize(editor_);
-        el_set(editor_, EL_REFRESH);
+        if (redraw) libedit().el_set(editor_, EL_PREP_TERM, 1);
+        if ((arrived & bit_of(SIGWINCH)) != 0) libedit().el_resize(editor_);
+        libedit().el_set(editor_, EL_REFRESH);
     }
 
     void new_line() {
@@ -285,7 +339,7 @@ class LibeditEditor final : public LineEditor {
         }
         if (is_blank(line)) return;
         HistEvent event;
-        history(history_, &event, H_ENTER, std::string(line).c_str());
+        libedit().history(history_, &event, H_ENTER, std::string(line).c_str());
         added_ = true;
     }
 
@@ -303,11 +357,12 @@ class LibeditEditor final : public LineEditor {
 
 std::unique_ptr<LineEditor> LineEditor::open(std::FILE* in, std::FILE* out,
                                              const std::string& history_file) {
-    History* list = history_init();
+    if (loaded_libedit() == nullptr) return nullptr;
+    History* list = libedit().history_init();
     if (list == nullptr) return nullptr;
-    EditLine* editor = el_init("kef", in, out, out);
+    EditLine* editor = libedit().el_init("kef", in, out, out);
     if (editor == nullptr) {
-        history_end(list);
+        libedit().history_end(list);
         return nullptr;
     }
     return std::make_unique<LibeditEditor>(editor, list, in, out, history_file);
