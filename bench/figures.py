@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The figures of kef's speed and memory, measured on the built program.
 
-figures.py KEF [scaling|batch|startup|memory|all] [--row-bytes B]
+figures.py KEF [scaling|batch|startup|memory|all] [--allocations KEF_ALLOCATIONS | --row-bytes B]
 
 scaling  `wert -h` of 1,000 and of 100,000 distinct players: the cost per player of each
          (the start-up taken off) and their ratio; goal: at most 1.2
@@ -10,10 +10,11 @@ batch    N random players valued with `wert` against a file that writes the same
 startup  `kef -z empty` against a C program that writes one line, both built on this machine:
          the mean of many starts and their ratio; goal: at most 1.5
 memory   the peak resident size of `kef -z empty` and of a run of 100,000 distinct players; the
-         growth per player, against the bytes a squad row takes (--row-bytes, as the
-         allocation count measures it)
+         growth per player, against the heap bytes a squad row takes (as kef_allocations
+         measures it: --allocations runs it, --row-bytes gives its figure)
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -130,6 +131,11 @@ def main():
     row_bytes = None
     if "--row-bytes" in sys.argv:
         row_bytes = int(sys.argv[sys.argv.index("--row-bytes") + 1])
+    if "--allocations" in sys.argv:
+        counted = subprocess.run([sys.argv[sys.argv.index("--allocations") + 1]],
+                                 stdout=subprocess.PIPE, text=True).stdout
+        found = re.search(r"(\d+) bytes on the heap per row", counted)
+        row_bytes = int(found.group(1)) if found else None
     with tempfile.TemporaryDirectory(prefix="kef-figures-") as directory:
         if which in ("scaling", "all"):
             scaling(kef, directory)
