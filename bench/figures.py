@@ -96,18 +96,23 @@ def batch(kef, directory, count=20000):
     print("batch: ratio %.2f (goal: at most 3)" % (valued / echoed))
 
 
-def startup(kef, directory, runs=2000):
+def startup(kef, directory, rounds=10, runs=200):
     hello = build_c(directory, "hello")
     empty = empty_file(directory)
-
-    def mean(command):
-        spawn(directory, 50, command)  # warms the caches
-        return spawn(directory, runs, command)[0] * 1e6
-
-    c_start = mean([hello])
-    kef_start = mean([kef, "-z", empty])
-    print("startup: C hello-world %.0f us, kef -z empty %.0f us: ratio %.2f (goal: at most 1.5)" %
-          (c_start, kef_start, kef_start / c_start))
+    c_command, kef_command = [hello], [kef, "-z", empty]
+    spawn(directory, 50, c_command)  # warms the caches
+    spawn(directory, 50, kef_command)
+    # Rounds of both in turn, so that a change in the machine's load meets both alike.
+    c_times, kef_times, ratios = [], [], []
+    for _ in range(rounds):
+        c_times.append(spawn(directory, runs, c_command)[0] * 1e6)
+        kef_times.append(spawn(directory, runs, kef_command)[0] * 1e6)
+        ratios.append(kef_times[-1] / c_times[-1])
+    middle = rounds // 2
+    print("startup: C hello-world %.0f us, kef -z empty %.0f us (medians of %d rounds of %d "
+          "starts): ratio %.2f (goal: at most 1.5)" %
+          (sorted(c_times)[middle], sorted(kef_times)[middle], rounds, runs,
+           sorted(ratios)[middle]))
 
 
 def memory(kef, directory, row_bytes=None, count=100000):
