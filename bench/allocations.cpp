@@ -15,6 +15,7 @@
 #include "shell/loop.h"
 #include "shell/session.h"
 #include "squad/squad_list.h"
+#include "streams/streams.h"
 #include "text/files.h"
 
 namespace {
@@ -91,15 +92,12 @@ unsigned long long allocations_of(kef::Session& session, const std::string& text
         std::perror("fmemopen");
         std::exit(2);
     }
-    session.input.file = input;
-    session.input.serial = 1;  // a command file, not the console
-    session.input.lines_read = 0;
+    kef::Streams& streams = session.streams;
+    streams.push(kef::Direction::input, input, {"werte.kef", "werte.kef"});
     const unsigned long long before = heap.allocations;
-    kef::command_loop(session, 1);
+    kef::command_loop(session, streams.input().serial);
     const unsigned long long taken = heap.allocations - before;
-    session.input.file = stdin;  // the console again, which the session leaves open
-    session.input.serial = 0;
-    std::fclose(input);
+    streams.pop(kef::Direction::input);  // closes the file
     return taken;
 }
 
@@ -134,7 +132,12 @@ int main() {
     unsigned long long short_file = 0, long_file = 0;
     {
         kef::RealFileSystem files;
-        kef::Session session(files, stdin, null_stream, null_stream);
+        const kef::Console console{
+            stdin, null_stream, null_stream, {stdin, null_stream, null_stream}};
+        kef::Streams streams(files, console);
+        kef::Workbench bench;
+        const kef::RunPolicy policy;
+        kef::Session session{streams, bench, policy};
         allocations_of(session, wert_lines(100));  // the buffers grow
         short_file = allocations_of(session, wert_lines(100));
         long_file = allocations_of(session, wert_lines(1100));

@@ -1,4 +1,4 @@
-// The fuzz target: every input runs through a fresh Session, as the lines of a command file
+// The fuzz target: every input runs through a fresh run of kef, as the lines of a command file
 // or as console input, over an in-memory file system seeded with a few command files and
 // table files. No input can reach the real file system, whatever it names.
 #include <cstddef>

@@ -1,11 +1,11 @@
-// kef: computes what a player is worth. The whole program runs in one Session over the
-// console, as the terminal seam sets it up, and the real file system.
+// kef: computes what a player is worth. The whole program runs over the console, as the
+// terminal seam sets it up, and the real file system.
 #include <cstdio>
 
 #include "console/signals.h"
 #include "console/terminal.h"
-#include "shell/session.h"
 #include "shell/start.h"
+#include "streams/streams.h"
 #include "text/files.h"
 
 int main(int argc, char** argv) {
@@ -15,12 +15,10 @@ int main(int argc, char** argv) {
     {
         kef::RealFileSystem host_files;
         kef::Terminal terminal(kef::console_setup_from_environment(), stdin, stdout, stderr);
-        kef::Session session(terminal.files_over(host_files), terminal.in(), terminal.out(),
-                             terminal.err());
-        session.terminal = &terminal;
-        session.charset = terminal.charset();
-        session.console_files = {stdin, stdout, stderr};
-        status = kef::run_program(session, terminal.arguments(argc, argv));
+        const kef::Console console{terminal.in(),           terminal.out(),     terminal.err(),
+                                   {stdin, stdout, stderr}, terminal.charset(), &terminal};
+        kef::Streams streams(terminal.files_over(host_files), console);
+        status = kef::run_program(streams, terminal.arguments(argc, argv));
     }  // every file closed, the console written out, the history saved
     std::fflush(nullptr);
     kef::end_by_arrived_signal();

@@ -315,6 +315,22 @@ def test_plain(kef, work):
     check(read_file(os.path.join(work, "bericht.txt")) == b"im Bericht\n", "the report is flushed")
 
 
+def test_notes(kef, work):
+    """At a terminal kef says what it passed over, without being asked: an age it does not
+    know, and a name whose character the console's code page lacks."""
+    run = Kef(kef, environment(None), work)
+    run.expect(PROMPT)
+    run.type(b": 'Keller' T ib 9\r")
+    run.expect("Hinweis: `ib' ist kein Alter; `ib 9' wurde übergangen.\r\n".encode())
+    run.expect(b"(T nT 0) ")
+    run.type(": 'Wei€' M iii 5\r".encode())
+    run.expect("Hinweis: Im Namen `Wei?' stehen Zeichen, die Codepage 437 nicht hat, als `?'."
+               .encode())
+    run.expect(b"(M III 5) ")
+    run.type(b"ende\r")
+    check(run.finish() == 0, "notes: ende ends with status 0", run.output)
+
+
 def test_signals_at_a_pipe(kef, work):
     """SIGINT, SIGTERM and SIGHUP end kef that reads a pipe: the blocked read returns, the
     report is flushed and closed, and kef ends by the signal (a shell's status 128 + its
@@ -363,6 +379,7 @@ def main():
             test_history_no_regular_file(kef, work)
         else:
             test_plain(kef, work)
+        test_notes(kef, work)
         test_signals_at_a_pipe(kef, work)
         test_named_locale(kef, work, editing)
     if not editing:

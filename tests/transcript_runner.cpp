@@ -46,6 +46,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +134,19 @@ std::string to_cp437(const std::string& utf8, const std::string& where) {
     return out;
 }
 
+// The sections a case may have; file and written may stand once per name, every other once.
+const std::set<std::string> section_kinds = {
+    "args",  "file", "stdin",         "stdout",       "stderr",     "status", "written",
+    "files", "env",  "stdout-device", "stdin-device", "open-files", "closed", "requires"};
+const std::set<std::string> section_flags = {"noeol", "escaped", "utf8"};
+
+// Ends the runner on a fault of the case file itself: a typo in a section header would
+// otherwise drop the comparison it was meant to make.
+[[noreturn]] void bad_case_file(const std::string& path, int line, const std::string& what) {
+    std::cerr << path << ":" << line << ": " << what << "\n";
+    std::exit(2);
+}
+
 std::vector<Case> parse_cases(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -172,10 +186,24 @@ std::vector<Case> parse_cases(const std::string& path) {
             std::istringstream header(line.substr(4));
             Section next;
             header >> next.kind;
+            if (section_kinds.count(next.kind) == 0) {
+                bad_case_file(path, number, "unknown section `" + next.kind + "'");
+            }
             if (next.kind == "file" || next.kind == "written") header >> next.name;
+            for (const Section& earlier : cases.back().sections) {
+                if (earlier.kind == next.kind && earlier.name == next.name) {
+                    const std::string named =
+                        next.name.empty() ? next.kind : next.kind + " " + next.name;
+                    bad_case_file(path, number, "section `" + named + "' given twice in one case");
+                }
+            }
             flags.clear();
-            for (std::string flag; header >> flag;)
+            for (std::string flag; header >> flag;) {
+                if (section_flags.count(flag) == 0) {
+                    bad_case_file(path, number, "unknown flag `" + flag + "'");
+                }
                 flags.push_back(flag);
+            }
             cases.back().sections.push_back(next);
             section = &cases.back().sections.back();
         } else if (section != nullptr) {

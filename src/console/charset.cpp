@@ -112,31 +112,27 @@ std::string line_to_cp437(std::string_view line) {
     return converted;
 }
 
-DecodedLine decode_line(Charset charset, std::string line) {
+void decode_line_into(Charset charset, std::string& line, DecodedLine& decoded) {
+    decoded.host.clear();
     if (charset == Charset::cp437 || is_ascii(line)) {
-        DecodedLine decoded{line, {}};
-        decoded.host = std::move(line);
-        return decoded;
+        // One spelling; the buffers change places so that neither is made anew.
+        std::swap(decoded.text, line);
+        return;
     }
-    std::string text;
-    if (utf8_to_cp437(line, text)) return {std::move(text), std::move(line)};
+    decoded.text.clear();
+    if (utf8_to_cp437(line, decoded.text)) {
+        std::swap(decoded.host, line);
+        return;
+    }
     // Not UTF-8: a CP437 line, whose names the host knows in UTF-8.
-    std::string host = cp437_to_utf8(line);
-    return {std::move(line), std::move(host)};
+    decoded.host = cp437_to_utf8(line);
+    std::swap(decoded.text, line);
 }
 
-std::string_view host_part(const DecodedLine& line, std::size_t from, std::size_t count) {
-    const std::string_view host = line.host;
-    // The same number of bytes: one byte is one character in both.
-    if (host.size() == line.text.size()) return host.substr(std::min(from, host.size()), count);
-    // Otherwise host is UTF-8, of whole characters.
-    const auto advance = [&](std::size_t pos, std::size_t characters) {
-        for (std::size_t character = 0; character < characters && pos < host.size(); ++character)
-            decode_utf8(host, pos);
-        return pos;
-    };
-    const std::size_t first = advance(0, from);
-    return host.substr(first, advance(first, count) - first);
+DecodedLine decode_line(Charset charset, std::string line) {
+    DecodedLine decoded;
+    decode_line_into(charset, line, decoded);
+    return decoded;
 }
 
 std::string host_spelling(Charset charset, std::string_view text) {

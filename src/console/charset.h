@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "text/files.h"
+#include "text/line.h"
 
 namespace kef {
 
@@ -48,20 +49,13 @@ std::string codeset_of_locale_name(std::string_view name);
 // holds a non-ASCII character (a character CP437 lacks becomes "?"), otherwise unchanged.
 std::string line_to_cp437(std::string_view line);
 
-// A line as read, in its two forms. text is what kef works with (CP437); host spells it as the
-// host's file system knows names: in the UTF-8 setting UTF-8, the bytes as they were typed
-// where the line was UTF-8 (also for a character that text shows as "?"), else the CP437 line
-// turned into UTF-8; in the CP437 setting the same bytes as text. Each character of text is
-// one character of host, so a file name taken from text is found in host at the same place.
-struct DecodedLine {
-    std::string text;
-    std::string host;
-};
+// A line as read, in its two spellings (text/line.h): text is what kef works with (CP437); the
+// host spells it as the host's file system knows names: in the UTF-8 setting UTF-8, the bytes as
+// they were typed where the line was UTF-8 (also for a character that text shows as "?"), else
+// the CP437 line turned into UTF-8; in the CP437 setting the same bytes as text.
 DecodedLine decode_line(Charset charset, std::string line);
-
-// The spelling in host of count characters of text from position from (both counted in
-// characters, which are bytes of text).
-std::string_view host_part(const DecodedLine& line, std::size_t from, std::size_t count);
+// The same into decoded, whose buffers are reused; line is left with a buffer to read into.
+void decode_line_into(Charset charset, std::string& line, DecodedLine& decoded);
 
 // How the host spells a CP437 text (a name kef made, such as "gehawert.dat"): in UTF-8 in the
 // UTF-8 setting, unchanged in the CP437 setting.

@@ -152,7 +152,7 @@ TEST(Charset, DecodesALineIntoItsTextAndTheHostsSpelling) {
     for (const Case& c : cases) {
         const DecodedLine decoded = decode_line(c.charset, c.line);
         EXPECT_EQ(c.text, decoded.text) << c.line;
-        EXPECT_EQ(c.host, decoded.host) << c.line;
+        EXPECT_EQ(c.host, decoded.host_spelling()) << c.line;
         // Each character of the text is found at the same place in the host's spelling.
         const std::size_t at = decoded.text.find(' ') + 1;
         const std::size_t count = decoded.text.find_first_of(" \n", at) - at;

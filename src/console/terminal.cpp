@@ -92,7 +92,13 @@ ConsoleSetup console_setup_from_environment() {
 }
 
 Terminal::Terminal(const ConsoleSetup& setup, std::FILE* in, std::FILE* out, std::FILE* err)
-    : charset_(setup.charset), in_(in), out_(out), err_(err), raw_out_(out), raw_err_(err) {
+    : charset_(setup.charset),
+      interactive_(isatty(fileno(in)) != 0 && isatty(fileno(err)) != 0),
+      in_(in),
+      out_(out),
+      err_(err),
+      raw_out_(out),
+      raw_err_(err) {
     if (charset_ == Charset::utf8) {
         // Where a converting stream cannot be made, the console stream is used as it is.
         const int out_mode = isatty(fileno(out)) ? _IOLBF : _IOFBF;

@@ -68,6 +68,9 @@ class Terminal {
     FileSystem& files_over(FileSystem& host);
 
     bool editing() const { return editor_ != nullptr; }
+    // True when standard input and the error stream are terminals: someone types at kef and
+    // reads what it says there.
+    bool interactive() const { return interactive_; }
     // The prompt (CP437) that the line editor shows before the next line.
     void set_prompt(const std::string& prompt);
     // Reads a console line through the line editor, as typed; only when editing().
@@ -75,6 +78,7 @@ class Terminal {
 
   private:
     Charset charset_;
+    bool interactive_;
     std::FILE* in_;
     std::FILE* out_;
     std::FILE* err_;

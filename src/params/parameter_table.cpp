@@ -89,6 +89,15 @@ bool at_value_end(const Cursor& cursor) {
 }
 
 // Reads "[ %d %1[]]%n".
+void note_ignored_text(ParseReport& report, const ParameterEntry& entry, const Cursor& cursor) {
+    if (at_value_end(cursor)) return;
+    std::string_view text = cursor.rest();
+    text = text.substr(std::min(text.size(), text.find_first_not_of(" \t")));
+    text = text.substr(0, text.find_first_of("\r\n"));
+    report.notes.note("`%.*s' hinter dem Wert von %s wurde %s.", static_cast<int>(text.size()),
+                      text.data(), entry.name, "übergangen"_cp);
+}
+
 IndexPrefix parse_index_prefix(std::string_view text) {
     IndexPrefix prefix;
     Cursor cursor(text);
@@ -131,29 +140,34 @@ std::string message_subject(const ParameterEntry& entry, std::string_view suffix
            std::string(suffix.substr(0, 11));
 }
 
-void report_out_of_range(Output& out, const ParameterEntry& entry, std::string_view suffix,
+void report_out_of_range(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                          double value, int64_t low, int64_t high) {
-    out.error("%s: Wert %g %s [%lld, %lld]!\n", message_subject(entry, suffix).c_str(), value,
-              "außerhalb von"_cp, static_cast<long long>(low), static_cast<long long>(high));
+    report.outcome = Outcome::refused;
+    report.out.print("%s: Wert %g %s [%lld, %lld]!\n", message_subject(entry, suffix).c_str(),
+                     value, "außerhalb von"_cp, static_cast<long long>(low),
+                     static_cast<long long>(high));
 }
 
-void report_index_out_of_range(Output& out, const ParameterEntry& entry, std::string_view what,
-                               double value, int64_t low, int64_t high) {
-    out.error("%s: %.*s %g %s [%lld, %lld]!\n", entry.name, static_cast<int>(what.size()),
-              what.data(), value, "außerhalb von"_cp, static_cast<long long>(low),
-              static_cast<long long>(high));
+void report_index_out_of_range(ParseReport& report, const ParameterEntry& entry,
+                               std::string_view what, double value, int64_t low, int64_t high) {
+    report.outcome = Outcome::refused;
+    report.out.print("%s: %.*s %g %s [%lld, %lld]!\n", entry.name, static_cast<int>(what.size()),
+                     what.data(), value, "außerhalb von"_cp, static_cast<long long>(low),
+                     static_cast<long long>(high));
 }
 
-void report_expected(Output& out, const ParameterEntry& entry, std::string_view suffix,
+void report_expected(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                      std::string_view what) {
-    out.error("%s: %.*s erwartet!\n", message_subject(entry, suffix).c_str(),
-              static_cast<int>(what.size()), what.data());
+    report.outcome = Outcome::refused;
+    report.out.print("%s: %.*s erwartet!\n", message_subject(entry, suffix).c_str(),
+                     static_cast<int>(what.size()), what.data());
 }
 
-void report_failure(Output& out, const ParameterEntry& entry, std::string_view suffix,
+void report_failure(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                     std::string_view text) {
-    out.error("%s: %.*s!\n", message_subject(entry, suffix).c_str(), static_cast<int>(text.size()),
-              text.data());
+    report.outcome = Outcome::refused;
+    report.out.print("%s: %.*s!\n", message_subject(entry, suffix).c_str(),
+                     static_cast<int>(text.size()), text.data());
 }
 
 }  // namespace kef

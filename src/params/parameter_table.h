@@ -16,6 +16,8 @@
 #include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
+#include "text/notes.h"
+#include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
@@ -149,16 +151,29 @@ std::string cell_suffix(std::string_view label, int64_t k);
 std::string message_subject(const ParameterEntry& entry, std::string_view suffix);
 
 // "<subject>: Wert <value> außerhalb von [low, high]!"
-void report_out_of_range(Output& out, const ParameterEntry& entry, std::string_view suffix,
+// Where the parse of a value text writes what it cannot take: each message goes to out, and
+// outcome tells the command that the text was refused.
+// Text behind a value that the kind does not read is passed over with a note in notes.
+struct ParseReport {
+    Output& out;
+    Outcome outcome = Outcome::ok;
+    Notes notes = {};
+};
+
+// When the cursor stands before text that is not the end of the value text (at_value_end), a
+// note that the text behind the value of entry was passed over.
+void note_ignored_text(ParseReport& report, const ParameterEntry& entry, const Cursor& cursor);
+
+void report_out_of_range(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                          double value, int64_t low, int64_t high);
 // "<name>: <what> <value> außerhalb von [low, high]!"
-void report_index_out_of_range(Output& out, const ParameterEntry& entry, std::string_view what,
-                               double value, int64_t low, int64_t high);
+void report_index_out_of_range(ParseReport& report, const ParameterEntry& entry,
+                               std::string_view what, double value, int64_t low, int64_t high);
 // "<subject>: <what> erwartet!"
-void report_expected(Output& out, const ParameterEntry& entry, std::string_view suffix,
+void report_expected(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                      std::string_view what);
 // "<subject>: <text>!"
-void report_failure(Output& out, const ParameterEntry& entry, std::string_view suffix,
+void report_failure(ParseReport& report, const ParameterEntry& entry, std::string_view suffix,
                     std::string_view text);
 
 }  // namespace kef

@@ -27,7 +27,7 @@ bool above_real_bound(double value, double bound) {
 
 // The list kinds read alike; only the width of an element and its display differ.
 template <class List>
-RowToShow parse_list(Parameters& params, Output& out, const ParameterEntry& entry,
+RowToShow parse_list(Parameters& params, ParseReport& out, const ParameterEntry& entry,
                      std::string_view text) {
     List& list = value_of<List>(params, entry);
     const int length = active_length(params);
@@ -54,8 +54,8 @@ void show_int(const Parameters& params, Output& out, const ParameterEntry& entry
     out.print("%-16s %4d\n", entry.name, value_of<int16_t>(params, entry));
 }
 
-// Reads "%d%n"; whatever follows the number is ignored.
-RowToShow parse_int(Parameters& params, Output& out, const ParameterEntry& entry,
+// Reads "%d%n"; whatever follows the number is passed over with a note.
+RowToShow parse_int(Parameters& params, ParseReport& out, const ParameterEntry& entry,
                     std::string_view text) {
     Cursor cursor(text);
     const std::optional<ScannedInteger> number = cursor.read_integer();
@@ -68,6 +68,7 @@ RowToShow parse_int(Parameters& params, Output& out, const ParameterEntry& entry
         return whole_parameter;
     }
     value_of<int16_t>(params, entry) = static_cast<int16_t>(*number);
+    note_ignored_text(out, entry, cursor);
     return whole_parameter;
 }
 
@@ -77,7 +78,7 @@ void show_real(const Parameters& params, Output& out, const ParameterEntry& entr
 
 // Reads "%g%n" into a single-precision number, which is stored widened to double. Infinities
 // and NaN are refused as out of range: no bound test could keep them out of the valuation.
-RowToShow parse_real(Parameters& params, Output& out, const ParameterEntry& entry,
+RowToShow parse_real(Parameters& params, ParseReport& out, const ParameterEntry& entry,
                      std::string_view text) {
     Cursor cursor(text);
     const std::optional<float> number = cursor.read_float();
@@ -92,6 +93,7 @@ RowToShow parse_real(Parameters& params, Output& out, const ParameterEntry& entr
         return whole_parameter;
     }
     value_of<double>(params, entry) = value;
+    note_ignored_text(out, entry, cursor);
     return whole_parameter;
 }
 
@@ -101,14 +103,13 @@ void show_yes_no(const Parameters& params, Output& out, const ParameterEntry& en
 
 // The word is the first four letters of the text, in small letters; a text that begins with
 // no letter is the empty word, which means "nein".
-RowToShow parse_yes_no(Parameters& params, Output& out, const ParameterEntry& entry,
+RowToShow parse_yes_no(Parameters& params, ParseReport& out, const ParameterEntry& entry,
                        std::string_view text) {
     std::string word;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (!is_ascii_letter(c)) break;
-        if (word.size() < 4) word.push_back(ascii_lower(c));
-    }
+    Cursor cursor(text);
+    // Letters beyond the fourth are passed over: the note names them from there.
+    for (; is_ascii_letter(cursor.peek()) && word.size() < 4; cursor.advance())
+        word.push_back(ascii_lower(cursor.peek()));
     const auto found =
         std::find_if(yes_no_words.begin(), yes_no_words.end(),
                      [&](std::string_view yes_no) { return yes_no.starts_with(word); });
@@ -117,6 +118,7 @@ RowToShow parse_yes_no(Parameters& params, Output& out, const ParameterEntry& en
         return whole_parameter;
     }
     value_of<int16_t>(params, entry) = static_cast<int16_t>(found - yes_no_words.begin());
+    note_ignored_text(out, entry, cursor);
     return whole_parameter;
 }
 
@@ -125,7 +127,7 @@ void show_int_list(const Parameters& params, Output& out, const ParameterEntry& 
     show_int_values(out, value_of<RoundInts>(params, entry), active_length(params));
 }
 
-RowToShow parse_int_list(Parameters& params, Output& out, const ParameterEntry& entry,
+RowToShow parse_int_list(Parameters& params, ParseReport& out, const ParameterEntry& entry,
                          std::string_view text) {
     return parse_list<RoundInts>(params, out, entry, text);
 }
@@ -139,7 +141,7 @@ void show_long_list(const Parameters& params, Output& out, const ParameterEntry&
     out.print("\n");
 }
 
-RowToShow parse_long_list(Parameters& params, Output& out, const ParameterEntry& entry,
+RowToShow parse_long_list(Parameters& params, ParseReport& out, const ParameterEntry& entry,
                           std::string_view text) {
     return parse_list<RoundLongs>(params, out, entry, text);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "params/setze_fixture.h"
+#include "testing/setze_fixture.h"
 
 namespace kef {
 namespace {

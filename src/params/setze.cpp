@@ -25,7 +25,12 @@ void list_row_parameters(const Parameters& params, Output& out) {
     }
 }
 
-void setze_command(Parameters& params, Output& out, std::string_view rest) {
+Outcome setze_command(Parameters& params, Output& out, std::string_view rest) {
+    Notes none;
+    return setze_command(params, out, rest, none);
+}
+
+Outcome setze_command(Parameters& params, Output& out, std::string_view rest, Notes& notes) {
     Cursor cursor(rest);
     cursor.skip(" \t\n");
     const std::size_t word_start = cursor.pos();
@@ -40,17 +45,19 @@ void setze_command(Parameters& params, Output& out, std::string_view rest) {
         } else {
             list_parameters(params, out);
         }
-        return;
+        return Outcome::ok;
     }
     const ParameterEntry* entry = find_parameter(word);
     if (entry == nullptr) {
-        out.error("%.*s: unbekannter Parameter.\n", static_cast<int>(word.size()), word.data());
-        return;
+        out.print("%.*s: unbekannter Parameter.\n", static_cast<int>(word.size()), word.data());
+        return Outcome::refused;
     }
     const ParameterKind& kind = kind_of(*entry);
     RowToShow row = whole_parameter;
-    if (!value_text.empty()) row = kind.parse(params, out, *entry, value_text);
+    ParseReport report{out, Outcome::ok, notes};
+    if (!value_text.empty()) row = kind.parse(params, report, *entry, value_text);
     kind.show(params, out, *entry, row);
+    return worse(report.outcome, report.notes.outcome());
 }
 
 }  // namespace kef

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "params/parameter_table.h"
-#include "params/setze_fixture.h"
+#include "testing/capture.h"
+#include "testing/setze_fixture.h"
+#include "text/cp437.h"
 
 namespace kef {
 namespace {
@@ -205,6 +207,45 @@ TEST(Setze, AnyValueTextIsReadSafely) {
         expect_parameters_sound(fixture.params, line);
         if (::testing::Test::HasFailure()) return;
         if (round % 500 == 0) fixture.params = Parameters{};
+    }
+}
+
+// The notes of "setze <line>" (UTF-8 both ways) and its outcome.
+std::pair<std::string, Outcome> setze_notes(std::string_view line) {
+    Parameters params;
+    std::string rest;
+    utf8_to_cp437(" " + std::string(line) + "\r\n", rest);
+    Outcome outcome = Outcome::ok;
+    const std::string noted = capture_output([&](Output& err) {
+        Notes notes(err);
+        capture_output([&](Output& out) { outcome = setze_command(params, out, rest, notes); });
+    });
+    return {cp437_to_utf8(noted), outcome};
+}
+
+TEST(Setze, TextBehindAValueGetsANote) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Geduld 50 Tage", "`Tage' hinter dem Wert von Geduld"},
+        {"HIM 8.5 Punkte", "`Punkte' hinter dem Wert von HIM-Halbe-SWP"},
+        {"GHW-Extra ja bitte", "`bitte' hinter dem Wert von GHW-Extra"},
+        {"GHW-Extra neinx", "`x' hinter dem Wert von GHW-Extra"},
+        {"Spiele [10] 2 3 4 5", "`4 5' hinter dem Wert von Spiele"},
+        {"SWP-Wert 1 2 3 4 5 6 7 8 9 10 11 12", "`12' hinter dem Wert von SWP-Wert"},
+        {"Stärke [1, 11] 7 8", "`8' hinter dem Wert von Stärke"},
+        {"Training [iii, 11] 1 0", "`0' hinter dem Wert von Training"},
+        {"T-Platz (1) 1, 1: 1 2", "`2' hinter dem Wert von T-Platz"},
+    };
+    for (const auto& [line, note] : cases) {
+        const auto [noted, outcome] = setze_notes(line);
+        EXPECT_EQ("Hinweis: " + std::string(note) + " wurde übergangen.\n", noted) << line;
+        EXPECT_EQ(Outcome::noted, outcome) << line;
+    }
+    EXPECT_EQ("Hinweis: `[12] 5' wurde übergangen: T-Platz hat nur 11 Stellen.\n",
+              setze_notes("T-Platz [12] 5").first);
+    // A value read to its end, a parameter shown, a refused value: no note.
+    for (const char* line : {"Geduld 50 \t", "GHW-Extra nein", "Spiele [10] 2 3", "T-Platz (3)",
+                             "Stärke [1] 1 2 3 4 5 6 7 8 9 10 11", "Geduld", "", "Geduld x y"}) {
+        EXPECT_EQ("", setze_notes(line).first) << line;
     }
 }
 

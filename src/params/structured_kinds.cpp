@@ -60,7 +60,7 @@ int64_t column_index(int64_t first_column) {
 
 // Stores the number read as word f of a Platz value, if it lies from low to high. False when
 // it reported why not.
-bool store_platz_word(Output& out, const ParameterEntry& entry,
+bool store_platz_word(ParseReport& out, const ParameterEntry& entry,
                       std::optional<ScannedInteger> number, PlatzSequence& value, int f,
                       int64_t low, int64_t high) {
     if (!number) {
@@ -77,8 +77,8 @@ bool store_platz_word(Output& out, const ParameterEntry& entry,
 
 // The head words start and repeat_from, each behind its optional separator ("%d%n"). False
 // when it reported a failure.
-bool read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor, PlatzSequence& value,
-                     int& f) {
+bool read_platz_head(ParseReport& out, const ParameterEntry& entry, Cursor& cursor,
+                     PlatzSequence& value, int& f) {
     while (f < platz_head_words && !at_value_end(cursor)) {
         const std::string_view wanted = platz_separators.substr(static_cast<std::size_t>(f), 1);
         if (separator_closes_text(cursor, wanted)) return true;
@@ -101,8 +101,8 @@ bool read_platz_head(Output& out, const ParameterEntry& entry, Cursor& cursor, P
 
 // The row entries, each read with "%*[:] %d%n" or else "%d%n": colons directly at the reading
 // point may stand before a number, a blank before a colon may not.
-void read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor, PlatzSequence& value,
-                     int& f) {
+void read_platz_rows(ParseReport& out, const ParameterEntry& entry, Cursor& cursor,
+                     PlatzSequence& value, int& f) {
     while (f < platz_head_words + value.length && !at_value_end(cursor)) {
         if (separator_closes_text(cursor, ":")) return;
         std::optional<ScannedInteger> number;
@@ -116,6 +116,7 @@ void read_platz_rows(Output& out, const ParameterEntry& entry, Cursor& cursor, P
         if (!store_platz_word(out, entry, number, value, f, entry.min, entry.max)) return;
         ++f;
     }
+    note_ignored_text(out, entry, cursor);
 }
 
 using ShowRow = void (*)(const Parameters&, Output&, const ParameterEntry&, int);
@@ -164,7 +165,7 @@ void show_platz(const Parameters& params, Output& out, const ParameterEntry& ent
 
 // Reads the words of a Platz value from word f on: f comes from an index prefix ("[4]" starts
 // at the first row entry) or from a leading separator; length is read only when f is 0.
-RowToShow parse_platz(Parameters& params, Output& out, const ParameterEntry& entry,
+RowToShow parse_platz(Parameters& params, ParseReport& out, const ParameterEntry& entry,
                       std::string_view text) {
     PlatzSequence& value = value_of<PlatzSequence>(params, entry);
     const IndexPrefix prefix = parse_index_prefix(text);
@@ -177,8 +178,13 @@ RowToShow parse_platz(Parameters& params, Output& out, const ParameterEntry& ent
         report_index_out_of_range(out, entry, "Index", prefix.typed, 1, entry.count);
         return whole_parameter;
     }
-    // A word beyond the value: nothing to read.
-    if (prefix.index() >= entry.count) return whole_parameter;
+    // A word beyond the value: nothing to read, and the note says so.
+    if (prefix.index() >= entry.count) {
+        const std::string_view passed = text.substr(0, text.find_first_of("\r\n"));
+        out.notes.note("`%.*s' wurde %s: %s hat nur %d Stellen.", static_cast<int>(passed.size()),
+                       passed.data(), "übergangen"_cp, entry.name, entry.count);
+        return whole_parameter;
+    }
     int f = static_cast<int>(prefix.index());
     Cursor cursor(text);
     cursor.advance(prefix.size);
@@ -211,7 +217,7 @@ void show_staerke(const Parameters& params, Output& out, const ParameterEntry& e
 
 // Reads "%1[[] %d %1[],]%n", behind a "," the first column "%d %1[]]%n", then the row's
 // numbers. Once the row number is known, its row is shown, whatever failed.
-RowToShow parse_staerke(Parameters& params, Output& out, const ParameterEntry& entry,
+RowToShow parse_staerke(Parameters& params, ParseReport& out, const ParameterEntry& entry,
                         std::string_view text) {
     Cursor cursor(text);
     if (!cursor.take('[')) {
@@ -267,7 +273,7 @@ void show_training(const Parameters& params, Output& out, const ParameterEntry& 
 // Reads "%1[[] %[intvxINTVX] %1[],]%n", behind a "," the first column "%d%1[]]%n" (no blank
 // before the "]"), then the row's numbers. The row is that of the age; a failure before the
 // row's numbers other than a missing "]" or "," behind the age shows the whole parameter.
-RowToShow parse_training(Parameters& params, Output& out, const ParameterEntry& entry,
+RowToShow parse_training(Parameters& params, ParseReport& out, const ParameterEntry& entry,
                          std::string_view text) {
     Cursor cursor(text);
     if (!cursor.take('[')) {

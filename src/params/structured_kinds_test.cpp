@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "params/setze_fixture.h"
+#include "testing/setze_fixture.h"
 
 namespace kef {
 namespace {

@@ -14,7 +14,12 @@ namespace kef {
 
 // The full form, cut to at most limit characters: positions, age, level, and the extras
 // that differ from their defaults, written with the marks that the entry reads.
-std::string player_display(const PlayerRecord& player, std::size_t limit = 255);
+// The reports (`wert`, `plan`, the squad list) show a display cut to this many characters,
+// the prompt to prompt_display_limit.
+inline constexpr std::size_t report_display_limit = 80;
+inline constexpr std::size_t prompt_display_limit = 255;
+
+std::string player_display(const PlayerRecord& player, std::size_t limit = prompt_display_limit);
 // Positions, age and level, cut to at most limit characters.
 std::string player_display_short(const PlayerRecord& player, std::size_t limit = 13);
 // The width that name, a tab and display take with tab stops every 8 columns, the display

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "player/display.h"
 #include "text/ascii.h"
+#include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
 #include "text/output.h"
@@ -23,6 +25,10 @@ constexpr std::string_view item_separators = " \t\n,";
 constexpr std::string_view count_word_letters = "*tavmsdphTAVMSDPH";
 constexpr std::size_t count_word_width = 8;
 constexpr std::size_t age_token_width = 4;
+// What ends an item's text in a note: a blank, a carriage return or a comma.
+constexpr std::string_view item_ends = " \t\n\v\f\r,";
+// The end of most notes: what kef did with the item.
+constexpr const char* passed_over = "übergangen"_cp;
 
 // The lowest factor accepted: below it the halves of the factor times 100 leave 16 bits.
 constexpr float lowest_factor = -163.5f;
@@ -45,27 +51,34 @@ void automatic_name(PlayerRecord& player, AutoNameCounters& names, int16_t round
     player.name.set(text);
 }
 
+// Why a quoted name was refused.
+enum class NameRefusal { none, unclosed, too_long };
+
 // A quoted name of at most 30 characters. A longer or unclosed one is refused and nothing is
 // consumed, so the rest of the line finds nothing it accepts.
-void quoted_name(PlayerRecord& player, Cursor& cursor) {
+NameRefusal quoted_name(PlayerRecord& player, Cursor& cursor) {
     const std::string_view rest = cursor.rest();
     const std::size_t close = rest.find(rest.front(), 1);
-    if (close == std::string_view::npos || close - 1 > PlayerName::capacity) return;
+    if (close == std::string_view::npos) return NameRefusal::unclosed;
+    if (close - 1 > PlayerName::capacity) return NameRefusal::too_long;
     player.name.set(rest.substr(1, close - 1));
     cursor.advance(close + 1);
     cursor.skip(entry_blanks);
+    return NameRefusal::none;
 }
 
-void read_name(PlayerRecord& player, AutoNameCounters& names, int16_t round, Cursor& cursor) {
+NameRefusal read_name(PlayerRecord& player, AutoNameCounters& names, int16_t round,
+                      Cursor& cursor) {
     if (cursor.peek() == '-' && cursor.peek(1) == 'n') {
         automatic_name(player, names, round);
         cursor.advance(2);
         cursor.skip(entry_blanks);
     } else if (cursor.peek() == '\'' || cursor.peek() == '"') {
-        quoted_name(player, cursor);
+        return quoted_name(player, cursor);
     } else {
         player.name.set("");
     }
+    return NameRefusal::none;
 }
 
 // A run of position letters in the order T, A, V, M, S; F alone means none of the five.
@@ -106,13 +119,29 @@ void read_level(PlayerRecord& player, Cursor& cursor) {
     cursor.skip(entry_blanks);
 }
 
+// The text of the item that begins at cursor and ends at probe, as typed.
+std::string_view item_text(const Cursor& cursor, const Cursor& probe) {
+    return cursor.rest().substr(0, probe.pos() - cursor.pos());
+}
+
+// The item as typed, for a note's "%.*s".
+int shown_size(std::string_view item) {
+    return static_cast<int>(item.size());
+}
+
 // "> n": a level limit from the level up to 20. A refused number is consumed all the same.
-bool read_level_limit(PlayerRecord& player, Cursor& cursor) {
+bool read_level_limit(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     Cursor probe = cursor;
     probe.advance();
     const std::optional<int64_t> limit = probe.read_integer();
     if (!limit) return false;
-    if (*limit >= player.level && *limit <= 20) player.level_limit = static_cast<int16_t>(*limit);
+    if (*limit >= player.level && *limit <= 20) {
+        player.level_limit = static_cast<int16_t>(*limit);
+    } else {
+        const std::string_view item = item_text(cursor, probe);
+        notes.note("`%.*s' ist keine Stufengrenze von %d bis 20 und wurde %s.", shown_size(item),
+                   item.data(), player.level, passed_over);
+    }
     cursor = probe;
     return true;
 }
@@ -128,24 +157,30 @@ bool factor_accepted(float x) {
 // "[ x ]": the training factor, stored in steps of 1 / percent_steps cut toward zero. An
 // accepted factor is stored even when the closing bracket is missing; the item then consumes
 // nothing.
-bool read_factor(PlayerRecord& player, Cursor& cursor) {
+bool read_factor(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     Cursor probe = cursor;
     probe.advance();
     const std::optional<float> x = probe.read_float();
     if (!x) return false;
-    if (factor_accepted(*x)) {
+    const bool accepted = factor_accepted(*x);
+    if (accepted) {
         const auto steps = static_cast<int>(*x * percent_steps);
         player.percent = static_cast<int16_t>(steps * 100 / percent_steps);
     }
     probe.skip_space();
     if (!probe.take(']')) return false;
+    if (!accepted) {
+        const std::string_view item = item_text(cursor, probe);
+        notes.note("`%.*s' ist kein Trainingsfaktor bis 10 und wurde %s.", shown_size(item),
+                   item.data(), passed_over);
+    }
     cursor = probe;
     return true;
 }
 
 // "( n )": the games the player is blocked for. As with the factor, an accepted number is
 // stored even when the closing parenthesis is missing.
-bool read_games_blocked(PlayerRecord& player, Cursor& cursor) {
+bool read_games_blocked(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     Cursor probe = cursor;
     probe.advance();
     const std::optional<int64_t> n = probe.read_integer();
@@ -153,38 +188,56 @@ bool read_games_blocked(PlayerRecord& player, Cursor& cursor) {
     if (*n >= 0) player.games_blocked = clamp16(*n);
     probe.skip_space();
     if (!probe.take(')')) return false;
+    if (*n < 0) {
+        const std::string_view item = item_text(cursor, probe);
+        notes.note("`%.*s' ist keine Zahl gesperrter Spiele und wurde %s.", shown_size(item),
+                   item.data(), passed_over);
+    }
     cursor = probe;
     return true;
 }
 
 // A mark item chosen by its first character; false when it consumed nothing.
-bool read_mark_item(PlayerRecord& player, Cursor& cursor) {
+bool read_mark_item(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     switch (cursor.peek()) {
         case ',':
             cursor.advance();
             return true;
         case '>':
-            return read_level_limit(player, cursor);
+            return read_level_limit(player, cursor, notes);
         case '[':
-            return read_factor(player, cursor);
+            return read_factor(player, cursor, notes);
         case '(':
-            return read_games_blocked(player, cursor);
+            return read_games_blocked(player, cursor, notes);
         default:
             return false;
     }
 }
 
 // "n*VS" sets the strength of each position named after the star, except where it is -1.
-void set_strengths(PlayerRecord& player, int16_t n, std::string_view letters) {
-    for (const char c : letters) {
-        const std::size_t position = position_index(c);
-        if (position == std::string_view::npos || position >= position_count) return;
-        if (player.strength[position] != -1) player.strength[position] = n;
+// item is the item as typed, for the notes.
+void set_strengths(PlayerRecord& player, int16_t n, std::string_view letters, std::string_view item,
+                   Notes& notes) {
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const std::size_t position = position_index(letters[i]);
+        if (position == std::string_view::npos || position >= position_count) {
+            const std::string rest(letters.substr(i));
+            notes.note("`%s' in `%.*s' ist keine Position und wurde %s.", rest.c_str(),
+                       static_cast<int>(item.size()), item.data(), passed_over);
+            return;
+        }
+        if (player.strength[position] != -1) {
+            player.strength[position] = n;
+        } else {
+            notes.note("`%c' in `%.*s' wurde %s: der Spieler spielt nicht %c.", letters[i],
+                       static_cast<int>(item.size()), item.data(), passed_over,
+                       position_letters[position]);
+        }
     }
 }
 
 // "n DP", "n HS" or "n*positions"; false when it consumed nothing.
-bool read_count_item(PlayerRecord& player, Cursor& cursor) {
+bool read_count_item(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     Cursor probe = cursor;
     const std::optional<int64_t> number = probe.read_integer();
     if (!number) return false;
@@ -198,7 +251,7 @@ bool read_count_item(PlayerRecord& player, Cursor& cursor) {
     } else if (word == "HS" && n >= 0) {
         player.hs = n;
     } else if (!word.empty() && word.front() == '*') {
-        set_strengths(player, n, std::string_view(word).substr(1));
+        set_strengths(player, n, std::string_view(word).substr(1), item_text(cursor, probe), notes);
     } else {
         return false;
     }
@@ -206,32 +259,115 @@ bool read_count_item(PlayerRecord& player, Cursor& cursor) {
     return true;
 }
 
-void read_extras(PlayerRecord& player, Cursor& cursor) {
+void read_extras(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     while (!cursor.at_end()) {
         const char c = cursor.peek();
         bool consumed = false;
         if (is_ascii_punctuation(c)) {
-            consumed = read_mark_item(player, cursor);
+            consumed = read_mark_item(player, cursor, notes);
         } else if (is_ascii_digit(c)) {
-            consumed = read_count_item(player, cursor);
+            consumed = read_count_item(player, cursor, notes);
         }
         if (!consumed) return;
         cursor.skip(item_separators);
     }
 }
 
+// Where each of the first parts left the reading: a part that consumed nothing left it where
+// the part before it did, so each part that looked at the place where reading stopped is known.
+struct PartEnds {
+    std::size_t name = 0;
+    std::size_t positions = 0;
+    std::size_t age = 0;
+};
+
+bool starts_number(std::string_view text) {
+    const std::size_t digit = text.starts_with('-') || text.starts_with('+') ? 1 : 0;
+    return digit < text.size() && is_ascii_digit(text[digit]);
+}
+
+// What the item at stop is not, by the parts that looked at it and by its first character.
+const char* what_it_is_not(const PartEnds& ends, std::size_t stop, std::string_view item) {
+    const char first = item.front();
+    if (is_ascii_letter(first) || static_cast<unsigned char>(first) > 127) {
+        if (ends.name == stop) return "ist keine Position und kein Alter";
+        if (ends.positions == stop) return "ist kein Alter";
+    } else if (starts_number(item) && ends.age == stop) {
+        return "ist keine Stufe von 0 bis 20";
+    }
+    return "ist keine Angabe zum Spieler";
+}
+
+// The note on the text that the entry did not read, from its first item on.
+void note_unread(const PartEnds& ends, const Cursor& cursor, Notes& notes) {
+    if (!notes.enabled()) return;
+    std::string_view unread = cursor.rest();
+    while (!unread.empty() && scan_space.find(unread.back()) != std::string_view::npos)
+        unread.remove_suffix(1);
+    while (!unread.empty() && scan_space.find(unread.front()) != std::string_view::npos)
+        unread.remove_prefix(1);
+    if (unread.empty()) return;
+    const std::string_view item = unread.substr(0, unread.find_first_of(item_ends));
+    const char* what = what_it_is_not(ends, cursor.pos(), item);
+    if (item.size() == unread.size()) {
+        notes.note("`%.*s' %s und wurde %s.", shown_size(item), item.data(), what, passed_over);
+    } else {
+        notes.note("`%.*s' %s; `%.*s' wurde %s.", shown_size(item), item.data(), what,
+                   shown_size(unread), unread.data(), passed_over);
+    }
+}
+
+void note_refused_name(NameRefusal refusal, const PlayerRecord& player, Notes& notes) {
+    if (!notes.enabled()) return;
+    constexpr const char* taken_over = "übernommen"_cp;
+    const std::string kept = player_display_short(player);
+    if (refusal == NameRefusal::too_long) {
+        notes.note("Zeile nicht %s, Name %s als %zu Zeichen; der Spieler bleibt %s.", taken_over,
+                   "länger"_cp, PlayerName::capacity, kept.c_str());
+    } else {
+        notes.note("Zeile nicht %s, Name ohne %s; der Spieler bleibt %s.", taken_over,
+                   "schließendes Anführungszeichen"_cp, kept.c_str());
+    }
+}
+
 }  // namespace
+
+Outcome enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
+                     std::string_view text, Notes& notes) {
+    Cursor cursor(text);
+    cursor.skip(entry_blanks);
+    const NameRefusal refusal = read_name(player, names, round, cursor);
+    PartEnds ends;
+    ends.name = cursor.pos();
+    read_positions(player, cursor);
+    ends.positions = cursor.pos();
+    read_age(player, cursor);
+    ends.age = cursor.pos();
+    read_level(player, cursor);
+    reset_extras(player);
+    read_extras(player, cursor, notes);
+    if (refusal != NameRefusal::none) {
+        note_refused_name(refusal, player, notes);
+    } else {
+        note_unread(ends, cursor, notes);
+    }
+    return notes.outcome();
+}
+
+std::string_view quoted_name_in(std::string_view text) {
+    Cursor cursor(text);
+    cursor.skip(entry_blanks);
+    const std::string_view rest = cursor.rest();
+    if (!rest.starts_with('\'') && !rest.starts_with('"')) return {};
+    const std::size_t close = rest.find(rest.front(), 1);
+    if (close == std::string_view::npos || close - 1 > PlayerName::capacity) return {};
+    return rest.substr(1, close - 1);
+}
 
 void enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
                   std::string_view text) {
-    Cursor cursor(text);
-    cursor.skip(entry_blanks);
-    read_name(player, names, round, cursor);
-    read_positions(player, cursor);
-    read_age(player, cursor);
-    read_level(player, cursor);
-    reset_extras(player);
-    read_extras(player, cursor);
+    Notes none;
+    enter_player(player, names, round, text, none);
 }
 
 }  // namespace kef

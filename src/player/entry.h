@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "player/record.h"
+#include "text/notes.h"
+#include "text/outcome.h"
 
 namespace kef {
 
@@ -15,7 +17,14 @@ struct AutoNameCounters {
 };
 
 // Reads the player from text in place. round is the current round (`Ab-Runde`), which the
-// automatic names count. Nothing is reported: an item that is not accepted is skipped.
+// automatic names count. An item that is not accepted is skipped, and notes says which (a
+// refused name, a refused extra, the text that was not read); the outcome is then noted.
+Outcome enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
+                     std::string_view text, Notes& notes);
+// The characters between the quotes of the name that text gives the player, as the entry reads
+// it (where they stand in text); empty when text gives no quoted name that the entry takes.
+std::string_view quoted_name_in(std::string_view text);
+// The same without notes.
 void enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
                   std::string_view text);
 

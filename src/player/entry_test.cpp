@@ -8,6 +8,8 @@
 #include <string>
 
 #include "player/display.h"
+#include "testing/capture.h"
+#include "text/cp437.h"
 
 namespace kef {
 
@@ -207,6 +209,75 @@ TEST(PlayerEntry, FactorIsStoredInHalvesCutTowardZero) {
     // A T player's default factor is 2, so a refused factor leaves 200.
     EXPECT_EQ(200, entered("'X' T i 3 [10.5]").percent);
     EXPECT_EQ("T I 3 [1]", player_display(entered("'X' T i 3 [1]")));
+}
+
+// The notes that entering line on start gives, in UTF-8, and the outcome.
+struct Noted {
+    std::string notes;
+    Outcome outcome = Outcome::ok;
+};
+Noted notes_of(std::string_view line, PlayerRecord player = meier_with_extras) {
+    AutoNameCounters names;
+    Noted noted;
+    const std::string text = capture_output([&](Output& out) {
+        Notes notes(out);
+        noted.outcome = enter_player(player, names, 1, line, notes);
+    });
+    noted.notes = cp437_to_utf8(text);
+    return noted;
+}
+
+TEST(PlayerEntryNotes, EveryItemPassedOverIsNamedAsTyped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"'Beta' Q iii 5\n", "`Q' ist keine Position und kein Alter; `Q iii 5' wurde übergangen."},
+        {"'Keller' T ib 9", "`ib' ist kein Alter; `ib 9' wurde übergangen."},
+        {"'Keller' T ib", "`ib' ist kein Alter und wurde übergangen."},
+        {"'X' M iii 25", "`25' ist keine Stufe von 0 bis 20 und wurde übergangen."},
+        {"'X' M iii -1 (2)", "`-1' ist keine Stufe von 0 bis 20; `-1 (2)' wurde übergangen."},
+        {"'X' V ii 3 >2", "`>2' ist keine Stufengrenze von 3 bis 20 und wurde übergangen."},
+        {"'X' M iii 5 [10.5]", "`[10.5]' ist kein Trainingsfaktor bis 10 und wurde übergangen."},
+        {"'X' M iii 5 ( -1 )", "`( -1 )' ist keine Zahl gesperrter Spiele und wurde übergangen."},
+        {"'X' M iii 5 2*VD", "`D' in `2*VD' ist keine Position und wurde übergangen."},
+        {"'X' T iii 5 3*M", "`M' in `3*M' wurde übergangen: der Spieler spielt nicht M."},
+        {"'X' M iii 5 [1.5", "`[1.5' ist keine Angabe zum Spieler und wurde übergangen."},
+        {"'X' M iii 5, 4 Tore\r\n", "`4' ist keine Angabe zum Spieler; `4 Tore' wurde übergangen."},
+        {"'X' M iii 5 2*VX", "`X' ist keine Angabe zum Spieler und wurde übergangen."},
+        {"X M iii 5", "`M' ist keine Angabe zum Spieler; `M iii 5' wurde übergangen."},
+        {"-N T i 3", "`-N' ist keine Angabe zum Spieler; `-N T i 3' wurde übergangen."},
+        {"'X' SM iii 5", "`M' ist kein Alter; `M iii 5' wurde übergangen."},
+        {"'Ein Name von einunddreißig Zeic' T i 3",
+         "Zeile nicht übernommen, Name länger als 30 Zeichen; der Spieler bleibt M III 5."},
+        {"'Meier T i 3",
+         "Zeile nicht übernommen, Name ohne schließendes Anführungszeichen; der Spieler bleibt "
+         "M III 5."},
+    };
+    for (const auto& [line, note] : cases) {
+        std::string text;
+        ASSERT_TRUE(utf8_to_cp437(line, text));
+        const Noted got = notes_of(text);
+        EXPECT_EQ("Hinweis: " + std::string(note) + "\n", got.notes) << line;
+        EXPECT_EQ(Outcome::noted, got.outcome) << line;
+    }
+    // Each refused extra has its note, and reading goes on after it.
+    EXPECT_EQ(3u, lines_of(notes_of("'X' V ii 3 >2 [11] (-2) (1)").notes).size());
+}
+
+TEST(PlayerEntryNotes, ALineReadWholeGivesNone) {
+    const char* const lines[] = {
+        " 'Meier' M iii 5\n",
+        " 'Huber' TA nt 4 >12, [1.5], (2), 2 DP, 1 HS\r\n",
+        "'Meier'",
+        " M iii 5",
+        "-n M i 3 ,, ",
+        "",
+        "\n",
+        "'X' M iii 5 \t\r\n",
+    };
+    for (const char* line : lines) {
+        const Noted got = notes_of(line);
+        EXPECT_EQ("", got.notes) << line;
+        EXPECT_EQ(Outcome::ok, got.outcome) << line;
+    }
 }
 
 TEST(PlayerEntry, AutomaticNamesCountWithinTheRound) {

@@ -1,15 +1,16 @@
 #include "shell/commands.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 
 #include "params/setze.h"
 #include "player/entry.h"
-#include "shell/redirect.h"
 #include "shell/session.h"
 #include "shell/version.h"
 #include "squad/liste.h"
+#include "streams/redirect.h"
 #include "table/trade_table.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
@@ -20,109 +21,173 @@
 namespace kef {
 namespace {
 
-// The handlers: each hands its command exactly the state it touches. `ein`, `aus` and `durch`
-// switch the Session's streams and take it whole.
+// The handlers: each hands its command exactly the parts of the run it touches. `ein`, `aus`
+// and `durch` switch the streams and take them whole.
 
-void run_setze(Session& session, std::string_view rest) {
-    setze_command(session.params, session.output, rest);
+Outcome run_setze(Session& session, const LineText& rest) {
+    Notes notes = session.notes();
+    return setze_command(session.bench.params, session.streams.out(), rest.text(), notes);
 }
 
 // The valuation hands back what it valued, and the dispatch stores that as "Aktuell" and puts
 // it in the squad list.
-void run_wert(Session& session, std::string_view rest) {
-    const WertResult result =
-        wert_command(session.player, session.params, session.table, session.output, rest);
-    set_current_result(session.memory, result.nl_value, result.gh_value, result.summary);
-    put_in_squad(session.squad, squad_entry_of(session.player, result));
+Outcome run_wert(Session& session, const LineText& rest) {
+    Workbench& bench = session.bench;
+    Notes notes = session.notes();
+    const WertResult result = wert_command(bench.player, bench.params, bench.table,
+                                           session.streams.out(), rest.text(), notes);
+    set_current_result(bench.memory, result.nl_value, result.gh_value, result.summary);
+    put_in_squad(bench.squad, squad_entry_of(bench.player, result));
+    return notes.outcome();
 }
 
-void run_hilfe(Session& session, std::string_view) {
-    print_help(session.output);
+Outcome run_hilfe(Session& session, const LineText&) {
+    print_help(session.streams.out());
+    return Outcome::ok;
 }
 
-void run_spieler(Session& session, std::string_view rest) {
-    enter_player(session.player, session.auto_names, session.params.ab_runde, rest);
+// A name with a character that CP437 lacks shows it as "?"; the note says so.
+void note_lost_characters(const Streams& streams, const LineText& rest, Notes& notes) {
+    const std::string_view name = quoted_name_in(rest.text());
+    if (name.empty()) return;
+    const LineText typed =
+        rest.substr(static_cast<std::size_t>(name.data() - rest.text().data()), name.size());
+    if (typed.host() == host_spelling(streams.charset(), name)) return;
+    notes.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
+               static_cast<int>(name.size()), name.data());
 }
 
-void run_memory(Session& session, std::string_view rest) {
-    memory_command(session.memory, session.output, rest);
+Outcome run_spieler(Session& session, const LineText& rest) {
+    Workbench& bench = session.bench;
+    Notes notes = session.notes();
+    enter_player(bench.player, bench.auto_names, bench.params.ab_runde, rest.text(), notes);
+    note_lost_characters(session.streams, rest, notes);
+    return notes.outcome();
 }
 
-void run_kauf(Session& session, std::string_view rest) {
-    kauf_command(session.memory, session.output, rest);
+Outcome run_memory(Session& session, const LineText& rest) {
+    return memory_command(session.bench.memory, session.streams.out(), rest.text());
+}
+
+Outcome run_kauf(Session& session, const LineText& rest) {
+    Notes notes = session.notes();
+    return kauf_command(session.bench.memory, session.streams.out(), rest.text(), notes);
 }
 
 // Where `liste -c` and `plan -c` write: the file name is completed against the output name, as
-// `aus` does, reaches the host as typed, and never names a file that kef holds open.
-CsvTarget csv_target(Session& session) {
-    return {session.files, session.output_name(),
-            [&session](const std::string& name) { return is_open_file(session, name); },
-            [&session](std::string_view word) { return session.host_spelling_of(word); }};
+// `aus` does, and never names a file that kef holds open.
+CsvTarget csv_target(Streams& streams) {
+    return {streams.files(), streams.output_name(),
+            [&streams](const std::string& name) { return streams.is_open_file(name); }};
 }
 
-// `liste` with the current player and the squad list.
-void run_liste(Session& session, std::string_view rest) {
-    const CsvTarget target = csv_target(session);
-    liste_command(session.squad, session.player, target, session.output, rest);
+Outcome run_liste(Session& session, const LineText& rest) {
+    Workbench& bench = session.bench;
+    return liste_command(bench.squad, bench.player, csv_target(session.streams),
+                         session.streams.out(), rest);
 }
 
-// `plan` with the current player, the parameters and the table.
-void run_plan(Session& session, std::string_view rest) {
-    const CsvTarget target = csv_target(session);
-    plan_command(session.player, session.params, session.table, target, session.output, rest);
+Outcome run_plan(Session& session, const LineText& rest) {
+    Workbench& bench = session.bench;
+    return plan_command(bench.player, bench.params, bench.table, csv_target(session.streams),
+                        session.streams.out(), rest);
 }
 
-void run_ghw(Session& session, std::string_view rest) {
-    ghw_command(session.table, session.files, session.output, session.input_name(),
-                session.file_name_word(rest));
+Outcome run_ghw(Session& session, const LineText& rest) {
+    Streams& streams = session.streams;
+    return ghw_command(session.bench.table, streams.files(), streams.out(), streams.input_name(),
+                       file_name_of(first_word(rest)))
+        .outcome;
 }
 
-void run_echo(Session& session, std::string_view rest) {
-    echo_command(session.output, rest);
+Outcome run_echo(Session& session, const LineText& rest) {
+    echo_command(session.streams.out(), rest.text());
+    return Outcome::ok;
 }
 
-// At the prompt nobody asks whether `ein` or `durch` opened its file.
-void run_ein(Session& session, std::string_view rest) {
-    ein_command(session, rest);
+Outcome run_ein(Session& session, const LineText& rest) {
+    return ein_command(session.streams, rest).outcome;
 }
 
-void run_durch(Session& session, std::string_view rest) {
-    durch_command(session, rest);
+Outcome run_aus(Session& session, const LineText& rest) {
+    return aus_command(session.streams, rest);
 }
 
-void run_version(Session& session, std::string_view) {
-    print_version(session.output);
+Outcome run_durch(Session& session, const LineText& rest) {
+    return durch_command(session.streams, rest).outcome;
+}
+
+Outcome run_version(Session& session, const LineText&) {
+    print_version(session.streams.out());
+    return Outcome::ok;
 }
 
 // A comment line does nothing.
-void run_comment(Session&, std::string_view) {}
+Outcome run_comment(Session&, const LineText&) {
+    return Outcome::ok;
+}
 
-// One row per command, sorted by name in byte order: the lookup's binary search depends on it.
-// A row without a description is listed in the overview beside the row of its handler, or not
-// at all (`version`).
+// A command's name, its description and its handler; its shortest abbreviation follows from
+// its neighbours in the table.
+struct NamedCommand {
+    std::string_view name;
+    std::string_view help;
+    CommandHandler handler;
+};
+
+// One row per command, sorted by name in byte order: the lookup's binary search and the
+// abbreviations depend on it. A row without a description is listed in the overview beside
+// the row of its handler, or not at all (`version`).
 // clang-format off
-constexpr CommandEntry rows[] = {
-    {"#",       1, "Kommentarzeile",                    run_comment},
-    {":",       1, "",                                  run_spieler},
-    {"=",       1, "",                                  run_setze},
-    {"?",       1, "",                                  run_hilfe},
-    {"aus",     1, "Ausgabe umleiten",                  aus_command},
-    {"durch",   1, "Ein- und Ausgabe umleiten",         run_durch},
-    {"echo",    2, "Text ausgeben",                     run_echo},
-    {"ein",     2, "Eingabe umleiten",                  run_ein},
-    {"ende",    2, "Programmende",                      ends_loop},
-    {"ghw",     1, "Handelswert-Tabelle laden",         run_ghw},
-    {"hilfe",   1, "Funktionsübersicht"_cp,             run_hilfe},
-    {"kauf",    1, "Wert-Differenzen",                  run_kauf},
-    {"liste",   1, "Kader-Tabelle und CSV-Datei",       run_liste},
-    {"memory",  1, "Wert-Speicher",                     run_memory},
-    {"plan",    1, "Trainings- und Verkaufsplan",       run_plan},
-    {"setze",   2, "Parameter zeigen und verändern"_cp, run_setze},
-    {"spieler", 2, "Spielerdaten eingeben",             run_spieler},
-    {"version", 1, "",                                  run_version},
-    {"wert",    1, "Spieler-Wert berechnen",            run_wert},
+constexpr NamedCommand named_rows[] = {
+    {"#",       "Kommentarzeile",                    run_comment},
+    {":",       "",                                  run_spieler},
+    {"=",       "",                                  run_setze},
+    {"?",       "",                                  run_hilfe},
+    {"aus",     "Ausgabe umleiten",                  run_aus},
+    {"durch",   "Ein- und Ausgabe umleiten",         run_durch},
+    {"echo",    "Text ausgeben",                     run_echo},
+    {"ein",     "Eingabe umleiten",                  run_ein},
+    {"ende",    "Programmende",                      ends_loop},
+    {"ghw",     "Handelswert-Tabelle laden",         run_ghw},
+    {"hilfe",   "Funktionsübersicht"_cp,             run_hilfe},
+    {"kauf",    "Wert-Differenzen",                  run_kauf},
+    {"liste",   "Kader-Tabelle und CSV-Datei",       run_liste},
+    {"memory",  "Wert-Speicher",                     run_memory},
+    {"plan",    "Trainings- und Verkaufsplan",       run_plan},
+    {"setze",   "Parameter zeigen und verändern"_cp, run_setze},
+    {"spieler", "Spielerdaten eingeben",             run_spieler},
+    {"version", "",                                  run_version},
+    {"wert",    "Spieler-Wert berechnen",            run_wert},
 };
 // clang-format on
+
+constexpr std::size_t common_prefix_length(std::string_view a, std::string_view b) {
+    std::size_t length = 0;
+    while (length < a.size() && length < b.size() && a[length] == b[length])
+        ++length;
+    return length;
+}
+
+// Each row's shortest abbreviation is one more than the longest beginning its name shares with
+// another name: a beginning that two commands share is ambiguous, every longer one selects its
+// command. (In sorted names the longest shared beginning is the one with a neighbour.)
+template <std::size_t count>
+constexpr std::array<CommandEntry, count> with_abbreviations(const NamedCommand (&named)[count]) {
+    std::array<CommandEntry, count> entries{};
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t shared = 0;
+        if (i > 0) shared = common_prefix_length(named[i - 1].name, named[i].name);
+        if (i + 1 < count) {
+            shared = std::max(shared, common_prefix_length(named[i].name, named[i + 1].name));
+        }
+        entries[i] = {named[i].name, static_cast<int16_t>(shared + 1), named[i].help,
+                      named[i].handler};
+    }
+    return entries;
+}
+
+constexpr std::array rows = with_abbreviations(named_rows);
 
 // The overview of `hilfe`, line by line in the order it is printed: the names each line lists.
 // The first name is the row whose description the line shows; the names after it are rows
@@ -179,28 +244,11 @@ constexpr bool names_are_sorted() {
                        [](const CommandEntry& row) { return is_command_word(row.name); });
 }
 
-constexpr std::size_t common_prefix_length(std::string_view a, std::string_view b) {
-    std::size_t length = 0;
-    while (length < a.size() && length < b.size() && a[length] == b[length])
-        ++length;
-    return length;
-}
-
-// Each min_length is one more than the longest beginning its name shares with another name:
-// a beginning that two commands share is ambiguous, every longer one selects its command.
-// (In byte order the longest shared beginning is the one with a neighbour.)
-constexpr bool abbreviations_are_unique() {
-    const std::size_t count = std::size(rows);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t shared = 0;
-        if (i > 0) shared = std::max(shared, common_prefix_length(rows[i - 1].name, rows[i].name));
-        if (i + 1 < count) {
-            shared = std::max(shared, common_prefix_length(rows[i].name, rows[i + 1].name));
-        }
-        const auto min_length = static_cast<std::size_t>(rows[i].min_length);
-        if (min_length != shared + 1 || min_length > rows[i].name.size()) return false;
-    }
-    return true;
+// No name is the beginning of another, so each row's abbreviation is within its name.
+constexpr bool abbreviations_fit() {
+    return std::all_of(std::begin(rows), std::end(rows), [](const CommandEntry& row) {
+        return static_cast<std::size_t>(row.min_length) <= row.name.size();
+    });
 }
 
 // Every name of the overview is a row; the first of each line has a description that fits
@@ -235,8 +283,7 @@ constexpr bool overview_lists_every_row() {
 static_assert(names_are_sorted(),
               "command names: lower case or one punctuation character, "
               "in byte order, each once");
-static_assert(abbreviations_are_unique(),
-              "command min_length: one more than the beginning it shares with another name");
+static_assert(abbreviations_fit(), "command names: none is the beginning of another");
 static_assert(overview_lists_every_row(),
               "the overview lists every row with a description once, beside rows of its handler");
 
@@ -267,22 +314,22 @@ LookupResult lookup_command(std::string_view line, Output& out) {
         std::begin(rows), std::end(rows), std::string_view(word),
         [](const CommandEntry& entry, std::string_view key) { return entry.name < key; });
     if (row == std::end(rows) || !row->name.starts_with(word)) {
-        out.error("%s: unbekannter Befehl.\n", word.c_str());
+        out.print("%s: unbekannter Befehl.\n", word.c_str());
         return {nullptr, word.size()};
     }
     if (word.size() < static_cast<std::size_t>(row->min_length)) {
-        out.error("%s: mehrdeutiger Befehl.\n", word.c_str());
+        out.print("%s: mehrdeutiger Befehl.\n", word.c_str());
         return {nullptr, word.size()};
     }
     return {row, word.size()};
 }
 
-void dispatch_command(Session& session, const CommandEntry* command, std::string_view rest) {
+Outcome dispatch_command(Session& session, const CommandEntry* command, const LineText& rest) {
     if (command == nullptr || command->handler == ends_loop) {
-        print_hint(session.output);
-        return;
+        print_hint(session.streams.out());
+        return command == nullptr ? Outcome::refused : Outcome::ok;
     }
-    command->handler(session, rest);
+    return command->handler(session, rest);
 }
 
 void print_help(Output& out) {

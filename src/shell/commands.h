@@ -4,9 +4,9 @@
 // (`hilfe`, `echo`, `version`) live here too.
 //
 // A new command is one row in commands.cpp: its handler over the Session (handing the command
-// exactly the state it touches), its row at its place in the byte order of the names, and its
-// name in the overview where `hilfe` lists it. The compiler checks the order, the
-// abbreviations and the overview.
+// exactly the parts it touches and returning its Outcome), its row at its place in the byte
+// order of the names, and its name in the overview where `hilfe` lists it. The shortest
+// abbreviations follow from the names; the compiler checks the order and the overview.
 #pragma once
 
 #include <cstddef>
@@ -14,15 +14,17 @@
 #include <span>
 #include <string_view>
 
+#include "text/line.h"
+#include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
 
-class Session;
+struct Session;
 
 // Runs a command with the rest of its line: from the first character after the command word,
-// the line end included.
-using CommandHandler = void (*)(Session& session, std::string_view rest);
+// the line end included. Gives what the command's work came to.
+using CommandHandler = Outcome (*)(Session& session, const LineText& rest);
 
 // The handler of `ende`: the loop ends on it, so it never reaches the dispatch.
 inline constexpr CommandHandler ends_loop = nullptr;
@@ -50,8 +52,8 @@ struct LookupResult {
 LookupResult lookup_command(std::string_view line, Output& out);
 
 // Runs the handler of command with the rest of the line; writes the hint line when there is
-// no command to run.
-void dispatch_command(Session& session, const CommandEntry* command, std::string_view rest);
+// no command to run (refused: the lookup wrote why).
+Outcome dispatch_command(Session& session, const CommandEntry* command, const LineText& rest);
 
 void print_help(Output& out);
 void print_version(Output& out);

@@ -64,6 +64,13 @@ TEST(ErrorStop, EveryErrorMessageEndsTheRun) {
         "liste -c",                    // the file name missing
         "liste -c job.kef",            // the command file being read is not replaced
         "liste -e",                    // the current player has no row
+        // Under -e every note on passed-over input is an error as well.
+        ": ?! unsinn",           // text the entry does not read
+        ": 'Meier' M iii 25",    // no level
+        "wert -x",               // no wert option
+        "wert 2 3 4",            // a third number
+        "kauf",                  // no price
+        "setze Geduld 50 Tage",  // text behind the value
     };
     for (const std::string line : lines) {
         const FirstLineRun run = run_first_line(line);
@@ -91,11 +98,9 @@ TEST(ErrorStop, InformationalAndSilentCommandsGoOn) {
         "aus out",
         "durch leer",
         ": 'Meier' M iii 5",
-        ": ?! unsinn",
         "wert -rs",
         "memory",
         "memory +",
-        "kauf",
         "plan",
         "plan -c neu",
         "liste",

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "console/terminal.h"
-#include "shell/session.h"
 #include "shell/start.h"
+#include "streams/streams.h"
 #include "testing/in_memory.h"
 #include "text/cp437.h"
 
@@ -180,10 +180,10 @@ TEST(Faults, AnEndlessConsoleLineIsReadOnlyToItsLimitInEitherSetting) {
         int status = 0;
         {
             Terminal terminal(ConsoleSetup{charset, false, {}}, in, out, err);
-            Session session(terminal.files_over(files), terminal.in(), terminal.out(),
-                            terminal.err());
-            session.charset = terminal.charset();
-            status = run_program(session, {});
+            const Console console{
+                terminal.in(), terminal.out(), terminal.err(), {in, out, err}, terminal.charset()};
+            Streams streams(terminal.files_over(files), console);
+            status = run_program(streams, {});
         }
         for (std::FILE* stream : {in, out, err})
             std::fclose(stream);

@@ -1,11 +1,12 @@
 // The command loop: reads a line, finds its command, runs it, until its stop stream ends.
 #pragma once
 
-#include <string_view>
+#include "text/line.h"
+#include "text/outcome.h"
 
 namespace kef {
 
-class Session;
+struct Session;
 
 enum class LoopEnd {
     stream_ended,  // the stop stream, or the last stream of all, reached its end
@@ -22,7 +23,13 @@ enum class LoopEnd {
 // reports an error ends the loop, and the console's error stream is told where.
 LoopEnd command_loop(Session& session, int stop_serial);
 
-// Runs one line of input (with its line end) as a command; true when it was `ende`.
-bool run_command_line(Session& session, std::string_view line);
+// What one line came to: its command's outcome, and whether it was `ende`.
+struct LineRun {
+    Outcome outcome = Outcome::ok;
+    bool ende = false;
+};
+
+// Runs one line of input (with its line end) as a command.
+LineRun run_command_line(Session& session, const LineText& line);
 
 }  // namespace kef

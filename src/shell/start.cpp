@@ -1,10 +1,11 @@
 #include "shell/start.h"
 
 #include "console/signals.h"
+#include "console/terminal.h"
 #include "shell/commands.h"
 #include "shell/loop.h"
-#include "shell/redirect.h"
 #include "shell/session.h"
+#include "streams/redirect.h"
 #include "table/trade_table.h"
 #include "text/cp437.h"
 #include "text/file_name.h"
@@ -19,6 +20,8 @@ struct StartStep {
     enum class Kind {
         version,            // -V: the version lines on the console
         usage,              // -h: the usage text; the start ends with status 0
+        help,               // --help: the usage text on standard output; status 0
+        version_only,       // --version: the version lines; the start ends with status 0
         unknown_option,     // the option error line for the group, the usage text, status 1
         missing_file_name,  // -d without a file name: its message, the usage text, status 1
         durch_file,         // -d and a file: `durch` with it, then its loop
@@ -26,8 +29,7 @@ struct StartStep {
         command_file,       // any other argument: `ein` with it, then its loop
     };
     Kind kind;
-    std::string argument;  // the file name, or the option group of an unknown option
-    std::string host;      // the argument as the host gave it, for the file name
+    DecodedLine argument;  // the file name, or the option group of an unknown option
 };
 
 // What the command line asks for, collected before any of it runs.
@@ -37,6 +39,7 @@ struct CommandLine {
     bool interactive = true;     // off after -z
     bool table_given = false;    // an argument named a ".dat" file, loaded or not
     bool stop_on_error = false;  // -e: the first error ends the program, wherever -e stands
+    bool notes = false;          // -w: notes on passed-over input also without a terminal
 };
 
 // Goes through the arguments from left to right. Each letter of an option group is an option;
@@ -45,20 +48,21 @@ struct CommandLine {
 CommandLine collect_arguments(const std::vector<DecodedLine>& arguments) {
     CommandLine line;
     const auto add = [&](StartStep::Kind kind, const DecodedLine& argument = {}) {
-        line.steps.push_back({kind, argument.text, argument.host});
+        line.steps.push_back({kind, argument});
     };
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const DecodedLine& decoded = arguments[index];
         const std::string& argument = decoded.text;
-        // The two long options that every program answers. Any other argument that begins
-        // with "--" stays an option group, whose letter "-" is unknown.
+        // The two long options that every program answers, each on standard output and
+        // ending the start. Any other argument that begins with "--" stays an option group,
+        // whose letter "-" is unknown.
         if (argument == "--help") {
-            add(StartStep::Kind::usage);
+            add(StartStep::Kind::help);
             return line;
         }
         if (argument == "--version") {
-            add(StartStep::Kind::version);
-            continue;
+            add(StartStep::Kind::version_only);
+            return line;
         }
         if (!argument.starts_with("-")) {
             if (argument.find(".dat") != std::string::npos) {
@@ -79,6 +83,9 @@ CommandLine collect_arguments(const std::vector<DecodedLine>& arguments) {
                     break;
                 case 'e':
                     line.stop_on_error = true;
+                    break;
+                case 'w':
+                    line.notes = true;
                     break;
                 case 'h':
                     add(StartStep::Kind::usage);
@@ -124,98 +131,104 @@ int status_after(LoopEnd end) {
 // well, so the rest of the command file is not read in place of the keyboard. Returns the
 // status that ends the program (a read error, an error under -e, or a signal), or 0.
 int run_opened_file(Session& session, std::size_t depth) {
-    if (const int status = status_after(command_loop(session, session.input.serial))) {
+    Streams& streams = session.streams;
+    if (const int status = status_after(command_loop(session, streams.input().serial))) {
         return status;
     }
-    while (session.input_stack.size() > depth)
-        ein_command(session, "");
+    while (streams.input_depth() > depth)
+        ein_file(streams, {});
     return 0;
 }
 
 // The file name that a step's argument names (its first word), in both spellings.
 FileName file_name_of(const StartStep& step) {
-    return {std::string(first_word(step.argument)), std::string(first_word(step.host))};
+    return file_name_of(first_word(LineText(step.argument)));
 }
 
-// Under -e: true when what the start did for one argument wrote an error message since the
-// count stood at errors_before; the console's error stream is then told which one.
-bool stopped_at_argument(Session& session, unsigned long long errors_before,
-                         const std::string& argument) {
-    if (!session.stops_after(errors_before)) return false;
-    session.console_err.print("kef: Abbruch nach einem Fehler im Argument `%s'.\n",
-                              argument.c_str());
+// Under -e: true when what the start did for one argument came to an error; the console's
+// error stream is then told which one.
+bool stopped_at_argument(Session& session, Outcome outcome, const StartStep& step) {
+    if (!session.stops_after(outcome)) return false;
+    session.streams.console_err().print("kef: Abbruch nach einem Fehler im Argument `%s'.\n",
+                                        step.argument.text.c_str());
     return true;
 }
 
 // Runs the steps in their order, then, unless -z, the keyboard loop. Returns the exit status.
 int run_arguments(Session& session, const CommandLine& line) {
-    session.stop_on_error = line.stop_on_error;
+    Streams& streams = session.streams;
+    Workbench& bench = session.bench;
     for (const StartStep& step : line.steps) {
-        const std::size_t depth = session.input_stack.size();
-        const unsigned long long errors_before = session.errors.messages;
+        const std::size_t depth = streams.input_depth();
+        Outcome outcome = Outcome::ok;
         switch (step.kind) {
             case StartStep::Kind::version:
-                print_version(session.console_out);
+                print_version(streams.console_out());
                 break;
             case StartStep::Kind::usage:
-                return print_usage(session, 0);
+                return print_usage(streams.console_err(), 0);
+            case StartStep::Kind::help:
+                return print_usage(streams.console_out(), 0);
+            case StartStep::Kind::version_only:
+                print_version(streams.console_out());
+                return 0;
             case StartStep::Kind::unknown_option:
-                session.console_err.error("kef: unbekannte Option `%s'\n", step.argument.c_str());
-                return print_usage(session, 1);
+                streams.console_err().print("kef: unbekannte Option `%s'\n",
+                                            step.argument.text.c_str());
+                return print_usage(streams.console_err(), 1);
             case StartStep::Kind::missing_file_name:
-                session.console_err.error("kef: Option `-d' verlangt einen Dateinamen\n");
-                return print_usage(session, 1);
+                streams.console_err().print("kef: Option `-d' verlangt einen Dateinamen\n");
+                return print_usage(streams.console_err(), 1);
             case StartStep::Kind::durch_file: {
-                const bool opened = durch_file(session, file_name_of(step));
-                if (stopped_at_argument(session, errors_before, step.argument)) return 2;
-                if (opened) {
+                const Redirected opened = durch_file(streams, file_name_of(step));
+                if (stopped_at_argument(session, opened.outcome, step)) return 2;
+                if (opened.opened) {
                     if (const int status = run_opened_file(session, depth)) return status;
-                    aus_command(session, "");
+                    outcome = aus_command(streams, LineText());
                 }
                 break;
             }
             case StartStep::Kind::table_file:
-                ghw_command(session.table, session.files, session.output, session.input_name(),
-                            file_name_of(step));
+                outcome = ghw_command(bench.table, streams.files(), streams.out(),
+                                      streams.input_name(), file_name_of(step))
+                              .outcome;
                 break;
             case StartStep::Kind::command_file: {
-                const bool opened = ein_file(session, file_name_of(step));
-                if (stopped_at_argument(session, errors_before, step.argument)) return 2;
+                const Redirected opened = ein_file(streams, file_name_of(step));
+                if (stopped_at_argument(session, opened.outcome, step)) return 2;
                 // Output redirections that the file made stay in force after it.
-                if (opened) {
+                if (opened.opened) {
                     if (const int status = run_opened_file(session, depth)) return status;
                 }
                 break;
             }
         }
         // The table's load, or the output file of -d that could not be written.
-        if (stopped_at_argument(session, errors_before, step.argument)) return 2;
+        if (stopped_at_argument(session, outcome, step)) return 2;
     }
     if (line.interactive) {
         if (!line.table_given) {
             // Without gehawert.dat kef works on with its built-in table, as it always does: only
             // a file that is there but cannot be read as a table stops the run under -e.
-            const unsigned long long errors_before = session.errors.messages;
             const std::string default_table(default_table_file);
-            const bool opened =
-                ghw_command(session.table, session.files, session.output, session.input_name(),
-                            {default_table, host_spelling(session.charset, default_table)});
-            if (opened && session.stops_after(errors_before)) {
-                session.console_err.print("kef: Abbruch nach einem Fehler beim Laden von `%s'.\n",
-                                          default_table_file);
+            const GhwResult loaded =
+                ghw_command(bench.table, streams.files(), streams.out(), streams.input_name(),
+                            {default_table, host_spelling(streams.charset(), default_table)});
+            if (loaded.opened && session.stops_after(loaded.outcome)) {
+                streams.console_err().print("kef: Abbruch nach einem Fehler beim Laden von `%s'.\n",
+                                            default_table_file);
                 return 2;
             }
         }
-        return status_after(command_loop(session, session.input.serial));
+        return status_after(command_loop(session, streams.input().serial));
     }
     return 0;
 }
 
 }  // namespace
 
-int print_usage(Session& session, int status) {
-    Output& err = session.console_err;
-    err.print("Aufruf: %s %s\n\n", "kef", " [-Vhz] [-d Datei]... [GHW-Tab\".dat\" | Datei]...");
+int print_usage(Output& err, int status) {
+    err.print("Aufruf: %s %s\n\n", "kef", " [-Vehwz] [-d Datei]... [GHW-Tab\".dat\" | Datei]...");
     err.print("%s\n\n", "Berechne Handelswerte von Kickora-Spielern.");
     err.print("%s\n",
               "Optionen:\n"
@@ -223,6 +236,7 @@ int print_usage(Session& session, int status) {
               "-h \t\tgibt diese Gebrauchsanweisung aus und beendet kef.\n"
               "-z \t\tbeendet kef sofort nach Bearbeiten der Befehlszeile.\n"
               "-e \t\tbeendet kef beim ersten Fehler mit Status 2.\n"
+              "-w \t\tgibt Hinweise auf übergangene Eingaben auch ohne Terminal aus.\n"
               "-d Datei \tführt `durch Datei' aus.\n"
               "Dateien:\n"
               "GHW-Tab.dat \tliest `GHW-Tab.dat' als Handelswert-Tabelle.\n"
@@ -231,15 +245,22 @@ int print_usage(Session& session, int status) {
     return status;
 }
 
-int run_program(Session& session, const std::vector<std::string>& arguments) {
+int run_program(Streams& streams, const std::vector<std::string>& arguments) {
     // Each argument is decoded as a line read is; a file name reaches the host as given.
     std::vector<DecodedLine> decoded;
     for (const std::string& argument : arguments)
-        decoded.push_back(decode_line(session.charset, argument));
-    const int status = run_arguments(session, collect_arguments(decoded));
-    close_all_streams(session);
+        decoded.push_back(decode_line(streams.charset(), argument));
+    const CommandLine line = collect_arguments(decoded);
+    // At a terminal nobody relies on the bytes of the error stream, so notes are always given
+    // there; elsewhere only when asked for, and under -e, where each is an error.
+    const bool at_terminal = streams.terminal() != nullptr && streams.terminal()->interactive();
+    const RunPolicy policy{line.stop_on_error, line.notes || line.stop_on_error || at_terminal};
+    Workbench bench;
+    Session session{streams, bench, policy};
+    const int status = run_arguments(session, line);
+    streams.close_all();
     if (ending_signal() != 0) return status_after_signal(ending_signal());
-    return session.write_failed ? 1 : status;
+    return streams.write_failed() ? 1 : status;
 }
 
 }  // namespace kef

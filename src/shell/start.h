@@ -5,18 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "streams/streams.h"
+#include "text/output.h"
+
 namespace kef {
 
-class Session;
+// Collects what the arguments (without the program name) ask for, builds the run's policy and
+// a fresh workbench over the streams, runs it in their order and then the keyboard loop unless -z,
+// and closes every file still open. Returns the exit status: 0 after a normal end and after -h, 1
+// after an unknown option, a missing file name after -d, a read error of the input, or output that
+// could not be written; 2 under -e after the first error; 128 + its number after a signal that ends
+// kef.
+int run_program(Streams& streams, const std::vector<std::string>& arguments);
 
-// Collects what the arguments (without the program name) ask for, runs it in their order and
-// then the keyboard loop unless -z, and closes every file still open. Returns the exit status: 0
-// after a normal end and after -h, 1 after an unknown option, a missing file name after -d, a read
-// error of the input, or output that could not be written; 2 under -e after the first error;
-// 128 + its number after a signal that ends kef.
-int run_program(Session& session, const std::vector<std::string>& arguments);
-
-// Writes the usage text to the console's error stream and returns status.
-int print_usage(Session& session, int status);
+// Writes the usage text to err (the console's error stream, or its standard output for
+// --help) and returns status.
+int print_usage(Output& err, int status);
 
 }  // namespace kef

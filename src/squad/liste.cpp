@@ -3,44 +3,27 @@
 #include "player/display.h"
 #include "text/csv.h"
 #include "text/cursor.h"
+#include "text/workbook.h"
 
 namespace kef {
 namespace {
 
-void apply_letter(ListeOptions& options, char letter) {
-    switch (letter) {
+SquadOrder order_of(const GivenOptions& given) {
+    switch (given.last_of("NGR")) {
         case 'N':
-            options.order = SquadOrder::nl;
-            options.order_given = true;
-            break;
+            return SquadOrder::nl;
         case 'G':
-            options.order = SquadOrder::gh;
-            options.order_given = true;
-            break;
-        case 'R':
-            options.order = SquadOrder::rv;
-            options.order_given = true;
-            break;
-        case 'c':
-            options.csv = true;
-            break;
-        case 'e':
-            options.remove = true;
-            break;
-        case 'l':
-            options.clear = true;
-            break;
+            return SquadOrder::gh;
         default:
-            if (options.refused == '\0') options.refused = letter;
-            break;
+            return SquadOrder::rv;
     }
 }
 
 // The letter of -e or -l when it stands beside another option, else none.
-char edit_letter_not_alone(const ListeOptions& options) {
-    const int others = (options.order_given ? 1 : 0) + (options.csv ? 1 : 0);
-    if (options.remove && (options.clear || others > 0)) return 'e';
-    if (options.clear && others > 0) return 'l';
+char edit_letter_not_alone(const GivenOptions& given) {
+    const int others = given.count_of("NGRc");
+    if (given.has('e') && (given.has('l') || others > 0)) return 'e';
+    if (given.has('l') && others > 0) return 'l';
     return '\0';
 }
 
@@ -50,58 +33,46 @@ std::string key_of(const PlayerRecord& player) {
     return key.name.empty() ? key.display : key.name;
 }
 
-void write_csv(const SquadList& squad, const ListeOptions& options, const CsvTarget& target,
-               Output& out) {
-    const std::vector<SquadEntry> rows = sorted_squad(squad, options.order);
-    if (const auto name = export_csv(target, options.file, squad_csv_rows(rows), out)) {
-        out.print("%s: %zu Spieler geschrieben.\n", name->c_str(), rows.size());
+// Writes the rows as a CSV file or, for a name ending in ".xlsx", a workbook.
+Outcome write_file(const SquadList& squad, SquadOrder order, const LineText& file,
+                   const CsvTarget& target, Output& out) {
+    const std::vector<SquadEntry> rows = sorted_squad(squad, order);
+    const Exported exported = export_sheet(target, file, squad_sheet(rows), out);
+    if (exported.outcome == Outcome::ok) {
+        out.print("%s: %zu Spieler geschrieben.\n", exported.name.c_str(), rows.size());
     }
+    return exported.outcome;
 }
 
 }  // namespace
 
-ListeOptions parse_liste_options(std::string_view text) {
-    ListeOptions options;
-    for_each_option_word(
-        text, [&options](char letter) { apply_letter(options, letter); },
-        [&options](std::string_view word) { take_csv_option_word(options, word); });
-    return options;
-}
-
-void liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarget& target,
-                   Output& out, std::string_view rest) {
-    const ListeOptions options = parse_liste_options(rest);
-    if (options.refused != '\0') {
-        out.error("`%c': keine `liste'-Option\n", options.refused);
-        return;
+Outcome liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarget& target,
+                      Output& out, const LineText& rest) {
+    const GivenOptions given = parse_options(liste_options, rest);
+    if (refuse_unknown_option(given, "liste", out) != Outcome::ok) return Outcome::refused;
+    if (const char letter = edit_letter_not_alone(given)) {
+        out.print("`%c': nur ohne weitere Optionen\n", letter);
+        return Outcome::refused;
     }
-    if (const char letter = edit_letter_not_alone(options)) {
-        out.error("`%c': nur ohne weitere Optionen\n", letter);
-        return;
-    }
-    if (options.remove) {
+    if (given.has('e')) {
         if (!remove_from_squad(squad, current)) {
-            out.error("%s: nicht in der Liste.\n", key_of(current).c_str());
+            out.print("%s: nicht in der Liste.\n", key_of(current).c_str());
+            return Outcome::refused;
         }
-        return;
+        return Outcome::ok;
     }
-    if (options.clear) {
+    if (given.has('l')) {
         clear_squad(squad);
-        return;
+        return Outcome::ok;
     }
-    if (options.csv) {
-        if (options.file.empty()) {
-            out.error("`c': Dateiname fehlt\n");
-            return;
-        }
-        write_csv(squad, options, target, out);
-        return;
-    }
+    if (refuse_missing_word(given, liste_options, out) != Outcome::ok) return Outcome::refused;
+    if (given.has('c')) return write_file(squad, order_of(given), given.word('c'), target, out);
     if (squad.entries.empty()) {
         out.print("Liste ist leer.\n");
-        return;
+        return Outcome::ok;
     }
-    print_squad_table(out, sorted_squad(squad, options.order));
+    print_squad_table(out, sorted_squad(squad, order_of(given)));
+    return Outcome::ok;
 }
 
 }  // namespace kef

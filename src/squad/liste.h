@@ -4,8 +4,9 @@
 //     liste            the table, sorted by RV-Wert, highest first
 //     liste -N         sorted by NL-Wert (-G by GH-Wert, -R by RV-Wert)
 //     liste -c Datei   the same rows as a CSV file (default extension ".csv", completed
-//                      against the output name as `aus` completes it); -N, -G, -R choose
-//                      the order of its rows too
+//                      against the output name as `aus` completes it), or as a workbook
+//                      when the name ends in ".xlsx"; -N, -G, -R choose the order of its
+//                      rows too
 //     liste -e         removes the current player's row
 //     liste -l         empties the list
 //
@@ -19,26 +20,27 @@
 #include "player/record.h"
 #include "squad/squad_list.h"
 #include "text/csv.h"
+#include "text/line.h"
+#include "text/options.h"
+#include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
 
-// What the text of one `liste` asks for.
-struct ListeOptions {
-    SquadOrder order = SquadOrder::rv;
-    bool order_given = false;
-    bool csv = false;
-    std::string_view file;  // the first other word after c (a part of the text); empty for none
-    bool remove = false;
-    bool clear = false;
-    char refused = '\0';  // the first character that is no option of `liste`
+// The options of `liste`.
+inline constexpr OptionSpec liste_options[] = {
+    {'N', OptionWord::none, "nach NL-Wert"},
+    {'G', OptionWord::none, "nach GH-Wert"},
+    {'R', OptionWord::none, "nach RV-Wert"},
+    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
+    {'e', OptionWord::none, "Spieler entfernen"},
+    {'l', OptionWord::none, "Liste leeren"},
 };
 
-ListeOptions parse_liste_options(std::string_view text);
-
 // The handler of "liste": rest is the text behind the command word. current is the player
-// whose row -e removes. Every message goes to out.
-void liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarget& target,
-                   Output& out, std::string_view rest);
+// whose row -e removes. Every message goes to out; a refusal gives refused, a file that could
+// not be written failed.
+Outcome liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarget& target,
+                      Output& out, const LineText& rest);
 
 }  // namespace kef

@@ -11,9 +11,6 @@
 namespace kef {
 namespace {
 
-// A row shows its player's display cut to this many characters, as the report does.
-constexpr std::size_t display_limit = 80;
-
 int32_t value_of(const SquadEntry& entry, SquadOrder order) {
     switch (order) {
         case SquadOrder::nl:
@@ -44,7 +41,7 @@ SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result) 
     SquadEntry entry;
     entry.player = player;
     entry.name = std::string(player.name.view());
-    entry.display = player_display(player, display_limit);
+    entry.display = player_display(player, report_display_limit);
     entry.nl_value = result.nl_value;
     entry.gh_value = result.gh_value;
     entry.rv_value = result.summary.rv_value;
@@ -137,29 +134,98 @@ std::string course_text(const SquadEntry& entry) {
     return text;
 }
 
-void print_squad_table(Output& out, const std::vector<SquadEntry>& rows) {
-    std::size_t name_width = 0, display_width = 0;
-    int64_t nl_sum = 0, gh_sum = 0, rv_sum = 0;
+namespace {
+
+// A table fits an 80-column terminal.
+constexpr std::size_t table_columns = 80;
+
+int printed_width(int64_t value) {
+    return std::snprintf(nullptr, 0, "%lld", static_cast<long long>(value));
+}
+
+// How the player column of the table shows its rows.
+struct PlayerColumn {
+    bool full = true;            // the full display; else the short one
+    std::size_t name_width = 0;  // the name column, 0 for none; a longer name has a line
+    std::size_t width = 0;       // the whole column
+};
+
+std::string shown_display(const SquadEntry& row, bool full) {
+    return full ? row.display : player_display_short(row.player);
+}
+
+// The widest player column of the rows with the full or the short display, with names of at
+// most name_limit characters beside it.
+std::size_t player_width(const std::vector<SquadEntry>& rows, bool full, std::size_t name_limit,
+                         std::size_t& name_width) {
+    std::size_t display_width = 0;
+    name_width = 0;
     for (const SquadEntry& row : rows) {
-        name_width = std::max(name_width, row.name.size());
-        display_width = std::max(display_width, row.display.size());
+        if (row.name.size() <= name_limit) name_width = std::max(name_width, row.name.size());
+        display_width = std::max(display_width, shown_display(row, full).size());
+    }
+    return (name_width > 0 ? name_width + 1 : 0) + display_width;
+}
+
+// The player column that keeps the rows within 80 columns where it can: the full display
+// beside the names; else the short display; else the short display beside the names that
+// leave room for it, and a line of its own above his row for a longer name. least is the
+// width that the title and the totals need; others the width of the columns after it.
+PlayerColumn player_column(const std::vector<SquadEntry>& rows, std::size_t least,
+                           std::size_t others) {
+    const std::size_t room = table_columns > others ? table_columns - others : 0;
+    PlayerColumn column;
+    constexpr std::size_t any_name = PlayerName::capacity;
+    for (const bool full : {true, false}) {
+        column.full = full;
+        column.width = std::max(least, player_width(rows, full, any_name, column.name_width));
+        if (column.width <= room) return column;
+    }
+    std::size_t short_width = 0;
+    for (const SquadEntry& row : rows)
+        short_width = std::max(short_width, shown_display(row, false).size());
+    const std::size_t name_limit = room > short_width + 1 ? room - short_width - 1 : 0;
+    column.width = std::max(least, player_width(rows, false, name_limit, column.name_width));
+    return column;
+}
+
+// The columns that the values take in a line, with their blanks: each at least 7 wide, a
+// wider value widening only its own line.
+std::size_t values_width(std::initializer_list<int64_t> values) {
+    std::size_t width = 0;
+    for (const int64_t value : values)
+        width += 1 + static_cast<std::size_t>(std::max(7, printed_width(value)));
+    return width;
+}
+
+}  // namespace
+
+void print_squad_table(Output& out, const std::vector<SquadEntry>& rows) {
+    int64_t nl_sum = 0, gh_sum = 0, rv_sum = 0;
+    std::size_t others = values_width({0, 0, 0}) + 1 + std::strlen("Laufbahn");
+    for (const SquadEntry& row : rows) {
         nl_sum += row.nl_value;
         gh_sum += row.gh_value;
         rv_sum += row.rv_value;
+        others = std::max(others, values_width({row.nl_value, row.gh_value, row.rv_value}) + 1 +
+                                      course_text(row).size());
     }
+    others = std::max(others, values_width({nl_sum, gh_sum, rv_sum}));
     char totals[48];
     std::snprintf(totals, sizeof totals, "Summe (%zu Spieler)", rows.size());
-    const std::string_view title = "Spieler";
-    const int width =
-        static_cast<int>(std::max({(name_width > 0 ? name_width + 1 : 0) + display_width,
-                                   title.size(), std::strlen(totals)}));
+    const std::size_t least = std::max(std::strlen("Spieler"), std::strlen(totals));
+    const PlayerColumn column = player_column(rows, least, others);
+    const int width = static_cast<int>(column.width);
 
     out.print("%-*s %7s %7s %7s %s\n", width, "Spieler", "NL-Wert", "GH-Wert", "RV-Wert",
               "Laufbahn");
     for (const SquadEntry& row : rows) {
-        std::string player = row.display;
-        if (name_width > 0) {
-            player = row.name + std::string(name_width - row.name.size() + 1, ' ') + row.display;
+        const bool name_beside = row.name.size() <= column.name_width;
+        if (!name_beside) out.print("%s\n", row.name.c_str());
+        std::string player = shown_display(row, column.full);
+        if (column.name_width > 0) {
+            const std::string name = name_beside ? row.name : std::string();
+            player = name + std::string(column.name_width - name.size() + 1, ' ') + player;
         }
         out.print("%-*s %7ld %7ld %7ld %s\n", width, player.c_str(),
                   static_cast<long>(row.nl_value), static_cast<long>(row.gh_value),
@@ -169,16 +235,91 @@ void print_squad_table(Output& out, const std::vector<SquadEntry>& rows) {
               static_cast<long long>(gh_sum), static_cast<long long>(rv_sum));
 }
 
-std::vector<CsvRow> squad_csv_rows(const std::vector<SquadEntry>& rows) {
-    std::vector<CsvRow> csv = {
-        {"Name", "Spieler", "NL-Wert", "GH-Wert", "RV-Wert", "Training bis", "Verkauf"}};
-    for (const SquadEntry& row : rows) {
-        csv.push_back({row.name, row.display, std::to_string(row.nl_value),
-                       std::to_string(row.gh_value), std::to_string(row.rv_value),
-                       age_or_empty(row.trained_age, row.trained_age <= never_trained),
-                       age_or_empty(row.sale_age, row.sale_age >= no_sale)});
+namespace {
+
+// The columns of the squad's files, by index.
+enum SquadColumn : int {
+    name_column,
+    display_column,
+    position_column,
+    age_column,
+    age_number_column,
+    level_column,
+    nl_column,
+    gh_column,
+    rv_column,
+};
+
+// The letters of the positions he plays, "F" for none, as his display begins.
+std::string position_text(const PlayerRecord& player) {
+    std::string letters;
+    for (const Position position : all_positions) {
+        if (plays_position(player, position)) letters.push_back(position_letters[position]);
     }
-    return csv;
+    return letters.empty() ? std::string(1, position_letters.back()) : letters;
+}
+
+SheetCell text_or_empty(std::string text) {
+    return text.empty() ? SheetCell{} : SheetCell::of_text(std::move(text));
+}
+
+SheetCell age_number_or_empty(int16_t age, bool none) {
+    return none ? SheetCell{} : SheetCell::of_integer(age);
+}
+
+SheetRow squad_row(const SquadEntry& row) {
+    const bool untrained = row.trained_age <= never_trained;
+    const bool unsold = row.sale_age >= no_sale;
+    return {text_or_empty(row.name),
+            SheetCell::of_text(row.display),
+            SheetCell::of_text(position_text(row.player)),
+            SheetCell::of_text(std::string(age_text(row.player.age))),
+            SheetCell::of_integer(row.player.age),
+            SheetCell::of_integer(row.player.level),
+            SheetCell::of_integer(row.nl_value),
+            SheetCell::of_integer(row.gh_value),
+            SheetCell::of_integer(row.rv_value),
+            text_or_empty(age_or_empty(row.trained_age, untrained)),
+            age_number_or_empty(row.trained_age, untrained),
+            text_or_empty(age_or_empty(row.sale_age, unsold)),
+            age_number_or_empty(row.sale_age, unsold)};
+}
+
+// The sum of a value column over the rows that a filter shows.
+SheetCell column_total(int column, std::size_t row_count, int64_t sum) {
+    return SheetCell::of_formula("SUBTOTAL(109," + rows_range(column, row_count) + ")", sum);
+}
+
+}  // namespace
+
+Sheet squad_sheet(const std::vector<SquadEntry>& rows) {
+    Sheet sheet;
+    sheet.name = "Kader";
+    sheet.header = {
+        "Name",          "Spieler", "Position", "Alter",        "Alter (Zahl)",        "Stufe",
+        "NL-Wert",       "GH-Wert", "RV-Wert",  "Training bis", "Training bis (Zahl)", "Verkauf",
+        "Verkauf (Zahl)"};
+    int64_t nl_sum = 0, gh_sum = 0, rv_sum = 0;
+    for (const SquadEntry& row : rows) {
+        sheet.rows.push_back(squad_row(row));
+        nl_sum += row.nl_value;
+        gh_sum += row.gh_value;
+        rv_sum += row.rv_value;
+    }
+    const std::size_t count = rows.size();
+    char label[48];
+    std::snprintf(label, sizeof label, "Summe (%zu Spieler)", count);
+    sheet.totals.resize(rv_column + 1);
+    sheet.totals[name_column] = SheetCell::of_text_formula(
+        "\"Summe (\"&SUBTOTAL(103," + rows_range(display_column, count) + ")&\" Spieler)\"", label);
+    sheet.totals[nl_column] = column_total(nl_column, count, nl_sum);
+    sheet.totals[gh_column] = column_total(gh_column, count, gh_sum);
+    sheet.totals[rv_column] = column_total(rv_column, count, rv_sum);
+    return sheet;
+}
+
+std::vector<CsvRow> squad_csv_rows(const std::vector<SquadEntry>& rows) {
+    return csv_rows_of(squad_sheet(rows));
 }
 
 }  // namespace kef

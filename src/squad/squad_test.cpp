@@ -167,50 +167,93 @@ TEST(SquadList, TableLinesUpUnderItsTitlesWithTotals) {
         }));
 }
 
-TEST(SquadList, CsvRowsHoldRawIntegersAndAgesInDisplayForm) {
+// The entry of a valued player, as wert puts it in the list.
+SquadEntry valued(PlayerRecord player, const char* name, int32_t nl, int32_t gh, int32_t rv,
+                  int16_t trained = never_trained, int16_t sold = no_sale) {
+    player.name.set(name);
+    WertResult result;
+    result.nl_value = nl;
+    result.gh_value = gh;
+    result.summary.rv_value = rv;
+    result.trained_age = trained;
+    result.sale_age = sold;
+    return squad_entry_of(player, result);
+}
+
+TEST(SquadList, CsvRowsHoldThePartsOfTheDisplayRawIntegersAndAgesInBothForms) {
+    PlayerRecord youngest = player_with({-1, -1, 0, 0, 0}, -1, 0);  // F tT 0
+    youngest.dp = 2;
     const std::vector<CsvRow> rows = squad_csv_rows(
-        {row("Le;\"Bomber\"", "T IV 9", -1200, 0, 2000, -1, 5), row("", "M nT 0 >0", 1, 2, 3)});
+        {valued(player_with({6, -1, 0, 0, 0}, 4, 9), "Le;\"Bomber\"", -1200, 0, 2000, -1, 5),
+         valued(player_with({-1, -1, 6, 6, 0}, 10, 20), "", 1, 2, 3),
+         valued(youngest, "", 0, 0, 0, 9, 10)});
     EXPECT_EQ(
         "\xEF\xBB\xBF"
-        "Name;Spieler;NL-Wert;GH-Wert;RV-Wert;Training bis;Verkauf\r\n"
-        "\"Le;\"\"Bomber\"\"\";T IV 9;-1200;0;2000;tT;V\r\n"
-        ";M nT 0 >0;1;2;3;;\r\n",
+        "Name;Spieler;Position;Alter;Alter (Zahl);Stufe;NL-Wert;GH-Wert;RV-Wert;"
+        "Training bis;Training bis (Zahl);Verkauf;Verkauf (Zahl)\r\n"
+        "\"Le;\"\"Bomber\"\"\";T IV 9;T;IV;4;9;-1200;0;2000;tT;-1;V;5\r\n"
+        ";VM X 20;VM;X;10;20;1;2;3;;;;\r\n"
+        ";F tT 0, 2 DP;F;tT;-1;0;0;0;0;IX;9;X;10\r\n",
         csv_text(rows));
 }
 
+// The workbook's sheet holds the same cells typed, and beneath them the totals as formulas
+// over the rows that a filter shows, with their values for readers that compute none.
+TEST(SquadList, TheSheetTypesItsCellsAndTotalsTheValueColumns) {
+    const Sheet sheet =
+        squad_sheet({valued(player_with({-1, -1, 0, 6, 0}, 3, 5), "Meier", 10, 20, 30, 3, 4),
+                     valued(player_with({-1, -1, 0, 6, 0}, 0, 2), "", 1, 2, 3)});
+    EXPECT_EQ("Kader", sheet.name);
+    ASSERT_EQ(2u, sheet.rows.size());
+    EXPECT_EQ(SheetCell::of_text("Meier"), sheet.rows[0][0]);
+    EXPECT_EQ(SheetCell{}, sheet.rows[1][0]);
+    EXPECT_EQ(SheetCell::of_integer(3), sheet.rows[0][4]);
+    EXPECT_EQ(SheetCell::of_integer(30), sheet.rows[0][8]);
+    EXPECT_EQ(SheetCell{}, sheet.rows[1][10]);
+    ASSERT_EQ(9u, sheet.totals.size());
+    EXPECT_EQ(SheetCell::of_text_formula("\"Summe (\"&SUBTOTAL(103,B2:B3)&\" Spieler)\"",
+                                         "Summe (2 Spieler)"),
+              sheet.totals[0]);
+    EXPECT_EQ(SheetCell::of_formula("SUBTOTAL(109,G2:G3)", 11), sheet.totals[6]);
+    EXPECT_EQ(SheetCell::of_formula("SUBTOTAL(109,I2:I3)", 33), sheet.totals[8]);
+    EXPECT_EQ(-1, sheet.marked_row);
+}
+
+// The options of `liste` by its table: the order letter given last, the file word after c,
+// and the first character that is no option.
 TEST(Liste, ReadsItsLetters) {
     struct Case {
         const char* text;
-        SquadOrder order;
+        char order;  // the order letter given last, or none
         bool csv;
         const char* file;
         bool remove, clear;
         char refused;
     };
     const Case cases[] = {
-        {"\n", SquadOrder::rv, false, "", false, false, '\0'},
-        {" -N\n", SquadOrder::nl, false, "", false, false, '\0'},
-        {"-NG", SquadOrder::gh, false, "", false, false, '\0'},
-        {"-c kader -R", SquadOrder::rv, true, "kader", false, false, '\0'},
-        {"-Gc\tkader.txt\n", SquadOrder::gh, true, "kader.txt", false, false, '\0'},
-        {"-c -N kader", SquadOrder::nl, true, "kader", false, false, '\0'},
-        {"-c", SquadOrder::rv, true, "", false, false, '\0'},
-        {"-e", SquadOrder::rv, false, "", true, false, '\0'},
-        {"-l", SquadOrder::rv, false, "", false, true, '\0'},
-        {"-", SquadOrder::rv, false, "", false, false, '\0'},
-        {"-n", SquadOrder::rv, false, "", false, false, 'n'},
-        {"-Nx -y", SquadOrder::nl, false, "", false, false, 'x'},
-        {"kader -c", SquadOrder::rv, true, "", false, false, 'k'},
-        {"-c a b", SquadOrder::rv, true, "a", false, false, 'b'},
+        {"\n", '\0', false, "", false, false, '\0'},
+        {" -N\n", 'N', false, "", false, false, '\0'},
+        {"-NG", 'G', false, "", false, false, '\0'},
+        {"-c kader -R", 'R', true, "kader", false, false, '\0'},
+        {"-Gc\tkader.txt\n", 'G', true, "kader.txt", false, false, '\0'},
+        {"-c -N kader", 'N', true, "kader", false, false, '\0'},
+        {"-c", '\0', true, "", false, false, '\0'},
+        {"-e", '\0', false, "", true, false, '\0'},
+        {"-l", '\0', false, "", false, true, '\0'},
+        {"-", '\0', false, "", false, false, '\0'},
+        {"-n", '\0', false, "", false, false, 'n'},
+        {"-Nx -y", 'N', false, "", false, false, 'x'},
+        {"kader -c", '\0', true, "", false, false, 'k'},
+        {"-c a b", '\0', true, "a", false, false, 'b'},
     };
     for (const Case& c : cases) {
-        const ListeOptions options = parse_liste_options(c.text);
-        EXPECT_EQ(c.order, options.order) << c.text;
-        EXPECT_EQ(c.csv, options.csv) << c.text;
-        EXPECT_EQ(c.file, options.file) << c.text;
-        EXPECT_EQ(c.remove, options.remove) << c.text;
-        EXPECT_EQ(c.clear, options.clear) << c.text;
-        EXPECT_EQ(c.refused, options.refused) << c.text;
+        const GivenOptions given = parse_options(liste_options, LineText::as_is(c.text));
+        EXPECT_EQ(c.order, given.last_of("NGR")) << c.text;
+        EXPECT_EQ(c.csv, given.has('c')) << c.text;
+        EXPECT_EQ(c.file, given.word('c').text()) << c.text;
+        EXPECT_EQ(c.remove, given.has('e')) << c.text;
+        EXPECT_EQ(c.clear, given.has('l')) << c.text;
+        EXPECT_EQ(c.refused, given.refused()) << c.text;
     }
 }
 
@@ -234,8 +277,9 @@ struct ListeCommand : ::testing::Test {
     }
 
     std::string liste(std::string_view rest) {
-        return capture_output(
-            [&](Output& out) { liste_command(squad, current, target, out, rest); });
+        return capture_output([&](Output& out) {
+            liste_command(squad, current, target, out, LineText::as_is(rest));
+        });
     }
 };
 
@@ -277,20 +321,21 @@ TEST_F(ListeCommand, RemovesTheCurrentPlayersRowOrEmptiesTheList) {
 }
 
 TEST_F(ListeCommand, WritesTheSortedRowsAsCsvAndReportsIt) {
-    EXPECT_EQ("kader.csv: 2 Spieler geschrieben.\n", liste("-c kader"));
-    EXPECT_EQ(
+    const std::string header =
         "\xEF\xBB\xBF"
-        "Name;Spieler;NL-Wert;GH-Wert;RV-Wert;Training bis;Verkauf\r\n"
-        ";M III 5;4;5;6;;\r\n"
-        "Keller;T IV 9;1;2;3;;\r\n",
-        files.files["kader.csv"]);
+        "Name;Spieler;Position;Alter;Alter (Zahl);Stufe;NL-Wert;GH-Wert;RV-Wert;"
+        "Training bis;Training bis (Zahl);Verkauf;Verkauf (Zahl)\r\n";
+    squad.entries[0].player = player_with({6, -1, 0, 0, 0}, 4, 9);
+    squad.entries[1].player = current;
+    EXPECT_EQ("kader.csv: 2 Spieler geschrieben.\n", liste("-c kader"));
+    EXPECT_EQ(header +
+                  ";M III 5;M;III;3;5;4;5;6;;;;\r\n"
+                  "Keller;T IV 9;T;IV;4;9;1;2;3;;;;\r\n",
+              files.files["kader.csv"]);
     EXPECT_EQ("kader.txt: 2 Spieler geschrieben.\n", liste("-N -c kader.txt"));
     squad.entries.clear();
     EXPECT_EQ("leer.csv: 0 Spieler geschrieben.\n", liste("-c leer"));
-    EXPECT_EQ(
-        "\xEF\xBB\xBF"
-        "Name;Spieler;NL-Wert;GH-Wert;RV-Wert;Training bis;Verkauf\r\n",
-        files.files["leer.csv"]);
+    EXPECT_EQ(header, files.files["leer.csv"]);
     // Names are completed against the output name, as `aus` completes them.
     target.reference = {"berichte/woche.txt", "berichte/woche.txt"};
     EXPECT_EQ("berichte/leer.csv: 0 Spieler geschrieben.\n", liste("-c leer"));

@@ -67,18 +67,18 @@ void show_trade_value_table(const TradeValueTable& table, Output& out) {
     out.print("\n");
 }
 
-bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out, const FileName& input_name,
-                 const FileName& word) {
+GhwResult ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
+                      const FileName& input_name, const FileName& word) {
     if (word.shown.empty()) {
         show_trade_value_table(table, out);
-        return true;
+        return {Outcome::ok, true};
     }
     const FileName completed = complete_file_name(word, input_name, ".dat");
     const std::string& name = completed.shown;
     std::FILE* file = files.open_read(completed.host);
     if (file == nullptr) {
-        out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
-        return false;
+        out.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+        return {Outcome::failed, false};
     }
     TradeValueTable loaded = table;
     const TableReadResult result = read_trade_value_table(file, loaded);
@@ -87,16 +87,16 @@ bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out, const F
         case TableReadResult::Kind::ok:
             table = loaded;
             out.print("%s: neue GHW-Tabelle\n", name.c_str());
-            break;
+            return {Outcome::ok, true};
         case TableReadResult::Kind::missing_line:
-            out.error("%s:%d: Zeile kann nicht gelesen werden.\n", name.c_str(), result.line);
+            out.print("%s:%d: Zeile kann nicht gelesen werden.\n", name.c_str(), result.line);
             break;
         case TableReadResult::Kind::not_a_number:
-            out.error("%s:%d: %d. Wert kann nicht als Zahl interpretiert werden.\n", name.c_str(),
+            out.print("%s:%d: %d. Wert kann nicht als Zahl interpretiert werden.\n", name.c_str(),
                       result.line, result.value);
             break;
     }
-    return true;
+    return {Outcome::failed, true};
 }
 
 }  // namespace kef

@@ -9,6 +9,7 @@
 
 #include "text/file_name.h"
 #include "text/files.h"
+#include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
@@ -46,8 +47,13 @@ void show_trade_value_table(const TradeValueTable& table, Output& out);
 
 // `ghw`: loads the table from the file that word names (the first word of the command's text,
 // completed against input_name with ".dat"), or shows it when word is empty. A load that fails
-// leaves the table as it was and reports why. Gives false when the file could not be opened.
-bool ghw_command(TradeValueTable& table, FileSystem& files, Output& out, const FileName& input_name,
-                 const FileName& word);
+// leaves the table as it was, reports why and gives failed; opened tells whether the file could
+// be opened at all (a missing default table is no error).
+struct GhwResult {
+    Outcome outcome;
+    bool opened;
+};
+GhwResult ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
+                      const FileName& input_name, const FileName& word);
 
 }  // namespace kef

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "console/charset.h"
-#include "shell/session.h"
 #include "shell/start.h"
+#include "streams/streams.h"
 
 namespace kef {
 
@@ -17,9 +17,10 @@ InMemoryRun run_in_memory(MemoryFileSystem& files, const std::vector<std::string
     InMemoryRun run;
     {
         ConvertingFileSystem converting(files);
-        Session session(utf8_files ? static_cast<FileSystem&>(converting) : files, in, out, err);
-        if (utf8_files) session.charset = Charset::utf8;
-        run.status = run_program(session, arguments);
+        const Console console{
+            in, out, err, {in, out, err}, utf8_files ? Charset::utf8 : Charset::cp437};
+        Streams streams(utf8_files ? static_cast<FileSystem&>(converting) : files, console);
+        run.status = run_program(streams, arguments);
     }
     for (std::FILE* console : {in, out, err})
         files.close(console);

@@ -46,27 +46,37 @@ ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
     return replace_file(files, name, csv_text(rows));
 }
 
-std::optional<std::string> export_csv(const CsvTarget& target, std::string_view file_word,
-                                      const std::vector<CsvRow>& rows, Output& out) {
-    const FileName word{std::string(file_word), target.host_spelling
-                                                    ? target.host_spelling(file_word)
-                                                    : std::string(file_word)};
-    const FileName completed = complete_file_name(word, target.reference, ".csv");
+FileName export_file_name(const CsvTarget& target, const LineText& file_word) {
+    return complete_file_name(file_name_of(file_word), target.reference, ".csv");
+}
+
+Exported export_file(const CsvTarget& target, const FileName& completed, const FileWriter& write,
+                     Output& out) {
     const std::string& name = completed.shown;
     const ReplaceStatus status = target.in_use(completed.host)
                                      ? ReplaceStatus::cannot_open
-                                     : write_csv_file(target.files, completed.host, rows);
+                                     : write(target.files, completed.host);
     switch (status) {
         case ReplaceStatus::done:
-            return name;
+            return {Outcome::ok, name};
         case ReplaceStatus::cannot_open:
-            out.error("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
+            out.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
             break;
         case ReplaceStatus::cannot_write:
-            out.error("%s: Datei kann nicht geschrieben werden.\n", name.c_str());
+            out.print("%s: Datei kann nicht geschrieben werden.\n", name.c_str());
             break;
     }
-    return std::nullopt;
+    return {Outcome::failed, name};
+}
+
+Exported export_csv(const CsvTarget& target, const LineText& file_word,
+                    const std::vector<CsvRow>& rows, Output& out) {
+    return export_file(
+        target, export_file_name(target, file_word),
+        [&rows](FileSystem& files, const std::string& host) {
+            return write_csv_file(files, host, rows);
+        },
+        out);
 }
 
 }  // namespace kef

@@ -13,13 +13,14 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "text/file_name.h"
 #include "text/files.h"
+#include "text/line.h"
+#include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
@@ -41,15 +42,13 @@ std::string csv_line(const CsvRow& row);
 std::string csv_text(const std::vector<CsvRow>& rows);
 
 // What a command that exports CSV needs to write its file: the file system, the name that
-// file names are completed against, what tells a file that kef holds open (a command file
+// file names are completed against, and what tells a file that kef holds open (a command file
 // being read, an output file being written; asked with the host's spelling of its name), which
-// is never replaced, and how the host spells a file word of the command's text (none: as the
-// word stands).
+// is never replaced.
 struct CsvTarget {
     FileSystem& files;
     FileName reference;
     std::function<bool(const std::string&)> in_use;
-    std::function<std::string(std::string_view)> host_spelling = {};
 };
 
 // Writes the rows as the whole new content of the file name with replace_file: the name
@@ -57,24 +56,29 @@ struct CsvTarget {
 ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
                              const std::vector<CsvRow>& rows);
 
-// A word of the options of a command that exports CSV, which is not a group of letters: the
-// first one after the letter c names the file; any other word is refused by its first
-// character, which options keeps for the command's message.
-template <class Options>
-void take_csv_option_word(Options& options, std::string_view word) {
-    if (options.csv && options.file.empty()) {
-        options.file = word;
-    } else if (options.refused == '\0') {
-        options.refused = word.front();
-    }
-}
+// What an export came to, and the completed name of its file.
+struct Exported {
+    Outcome outcome;
+    std::string name;
+};
+
+// The file word of a command's export completed against the target's reference name, with
+// ".csv" where it has no extension.
+FileName export_file_name(const CsvTarget& target, const LineText& file_word);
+
+// Writes a command's file under the completed name with write (given the file system and the
+// host's spelling), unless kef holds that file open. When the file could not be written,
+// writes the error message to out ("Datei kann nicht geöffnet werden." or "Datei kann nicht
+// geschrieben werden.") and gives failed.
+using FileWriter = std::function<ReplaceStatus(FileSystem&, const std::string&)>;
+Exported export_file(const CsvTarget& target, const FileName& completed, const FileWriter& write,
+                     Output& out);
 
 // A command's CSV export: completes the file word against the target's reference name with
-// ".csv", refuses a file that kef holds open, and writes the rows with write_csv_file. Gives
-// the completed name when the file was written; otherwise writes the error message to out
-// ("Datei kann nicht geöffnet werden." or "Datei kann nicht geschrieben werden.") and gives
-// none.
-std::optional<std::string> export_csv(const CsvTarget& target, std::string_view file_word,
-                                      const std::vector<CsvRow>& rows, Output& out);
+// ".csv", refuses a file that kef holds open, and writes the rows with write_csv_file. When
+// the file could not be written, writes the error message to out ("Datei kann nicht geöffnet
+// werden." or "Datei kann nicht geschrieben werden.") and gives failed.
+Exported export_csv(const CsvTarget& target, const LineText& file_word,
+                    const std::vector<CsvRow>& rows, Output& out);
 
 }  // namespace kef

@@ -60,24 +60,4 @@ class Cursor {
     std::size_t pos_ = 0;
 };
 
-// Reads the options of a command as its words, separated by white space: for a word that
-// begins with "-" calls on_letter with each character behind the "-", for every other word
-// on_word with the word.
-template <class OnLetter, class OnWord>
-void for_each_option_word(std::string_view text, OnLetter on_letter, OnWord on_word) {
-    Cursor cursor(text);
-    for (cursor.skip_space(); !cursor.at_end(); cursor.skip_space()) {
-        const std::size_t start = cursor.pos();
-        while (!cursor.at_end() && scan_space.find(cursor.peek()) == std::string_view::npos)
-            cursor.advance();
-        const std::string_view word = text.substr(start, cursor.pos() - start);
-        if (word.front() == '-') {
-            for (const char letter : word.substr(1))
-                on_letter(letter);
-        } else {
-            on_word(word);
-        }
-    }
-}
-
 }  // namespace kef

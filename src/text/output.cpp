@@ -32,14 +32,6 @@ void Output::print(const char* format, ...) {
     va_end(args);
 }
 
-void Output::error(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    print_list(format, args);
-    va_end(args);
-    if (errors_ != nullptr) ++errors_->messages;
-}
-
 void Output::print_list(const char* format, std::va_list args) {
     // Once the buffer has grown to the longest text, a print allocates nothing.
     buffer_.clear();

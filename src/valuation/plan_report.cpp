@@ -7,14 +7,17 @@
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
+#include "text/workbook.h"
 #include "valuation/formulas.h"
 #include "valuation/wert.h"
 
 namespace kef {
 namespace {
 
-// The report shows a player's display cut to this many characters, as `wert` does.
-constexpr std::size_t report_display_limit = 80;
+// Every line of the report fits an 80-column terminal.
+constexpr std::size_t report_columns = 80;
+// The row labels of the grid: "%-5s ".
+constexpr int grid_label_width = 6;
 // The widest bar of the chart, in columns; a bar is drawn in half columns.
 constexpr int64_t chart_columns = 50;
 
@@ -65,55 +68,91 @@ std::string bar_of(int32_t value, int32_t widest) {
     return bar;
 }
 
-void apply_letter(PlanOptions& options, char letter) {
-    if (letter == 'c') {
-        options.csv = true;
-    } else if (options.refused == '\0') {
-        options.refused = letter;
+// Writes the grid as a CSV file or, for a name ending in ".xlsx", a workbook.
+Outcome write_file(const PlanGrid& grid, const LineText& file, const CsvTarget& target,
+                   Output& out) {
+    const Exported exported = export_sheet(target, file, plan_sheet(grid), out);
+    if (exported.outcome == Outcome::ok) {
+        out.print("%s: Plan geschrieben.\n", exported.name.c_str());
     }
+    return exported.outcome;
 }
 
-void write_csv(const PlanGrid& grid, const PlanOptions& options, const CsvTarget& target,
-               Output& out) {
-    if (const auto name = export_csv(target, options.file, plan_csv_rows(grid), out)) {
-        out.print("%s: Plan geschrieben.\n", name->c_str());
+// The columns that a line of the value header and value line takes: the name and a tab, the
+// display padded to 8 characters and a tab (tab stops every 8 columns), three values.
+std::size_t value_line_columns(std::string_view name, std::string_view display) {
+    const std::size_t label = report_label_width(name, display);
+    return (label / 8 + 1) * 8 + 3 * 8;
+}
+
+// Prints text in lines of at most 80 columns, broken at blanks; the lines after the first
+// begin with indent blanks. A word longer than a line stands alone in its line.
+void print_wrapped(Output& out, std::string_view text, std::size_t indent) {
+    std::string line;
+    bool has_word = false;
+    for (std::size_t start = 0;;) {
+        const std::size_t blank = text.find(' ', start);
+        const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
+        const std::string_view word = text.substr(start, end - start);
+        if (has_word && line.size() + 1 + word.size() > report_columns) {
+            out.print("%s\n", line.c_str());
+            line.assign(indent, ' ');
+            has_word = false;
+        }
+        if (has_word) line.push_back(' ');
+        line += word;
+        has_word = true;
+        if (end == text.size()) break;
+        start = end + 1;
     }
+    out.print("%s\n", line.c_str());
 }
 
 }  // namespace
 
-PlanOptions parse_plan_options(std::string_view text) {
-    PlanOptions options;
-    for_each_option_word(
-        text, [&options](char letter) { apply_letter(options, letter); },
-        [&options](std::string_view word) { take_csv_option_word(options, word); });
-    return options;
-}
-
 void print_plan_grid(Output& out, const PlanGrid& grid) {
     const int width = value_width(grid);
+    const int per_block =
+        std::max(1, (static_cast<int>(report_columns) - grid_label_width) / (width + 2));
     out.print("%s\n", "RV-Wert nach Training bis Alter (Zeilen) und Verkauf im Alter (Spalten):");
-    out.print("%-5s ", "Alter");
-    for (int column = 0; column < grid.column_count; ++column) {
-        const std::string heading(column_heading(grid, column));
-        out.print(" %*s%c", width, heading.c_str(), ' ');
-    }
-    out.print("\n");
-    for (int row = 0; row < grid.row_count; ++row) {
-        const std::string heading(row_heading(grid, row));
-        out.print("%-5s ", heading.c_str());
-        for (int column = 0; column < grid.column_count; ++column) {
-            const bool best = row == grid.best_row && column == grid.best_column;
-            out.print(" %*ld%c", width, static_cast<long>(rv_of(grid, row, column)),
-                      best ? '*' : ' ');
+    for (int first = 0; first < grid.column_count; first += per_block) {
+        const int end = std::min(grid.column_count, first + per_block);
+        if (first > 0) out.print("\n");
+        out.print("%-5s ", "Alter");
+        for (int column = first; column < end; ++column) {
+            const std::string heading(column_heading(grid, column));
+            out.print(" %*s%c", width, heading.c_str(), ' ');
         }
         out.print("\n");
+        for (int row = 0; row < grid.row_count; ++row) {
+            const std::string heading(row_heading(grid, row));
+            out.print("%-5s ", heading.c_str());
+            for (int column = first; column < end; ++column) {
+                const bool best = row == grid.best_row && column == grid.best_column;
+                out.print(" %*ld%c", width, static_cast<long>(rv_of(grid, row, column)),
+                          best ? '*' : ' ');
+            }
+            out.print("\n");
+        }
     }
 }
 
 void print_best_course(Output& out, const PlanGrid& grid) {
-    out.print("%s", grid.best_row >= 0 ? "Am besten (*): " : "Am besten: ");
-    print_career_sentence(out, grid.best, WertOptions{});
+    const std::string_view lead = grid.best_row >= 0 ? "Am besten (*): " : "Am besten: ";
+    std::string sentence(lead);
+    const CareerRecord& best = grid.best;
+    if (best.trained_age <= never_trained) {
+        sentence += "nicht trainiert";
+    } else {
+        append_format(sentence, "trainiert bis Alter %d", best.trained_age);
+    }
+    const std::string display = player_display(best.player, report_display_limit);
+    if (best.sale_age >= no_sale) {
+        append_format(sentence, ", beendet als %s seine Laufbahn.", display.c_str());
+    } else {
+        append_format(sentence, ", wird als %s an die Nichtliga verkauft.", display.c_str());
+    }
+    print_wrapped(out, sentence, lead.size());
 }
 
 int best_training_row(const PlanGrid& grid) {
@@ -129,10 +168,19 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
         out.print("Bei Training bis Alter %s, Verkauf im Alter:\n", heading.c_str());
     }
     out.print("%-5s  %8s  %s\n", "Alter", "NL-Erlös"_cp, "Spieler");
+    // The full displays where every one fits beside the first two columns, else the short.
+    constexpr std::size_t before_display = 5 + 2 + 8 + 2;
+    bool full = true;
+    for (int column = 0; column < grid.column_count; ++column) {
+        const PlayerRecord& player = grid.cell(row, column).player;
+        full = full && before_display + player_display(player, report_display_limit).size() <=
+                           report_columns;
+    }
     for (int column = 0; column < grid.column_count; ++column) {
         const PlanCell& cell = grid.cell(row, column);
         const std::string heading(column_heading(grid, column));
-        const std::string display = player_display(cell.player, report_display_limit);
+        const std::string display = full ? player_display(cell.player, report_display_limit)
+                                         : player_display_short(cell.player);
         if (cell.sale_age >= no_sale) {
             out.print("%-5s  %8s  %s\n", heading.c_str(), "-", display.c_str());
         } else {
@@ -158,46 +206,64 @@ void print_plan_chart(Output& out, const PlanGrid& grid) {
     }
 }
 
-std::vector<CsvRow> plan_csv_rows(const PlanGrid& grid) {
-    std::vector<CsvRow> rows;
-    CsvRow header = {"Training bis / Verkauf im Alter"};
+Sheet plan_sheet(const PlanGrid& grid) {
+    Sheet sheet;
+    sheet.name = "Plan";
+    sheet.header = {"Training bis / Verkauf im Alter"};
     for (int column = 0; column < grid.column_count; ++column)
-        header.emplace_back(column_heading(grid, column));
-    rows.push_back(header);
+        sheet.header.emplace_back(column_heading(grid, column));
     for (int row = 0; row < grid.row_count; ++row) {
-        CsvRow line = {std::string(row_heading(grid, row))};
+        SheetRow line = {SheetCell::of_text(std::string(row_heading(grid, row)))};
         for (int column = 0; column < grid.column_count; ++column)
-            line.push_back(std::to_string(rv_of(grid, row, column)));
-        rows.push_back(line);
+            line.push_back(SheetCell::of_integer(rv_of(grid, row, column)));
+        sheet.rows.push_back(std::move(line));
     }
-    return rows;
+    if (grid.best_row >= 0) {
+        sheet.marked_row = grid.best_row;
+        sheet.marked_column = grid.best_column + 1;
+    }
+    return sheet;
 }
 
-void plan_command(const PlayerRecord& player, const Parameters& params,
-                  const TradeValueTable& table, const CsvTarget& target, Output& out,
-                  std::string_view rest) {
-    const PlanOptions options = parse_plan_options(rest);
-    if (options.refused != '\0') {
-        out.error("`%c': keine `plan'-Option\n", options.refused);
-        return;
+std::vector<CsvRow> plan_csv_rows(const PlanGrid& grid) {
+    return csv_rows_of(plan_sheet(grid));
+}
+
+void print_plan_values(Output& out, const PlayerRecord& player, int32_t nl_value, int32_t gh_value,
+                       int32_t rv_value) {
+    const std::string_view name = player.name.view();
+    std::string display = player_display(player, report_display_limit);
+    if (value_line_columns(name, display) > report_columns) {
+        display = player_display_short(player);
     }
-    if (options.csv && options.file.empty()) {
-        out.error("`c': Dateiname fehlt\n");
-        return;
+    out.print("%-*s\t %7s %7s %7s\n", report_label_width(name, display), "Spieler", "NL-Wert",
+              "GH-Wert", "RV-Wert");
+    if (!name.empty()) {
+        out.write(name);
+        out.write("\t");
+    }
+    out.print("%-8s\t %7ld %7ld %7ld\n", display.c_str(), static_cast<long>(nl_value),
+              static_cast<long>(gh_value), static_cast<long>(rv_value));
+    out.flush();
+}
+
+Outcome plan_command(const PlayerRecord& player, const Parameters& params,
+                     const TradeValueTable& table, const CsvTarget& target, Output& out,
+                     const LineText& rest) {
+    const GivenOptions given = parse_options(plan_options, rest);
+    if (refuse_unknown_option(given, "plan", out) != Outcome::ok ||
+        refuse_missing_word(given, plan_options, out) != Outcome::ok) {
+        return Outcome::refused;
     }
     const PlanGrid grid = plan_grid(params, player);
-    if (options.csv) {
-        write_csv(grid, options, target, out);
-        return;
-    }
-    const WertOptions all_columns;
-    print_value_header(out, all_columns, player);
-    print_value_line(out, all_columns, player, nl_value_of(player),
-                     gh_value_now(table, params, player), grid.best.summary.rv_value);
+    if (given.has('c')) return write_file(grid, given.word('c'), target, out);
+    print_plan_values(out, player, nl_value_of(player), gh_value_now(table, params, player),
+                      grid.best.summary.rv_value);
     print_plan_grid(out, grid);
     print_best_course(out, grid);
     print_best_row_sales(out, grid);
     print_plan_chart(out, grid);
+    return Outcome::ok;
 }
 
 }  // namespace kef

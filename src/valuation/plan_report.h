@@ -4,9 +4,12 @@
 //                     an age, "nie" never; columns: the sale at an age, "nie" never) with the
 //                     best course marked "*" and named in words, what he will have become at
 //                     each sale of the best training row, and a bar chart of the best RV value
-//                     for each sale age
+//                     for each sale age; every line within 80 columns (the grid in blocks of
+//                     columns where it is wider, the short display where the full one does
+//                     not fit, the sentence broken at blanks)
 //     plan -c Datei   the grid as a CSV file (default extension ".csv", completed against the
-//                     output name as `aus` completes it)
+//                     output name as `aus` completes it), or as a workbook when the name ends
+//                     in ".xlsx"
 //
 // The file name is the first word after c that does not begin with "-"; case matters.
 #pragma once
@@ -19,19 +22,19 @@
 #include "player/record.h"
 #include "table/trade_table.h"
 #include "text/csv.h"
+#include "text/line.h"
+#include "text/options.h"
+#include "text/outcome.h"
 #include "text/output.h"
+#include "text/workbook.h"
 #include "valuation/plan.h"
 
 namespace kef {
 
-// What the text of one `plan` asks for.
-struct PlanOptions {
-    bool csv = false;
-    std::string_view file;  // the first other word after c (a part of the text); empty for none
-    char refused = '\0';    // the first character that is no option of `plan`
+// The options of `plan`.
+inline constexpr OptionSpec plan_options[] = {
+    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
 };
-
-PlanOptions parse_plan_options(std::string_view text);
 
 // The parts of the report.
 void print_plan_grid(Output& out, const PlanGrid& grid);
@@ -43,12 +46,21 @@ void print_plan_chart(Output& out, const PlanGrid& grid);
 // cell of the grid.
 int best_training_row(const PlanGrid& grid);
 
-// The grid as CSV rows: a header row of the sale ages, then one row per training limit.
+// The value header and the value line, as `wert` prints them, with the short display where
+// the full one would push them past 80 columns.
+void print_plan_values(Output& out, const PlayerRecord& player, int32_t nl_value, int32_t gh_value,
+                       int32_t rv_value);
+
+// The sheet "Plan" of the grid: a header row of the sale ages, then one row per training
+// limit, its label as text and its values as integers; the best course's cell is marked.
+Sheet plan_sheet(const PlanGrid& grid);
+// The header and the rows of the sheet as CSV rows.
 std::vector<CsvRow> plan_csv_rows(const PlanGrid& grid);
 
-// The handler of "plan": rest is the text behind the command word.
-void plan_command(const PlayerRecord& player, const Parameters& params,
-                  const TradeValueTable& table, const CsvTarget& target, Output& out,
-                  std::string_view rest);
+// The handler of "plan": rest is the text behind the command word. A refusal gives refused,
+// a file that could not be written failed.
+Outcome plan_command(const PlayerRecord& player, const Parameters& params,
+                     const TradeValueTable& table, const CsvTarget& target, Output& out,
+                     const LineText& rest);
 
 }  // namespace kef

@@ -44,7 +44,8 @@ struct PlanCommand : ::testing::Test {
     std::string plan(const PlayerRecord& player, const Parameters& params,
                      std::string_view rest = "\n") {
         return capture_output([&](Output& out) {
-            plan_command(player, params, builtin_trade_value_table, target, out, rest);
+            plan_command(player, params, builtin_trade_value_table, target, out,
+                         LineText::as_is(rest));
         });
     }
 };
@@ -71,11 +72,20 @@ TEST_F(PlanCommand, EveryPrintedCellIsWhatWertPrints) {
         for (const PlayerRecord& player : players) {
             const std::vector<std::string> lines = lines_of(plan(player, params));
             ASSERT_GE(lines.size(), 5u);
-            const std::vector<std::string> headings = words_of(lines[3]);
+            std::vector<std::string> headings = words_of(lines[3]);
             ASSERT_EQ("Alter", headings.front());
             int marked = 0;
+            std::size_t cell_count = 0;
             for (std::size_t i = 4; i < lines.size() && !lines[i].starts_with("Am besten"); ++i) {
+                // A grid too wide for 80 columns goes on in a block of the next columns.
+                if (lines[i].empty() && i + 1 < lines.size()) {
+                    headings = words_of(lines[++i]);
+                    ASSERT_EQ("Alter", headings.front());
+                    continue;
+                }
+                ASSERT_LE(lines[i].size(), 80u) << lines[i];
                 const std::vector<std::string> cells = words_of(lines[i]);
+                cell_count += cells.size() - 1;
                 ASSERT_EQ(headings.size(), cells.size()) << lines[i];
                 const int n = cells[0] == "nie" ? never_trained : age_from_text(cells[0]);
                 for (std::size_t column = 1; column < cells.size(); ++column) {
@@ -91,6 +101,8 @@ TEST_F(PlanCommand, EveryPrintedCellIsWhatWertPrints) {
                 }
             }
             EXPECT_EQ(1, marked);
+            const PlanGrid grid = plan_grid(params, player);
+            EXPECT_EQ(static_cast<std::size_t>(grid.row_count * grid.column_count), cell_count);
         }
     }
 }
@@ -172,10 +184,10 @@ TEST(PlanOptions, LettersAndTheFileName) {
              Case{"plan", false, "", 'p'},
              Case{"-cx d", true, "d", 'x'},
          }) {
-        const PlanOptions options = parse_plan_options(c.text);
-        EXPECT_EQ(c.csv, options.csv) << c.text;
-        EXPECT_EQ(c.file, options.file) << c.text;
-        EXPECT_EQ(c.refused, options.refused) << c.text;
+        const GivenOptions given = parse_options(plan_options, LineText::as_is(c.text));
+        EXPECT_EQ(c.csv, given.has('c')) << c.text;
+        EXPECT_EQ(c.file, given.word('c').text()) << c.text;
+        EXPECT_EQ(c.refused, given.refused()) << c.text;
     }
 }
 
@@ -205,6 +217,38 @@ TEST_F(PlanCommand, WritesTheGridAsCsv) {
     EXPECT_EQ("voll.csv: Datei kann nicht geschrieben werden.\n",
               plan(player, short_model(), "-c voll"));
     EXPECT_EQ(0u, files.files.count("voll.csv"));
+}
+
+// The columns a line takes on a terminal, its tabs stopping every 8 columns.
+std::size_t terminal_columns(const std::string& line) {
+    std::size_t columns = 0;
+    for (const char c : line)
+        columns = c == '\t' ? (columns / 8 + 1) * 8 : columns + 1;
+    return columns;
+}
+
+// Every line of the report fits 80 columns: a long name, the longest display (whose value
+// line, sales and sentence take the short display or break), and grids of wide values.
+TEST_F(PlanCommand, EveryLineFitsEightyColumns) {
+    PlayerRecord longest = player_with({-1, -1, 0, 0, 0}, 8, 20);
+    longest.name.set("Hans-Jürgen Müller-Lüdenscheid"_cp);
+    longest.percent = -16350;
+    longest.games_blocked = 32767;
+    longest.strength = {-1, -1, 5, 5, 5};
+    longest.dp = 32767;
+    longest.hs = 32767;
+    PlayerRecord costly = player_with({-1, -1, 6, 6, 6}, -1, 0);
+    costly.percent = 1000;
+    Parameters kader;
+    kader.geduld = 90;
+    for (const PlayerRecord& player : {longest, costly, player_with({6, -1, 0, 0, 0}, -1, 3)}) {
+        for (const Parameters& params : {Parameters{}, kader}) {
+            for (const std::string& line : lines_of(plan(player, params))) {
+                // The chart's blocks are one character each.
+                EXPECT_LE(terminal_columns(line), 80u) << line;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "player/display.h"
+#include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
@@ -11,8 +12,8 @@
 namespace kef {
 namespace {
 
-// The report shows a player's display cut to this many characters.
-constexpr std::size_t report_display_limit = 80;
+// The end of the notes: what kef did with the text.
+constexpr const char* passed_over = "übergangen"_cp;
 
 std::string report_display(const PlayerRecord& player) {
     return player_display(player, report_display_limit);
@@ -29,7 +30,14 @@ int16_t option_number(int64_t typed) {
     return clamp16(typed);
 }
 
-void apply_option_letter(WertOptions& options, char letter) {
+// The option group that begins at start: up to the next blank, tab or line end.
+std::string_view group_at(std::string_view text, std::size_t start) {
+    const std::string_view group = text.substr(start);
+    return group.substr(0, group.find_first_of(" \t\n\r"));
+}
+
+// Sets what an option letter chooses; false for a letter that is no option.
+bool apply_option_letter(WertOptions& options, char letter) {
     switch (letter) {
         case 'k':
             options.show_header = true;
@@ -59,8 +67,9 @@ void apply_option_letter(WertOptions& options, char letter) {
             options.sell_at_age = no_sale;
             break;
         default:
-            break;
+            return false;
     }
+    return true;
 }
 
 bool column_shown(const WertOptions& options, bool column) {
@@ -69,29 +78,67 @@ bool column_shown(const WertOptions& options, bool column) {
 
 }  // namespace
 
-WertOptions parse_wert_options(std::string_view text) {
+WertOptions parse_wert_options(std::string_view text, Notes& notes) {
     WertOptions options;
     Cursor cursor(text);
     int numbers = 0;
+    // The characters passed over since the last thing read, for one note on them together.
+    std::string passed;
+    const auto note_passed = [&] {
+        if (passed.empty()) return;
+        notes.note("`%.*s' ist weder Zahl noch Option und wurde %s.",
+                   static_cast<int>(passed.size()), passed.data(), passed_over);
+        passed.clear();
+    };
     while (!cursor.at_end()) {
         if (numbers < 2) {
             if (const auto number = cursor.read_integer()) {
+                note_passed();
                 (numbers++ == 0 ? options.train_until_age : options.sell_at_age) =
                     option_number(*number);
                 continue;
             }
         }
+        const std::size_t start = cursor.pos();
         if (cursor.take('-')) {
+            note_passed();
             while (!cursor.at_end() &&
                    std::string_view(" \t\n").find(cursor.peek()) == std::string_view::npos) {
-                apply_option_letter(options, cursor.peek());
+                if (!apply_option_letter(options, cursor.peek()) &&
+                    scan_space.find(cursor.peek()) == std::string_view::npos) {
+                    const std::string_view group = group_at(text, start);
+                    notes.note("`%c' in `%.*s' ist keine Option von wert und wurde %s.",
+                               cursor.peek(), static_cast<int>(group.size()), group.data(),
+                               passed_over);
+                }
                 cursor.advance();
             }
             continue;
         }
+        // A number beyond the second is passed over as its characters are; the note names it.
+        if (is_ascii_digit(cursor.peek()) ||
+            (cursor.peek() == '+' && is_ascii_digit(cursor.peek(1)))) {
+            note_passed();
+            cursor.read_integer();
+            notes.note("`%.*s' ist mehr als zwei Zahlen und wurde %s.",
+                       static_cast<int>(cursor.pos() - start), text.data() + start, passed_over);
+            continue;
+        }
+        const char c = cursor.peek();
         cursor.advance();
+        if (scan_space.find(c) != std::string_view::npos) {
+            note_passed();
+        } else {
+            passed.push_back(c);
+        }
     }
+    note_passed();
     return options;
+}
+
+WertOptions parse_wert_options(std::string_view text) {
+    Notes none;
+    return parse_wert_options(text, none);
 }
 
 void print_value_header(Output& out, const WertOptions& options, const PlayerRecord& player) {
@@ -184,7 +231,14 @@ int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
 
 WertResult wert_command(const PlayerRecord& player, const Parameters& params,
                         const TradeValueTable& table, Output& out, std::string_view rest) {
-    const WertOptions options = parse_wert_options(rest);
+    Notes none;
+    return wert_command(player, params, table, out, rest, none);
+}
+
+WertResult wert_command(const PlayerRecord& player, const Parameters& params,
+                        const TradeValueTable& table, Output& out, std::string_view rest,
+                        Notes& notes) {
+    const WertOptions options = parse_wert_options(rest, notes);
     const CareerRecord result =
         options.train_until_age == age_not_given
             ? optimize_career(params, player)

@@ -9,6 +9,7 @@
 #include "params/parameters.h"
 #include "player/record.h"
 #include "table/trade_table.h"
+#include "text/notes.h"
 #include "text/output.h"
 #include "valuation/career.h"
 #include "valuation/summary.h"
@@ -39,7 +40,9 @@ struct WertOptions {
 };
 
 // Reads up to two numbers (a "-" before digits belongs to the number) and groups of option
-// letters after a "-"; everything else is passed over.
+// letters after a "-"; everything else is passed over, and notes says so: letters that are
+// no option, numbers beyond the second, other text.
+WertOptions parse_wert_options(std::string_view text, Notes& notes);
 WertOptions parse_wert_options(std::string_view text);
 
 // The report lines.
@@ -55,7 +58,11 @@ void print_career_totals(Output& out, const CareerSummary& summary);
 int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
                      const PlayerRecord& player);
 
-// The handler of "wert": rest is the text behind the command word, line end included.
+// The handler of "wert": rest is the text behind the command word, line end included. What
+// it passes over of rest, notes says.
+WertResult wert_command(const PlayerRecord& player, const Parameters& params,
+                        const TradeValueTable& table, Output& out, std::string_view rest,
+                        Notes& notes);
 WertResult wert_command(const PlayerRecord& player, const Parameters& params,
                         const TradeValueTable& table, Output& out, std::string_view rest);
 

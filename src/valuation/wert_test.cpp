@@ -19,6 +19,35 @@ std::string written(const std::function<void(Output&)>& write) {
     return capture_output(write);
 }
 
+// The notes that reading text as wert's options gives.
+std::string option_notes(std::string_view text) {
+    return cp437_to_utf8(capture_output([&](Output& out) {
+        Notes notes(out);
+        parse_wert_options(text, notes);
+    }));
+}
+
+TEST(WertOptions, NotesNameWhatIsPassedOver) {
+    const std::pair<const char*, const char*> cases[] = {
+        {" -x\n", "`x' in `-x' ist keine Option von wert und wurde übergangen.\n"},
+        {"-kxy",
+         "`x' in `-kxy' ist keine Option von wert und wurde übergangen.\n"
+         "Hinweis: `y' in `-kxy' ist keine Option von wert und wurde übergangen.\n"},
+        {"2 3 4", "`4' ist mehr als zwei Zahlen und wurde übergangen.\n"},
+        {"2 3 +4", "`+4' ist mehr als zwei Zahlen und wurde übergangen.\n"},
+        {"bis 4", "`bis' ist weder Zahl noch Option und wurde übergangen.\n"},
+        {"a5 b",
+         "`a' ist weder Zahl noch Option und wurde übergangen.\n"
+         "Hinweis: `b' ist weder Zahl noch Option und wurde übergangen.\n"},
+    };
+    for (const auto& [text, note] : cases)
+        EXPECT_EQ("Hinweis: " + std::string(note), option_notes(text)) << text;
+    // What the options read stays as without notes: "a5" is the number 5.
+    EXPECT_EQ(5, parse_wert_options("a5 b").train_until_age);
+    for (const char* text : {"\n", " -kN\r\n", "3 -5\r\n", "-t -v", " \t-rs 32767 11\n"})
+        EXPECT_EQ("", option_notes(text)) << text;
+}
+
 TEST(WertOptions, NumbersAndLetterGroups) {
     struct Case {
         const char* text;

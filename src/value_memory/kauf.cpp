@@ -23,10 +23,21 @@ double percent_difference(int32_t value, int32_t price) {
     return static_cast<double>(difference) * 100.0 / static_cast<double>(value);
 }
 
-void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest) {
+Outcome kauf_command(const ValueMemory& memory, Output& out, std::string_view rest, Notes& notes) {
     Cursor cursor(rest);
     const std::optional<int64_t> number = cursor.read_integer();
-    if (!number) return;
+    if (!number) {
+        cursor.skip_space();
+        std::string_view word = cursor.rest();
+        word = word.substr(0, word.find_first_of(scan_space));
+        if (word.empty()) {
+            notes.note("kauf ohne Kaufpreis hat nichts verglichen.");
+        } else {
+            notes.note("`%.*s' ist kein Kaufpreis; kauf hat nichts verglichen.",
+                       static_cast<int>(word.size()), word.data());
+        }
+        return notes.outcome();
+    }
     const int32_t price = clamp32(*number);
     const ValueSummary& result = memory.current_result;
     out.print("Kaufpreis: %7ld", long{price});
@@ -35,6 +46,12 @@ void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest)
     out.print(".\n");
     print_undefined(out, "RV", result.rv_value);
     print_undefined(out, "GH", result.gh_value);
+    return Outcome::ok;
+}
+
+void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest) {
+    Notes none;
+    kauf_command(memory, out, rest, none);
 }
 
 }  // namespace kef

@@ -56,6 +56,28 @@ TEST(Kauf, PriceAgainstRvAndGhValue) {
         EXPECT_EQ(c.want, kauf(c.rv, c.gh, c.rest)) << c.rest;
 }
 
+// Without a price kauf writes nothing to its output; the note says what it did not take.
+TEST(Kauf, WithoutAPriceANote) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\n", "Hinweis: kauf ohne Kaufpreis hat nichts verglichen.\n"},
+        {" abc 1500\n", "Hinweis: `abc' ist kein Kaufpreis; kauf hat nichts verglichen.\n"},
+        {" 1500\n", ""},
+    };
+    const ValueMemory memory;
+    for (const auto& [rest, note] : cases) {
+        Outcome outcome = Outcome::ok;
+        std::string written;
+        const std::string noted = capture_output([&](Output& err) {
+            Notes notes(err);
+            written = capture_output(
+                [&](Output& out) { outcome = kauf_command(memory, out, rest, notes); });
+        });
+        EXPECT_EQ(note, noted) << rest;
+        EXPECT_EQ(*note == '\0' ? Outcome::ok : Outcome::noted, outcome) << rest;
+        EXPECT_EQ(*note == '\0', !written.empty()) << rest;
+    }
+}
+
 TEST(Kauf, DifferenceWrapsIn32Bits) {
     EXPECT_DOUBLE_EQ(25.0, percent_difference(1200, 1500));
     // 2147483647 - (-2147483648) wraps to -1.

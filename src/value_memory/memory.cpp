@@ -127,12 +127,12 @@ void show_summary(Output& out, const ValueSummary& summary, const char* label) {
               long{summary.nl_proceeds});
 }
 
-void memory_command(ValueMemory& memory, Output& out, std::string_view rest) {
+Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest) {
     Cursor cursor(rest);
     cursor.skip(memory_blanks);
     if (cursor.at_end()) {
         show_summary(out, memory.current_result, "Aktuell");
-        return;
+        return Outcome::ok;
     }
     const char op = cursor.peek();
     cursor.advance();
@@ -146,9 +146,10 @@ void memory_command(ValueMemory& memory, Output& out, std::string_view rest) {
             show_store(out, memory.value_store, cursor.rest());
             break;
         default:
-            out.error("`%c': kein `memory'-Operator\n", op);
-            break;
+            out.print("`%c': kein `memory'-Operator\n", op);
+            return Outcome::refused;
     }
+    return Outcome::ok;
 }
 
 }  // namespace kef

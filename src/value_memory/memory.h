@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "text/notes.h"
+#include "text/outcome.h"
 #include "text/output.h"
 #include "valuation/summary.h"
 
@@ -52,8 +54,10 @@ double percent_difference(int32_t value, int32_t price);
 // The handlers of "memory" and "kauf": rest is the text behind the command word.
 // memory: nothing shows "Aktuell"; "+", "-" add or take away `current_result` or an amount;
 // "'" resets the store to an amount; "=" shows "Speicher", "= -NGR" its chosen values.
-void memory_command(ValueMemory& memory, Output& out, std::string_view rest);
-// kauf: the price against the RV and GH value of `current_result`; silent without a price.
+Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest);
+// kauf: the price against the RV and GH value of `current_result`. Without a price it compares
+// nothing, and notes says so.
+Outcome kauf_command(const ValueMemory& memory, Output& out, std::string_view rest, Notes& notes);
 void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest);
 
 }  // namespace kef

@@ -1,0 +1,115 @@
+#include "streams/streams.h"
+
+#include <algorithm>
+
+namespace kef {
+
+Streams::Streams(FileSystem& files, const Console& console)
+    : files_(files),
+      console_(console),
+      console_out_(console.out),
+      console_err_(console.err),
+      output_(console.out) {
+    input_.file = console.in;
+    output_stream_.file = console.out;
+}
+
+Streams::~Streams() {
+    close_all();
+}
+
+Stream Streams::current(Direction direction) const {
+    return direction == Direction::input ? input_ : output_stream_;
+}
+
+std::vector<Stream>& Streams::stack(Direction direction) {
+    return direction == Direction::input ? input_stack_ : output_stack_;
+}
+
+void Streams::make_current(Direction direction, Stream stream) {
+    if (direction == Direction::input) {
+        input_ = std::move(stream);
+    } else {
+        output_stream_ = std::move(stream);
+        output_.set_file(output_stream_.file);
+    }
+}
+
+// True when name is the file that a stream of the console is open on (when it is a file):
+// standard input read from a file, output or error stream written to one.
+bool Streams::is_console_file(const std::string& host_name, std::initializer_list<int> consoles) {
+    return std::any_of(consoles.begin(), consoles.end(), [&](int console) {
+        return files_.same_file(console_.host_files[static_cast<std::size_t>(console)], host_name);
+    });
+}
+
+// True when one of the streams is a file (not the console) by the name host_name.
+bool Streams::any_stream_names(const Stream& current, const std::vector<Stream>& stack,
+                               const std::string& host_name) {
+    const auto names = [&](const Stream& stream) {
+        return stream.serial != 0 && files_.same_file(stream.name.host, host_name);
+    };
+    return names(current) || std::any_of(stack.begin(), stack.end(), names);
+}
+
+// Reading a file that is open as an input once more could never end: a command file that
+// includes itself has no condition to stop.
+bool Streams::is_being_read(const std::string& host_name) {
+    return any_stream_names(input_, input_stack_, host_name) || is_console_file(host_name, {0});
+}
+
+// Reading a file that is open for output as commands could never end either: what its lines
+// write can land behind them, to be read again.
+bool Streams::is_being_written(const std::string& host_name) {
+    return any_stream_names(output_stream_, output_stack_, host_name) ||
+           is_console_file(host_name, {1, 2});
+}
+
+bool Streams::is_open_file(const std::string& host_name) {
+    return is_being_read(host_name) || is_being_written(host_name);
+}
+
+void Streams::push(Direction direction, std::FILE* file, const FileName& name) {
+    stack(direction).push_back(current(direction));
+    make_current(direction, Stream{file, name, next_serial_++});
+}
+
+bool Streams::can_pop(Direction direction) const {
+    return !(direction == Direction::input ? input_stack_ : output_stack_).empty();
+}
+
+Outcome Streams::pop(Direction direction) {
+    const Stream closing = current(direction);
+    const bool failed_before = direction == Direction::output && std::ferror(closing.file);
+    const int closed = files_.close(closing.file);
+    std::vector<Stream>& below = stack(direction);
+    make_current(direction, std::move(below.back()));
+    below.pop_back();
+    if (direction == Direction::output && (failed_before || closed != 0)) {
+        console_err_.print("%s: Datei kann nicht geschrieben werden.\n",
+                           closing.name.shown.c_str());
+        write_failed_ = true;
+        return Outcome::failed;
+    }
+    return Outcome::ok;
+}
+
+Outcome Streams::close_all() {
+    Outcome outcome = Outcome::ok;
+    while (!output_stack_.empty())
+        outcome = worse(outcome, pop(Direction::output));
+    while (!input_stack_.empty())
+        outcome = worse(outcome, pop(Direction::input));
+    console_out_.flush();
+    return worse(outcome, check_console_output());
+}
+
+Outcome Streams::check_console_output() {
+    if (console_failure_reported_ || !std::ferror(console_out_.file())) return Outcome::ok;
+    console_err_.print("Standard: Ausgabe kann nicht geschrieben werden.\n");
+    console_failure_reported_ = true;
+    write_failed_ = true;
+    return Outcome::failed;
+}
+
+}  // namespace kef

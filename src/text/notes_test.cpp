@@ -1,0 +1,35 @@
+#include "text/notes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/capture.h"
+
+namespace kef {
+namespace {
+
+TEST(Notes, EachNoteIsOneLineAndMakesTheOutcomeNoted) {
+    Outcome outcome = Outcome::ok;
+    const std::string written = capture_output([&](Output& err) {
+        Notes notes(err);
+        EXPECT_TRUE(notes.enabled());
+        EXPECT_EQ(Outcome::ok, notes.outcome());
+        notes.note("`%s' wurde %s.", "x", "weggelassen");
+        notes.note("`%.*s'", 2, "abc");
+        outcome = notes.outcome();
+    });
+    EXPECT_EQ("Hinweis: `x' wurde weggelassen.\nHinweis: `ab'\n", written);
+    EXPECT_EQ(Outcome::noted, outcome);
+}
+
+TEST(Notes, WithoutAnOutputNothingIsWrittenAndTheOutcomeStaysOk) {
+    Notes notes;
+    EXPECT_FALSE(notes.enabled());
+    notes.note("%s", "nie");
+    EXPECT_FALSE(notes.given());
+    EXPECT_EQ(Outcome::ok, notes.outcome());
+}
+
+}  // namespace
+}  // namespace kef

@@ -1,0 +1,69 @@
+// The options of a command, read by the command's table of options: letters behind a "-"
+// (several may stand in one group, "-Gc"), and words that name the file of a letter that takes
+// one. Case matters. One rule refuses what is no option, with one message for every command.
+//
+// A word that does not begin with "-" belongs to the first letter given before it that takes a
+// word and has none yet; a word that no letter takes is refused by its first character.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "text/line.h"
+#include "text/outcome.h"
+#include "text/output.h"
+
+namespace kef {
+
+// Whether an option letter takes the next free word as its file name.
+enum class OptionWord {
+    none,      // the letter stands alone
+    optional,  // a word may follow; without one the command takes its default
+    required,  // a word must follow: "`c': Dateiname fehlt"
+};
+
+struct OptionSpec {
+    char letter;
+    OptionWord word;
+    std::string_view meaning;  // what the letter asks for, in a word or two
+};
+
+// What the text of one command gave, by its table of options.
+class GivenOptions {
+  public:
+    // True when letter was given.
+    bool has(char letter) const { return order_of(letter) != 0; }
+    // The word that letter took (a part of the text, in both spellings); empty for none.
+    LineText word(char letter) const;
+    // Of the letters in letters, the one given last; '\0' when none was given.
+    char last_of(std::string_view letters) const;
+    // How many of the letters in letters were given.
+    int count_of(std::string_view letters) const;
+    // The first character that is no option, or '\0'.
+    char refused() const { return refused_; }
+
+  private:
+    friend GivenOptions parse_options(std::span<const OptionSpec> spec, const LineText& text);
+    static constexpr std::size_t letter_count = 128;
+
+    int order_of(char letter) const;
+
+    // Per ASCII letter: 0 when not given, else one more than the count of letters given
+    // before its last mention.
+    std::array<int, letter_count> order_{};
+    std::array<LineText, letter_count> words_{};
+    char refused_ = '\0';
+};
+
+GivenOptions parse_options(std::span<const OptionSpec> spec, const LineText& text);
+
+// The one refusal of options: when a character of the text was no option of the command
+// named command, writes "`%c': keine `command'-Option" to out and gives refused; else ok.
+Outcome refuse_unknown_option(const GivenOptions& given, std::string_view command, Output& out);
+// When a letter that must take a word was given without one, writes "`%c': Dateiname fehlt"
+// to out and gives refused; else ok.
+Outcome refuse_missing_word(const GivenOptions& given, std::span<const OptionSpec> spec,
+                            Output& out);
+
+}  // namespace kef

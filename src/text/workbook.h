@@ -1,0 +1,87 @@
+// Tables for spreadsheets: one sheet of typed cells, written as an Office Open XML workbook
+// (".xlsx") or as CSV, chosen by the file name a command is given.
+//
+// The workbook is the one place where kef talks to libxlsxwriter. Its sheet has a bold header
+// row that stays in place when scrolling and carries an autofilter, columns as wide as their
+// widest text, integer cells for numbers and text cells for words, an optional totals row of
+// formulas beneath the rows (apart by one empty row, so that a filter never takes it in), and
+// at most one marked cell. A kef built without the library writes no workbooks: a ".xlsx"
+// name is then refused with a message that says so.
+//
+// The CSV form of a sheet is its header and its rows (not the totals), every cell as text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "text/csv.h"
+#include "text/line.h"
+#include "text/outcome.h"
+#include "text/output.h"
+
+namespace kef {
+
+// One cell. Texts are CP437, as all of kef's text.
+struct SheetCell {
+    enum class Kind { empty, text, integer, formula };
+    Kind kind = Kind::empty;
+    std::string text;          // the text; for a formula the formula, without its "="
+    int64_t number = 0;        // the integer; for a formula of a number, its value
+    bool text_result = false;  // a formula whose value is text (then in result)
+    std::string result;        // the value of a formula of text
+
+    static SheetCell of_text(std::string text);
+    static SheetCell of_integer(int64_t number);
+    // A formula whose value, as kef computed it, is number; readers that do not compute
+    // formulas show that value.
+    static SheetCell of_formula(std::string formula, int64_t number);
+    // A formula whose value is the text result.
+    static SheetCell of_text_formula(std::string formula, std::string result);
+
+    friend bool operator==(const SheetCell&, const SheetCell&) = default;
+};
+
+using SheetRow = std::vector<SheetCell>;
+
+struct Sheet {
+    std::string name;                 // the sheet's name, at most 31 characters
+    std::vector<std::string> header;  // the titles of the columns
+    std::vector<SheetRow> rows;
+    SheetRow totals;  // formulas over the rows, for the workbook only; empty for none
+    // The cell that is marked (coloured and bold): the index of a row of rows and of a
+    // column; -1 for none.
+    int marked_row = -1;
+    int marked_column = -1;
+};
+
+// The spreadsheet name of a column: 0 is "A", 25 "Z", 26 "AA".
+std::string column_letters(int column);
+// The cells of a column from the first to the last of the sheet's rows, as a formula names
+// them: for column 2 and three rows "C2:C4" (row 1 is the header). For no rows, the row under
+// the header alone.
+std::string rows_range(int column, std::size_t row_count);
+
+// The text of a cell as CSV holds it: a number in decimal, a formula as its value.
+std::string cell_text(const SheetCell& cell);
+// The header and the rows as CSV rows.
+std::vector<CsvRow> csv_rows_of(const Sheet& sheet);
+
+// Whether this kef writes workbooks (it was built with libxlsxwriter).
+bool workbooks_built();
+// True when the name ends in ".xlsx", in any letter case.
+bool is_workbook_name(std::string_view name);
+// The bytes of the sheet as a workbook file; none when kef has no workbooks or the library
+// failed (it builds the file in the host's directory for temporary files).
+std::optional<std::string> workbook_bytes(const Sheet& sheet);
+
+// A command's table export, as export_csv writes CSV: the file word is completed against the
+// target's reference name with ".csv"; a name ending in ".xlsx" is written as a workbook,
+// any other as CSV. A workbook name in a kef without workbooks is refused with a message; a
+// file that kef holds open or that cannot be written fails with export_csv's messages.
+Exported export_sheet(const CsvTarget& target, const LineText& file_word, const Sheet& sheet,
+                      Output& out);
+
+}  // namespace kef

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Reads the workbooks of `liste -c` and `plan -c` back with a spreadsheet reader (openpyxl).
+
+Usage: workbook_test.py KEF BUILT
+
+BUILT is 1 when kef was built with libxlsxwriter, 0 when not. With it, the test has kef write
+a squad and a plan as workbooks and as CSV files, and checks in the workbooks the sheet names,
+the frozen bold header with its autofilter, the cells with their types (integers for numbers,
+text for words, umlauts included), that they hold what the CSV files hold, the totals as
+formulas with their values, the marked best cell of the plan, the fitted column widths, and that
+a workbook replaces an old file whole and leaves no temporary file. Without it, it checks that a
+workbook's name is refused with its message while CSV is written as before, and is skipped.
+
+Where openpyxl is missing, it says so and how to get it and exits with 77 (skipped); under
+KEF_REQUIRE_ALL=1, as CI runs it, it fails instead.
+"""
+
+import csv
+import os
+import subprocess
+import sys
+import tempfile
+
+SKIPPED = 77
+failures = []
+
+
+def skip(missing):
+    """Skips the test for a missing part, or fails it under KEF_REQUIRE_ALL."""
+    if os.environ.get("KEF_REQUIRE_ALL", "") not in ("", "0"):
+        print(f"FAIL: {missing}, and KEF_REQUIRE_ALL lets no test be skipped")
+        sys.exit(1)
+    print(f"skipped: {missing}")
+    sys.exit(SKIPPED)
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print(f"FAIL: {what}")
+
+
+def run_kef(kef, directory, commands):
+    """Runs kef on a command file of the lines in the UTF-8 setting; gives its output."""
+    with open(os.path.join(directory, "job.kef"), "w", encoding="utf-8") as job:
+        job.write("\n".join(commands) + "\n")
+    scratch = os.path.join(directory, "tmp")
+    os.makedirs(scratch, exist_ok=True)
+    env = dict(os.environ, KEF_CHARSET="utf-8", TMPDIR=scratch)
+    done = subprocess.run([kef, "-z", "job.kef"], cwd=directory, env=env, capture_output=True,
+                          timeout=60, check=False)
+    check(done.returncode == 0, f"kef ends with status {done.returncode}")
+    check(os.listdir(scratch) == [], f"scratch files left behind: {os.listdir(scratch)}")
+    return done.stdout.decode("utf-8")
+
+
+def csv_rows(path):
+    with open(path, encoding="utf-8-sig", newline="") as file:
+        return list(csv.reader(file, delimiter=";"))
+
+
+SQUAD = [
+    ": 'Jürgen \"Kobra\" Groß' S v 12",
+    "wert -h",
+    ": 'Le;Blanc' A ii 7",
+    "wert -t -h",
+    ": 'Hans-Jürgen Müller-Lüdenscheid' S v 20",
+    "wert -h",
+    ": 'Minus' VMS tt 0 [10]",
+    "wert -h 10 0",
+    ": M iii 5",
+    "wert -h",
+]
+
+
+def without_workbooks(kef, directory):
+    """A kef without libxlsxwriter refuses a workbook's name and writes CSV as before."""
+    out = run_kef(kef, directory, SQUAD + ["liste -c kader.xlsx", "liste -c kader",
+                                           "plan -c plan.XLSX"])
+    refusal = "Arbeitsmappen schreibt dieses kef nicht (ohne libxlsxwriter gebaut)."
+    check(f"kader.xlsx: {refusal}\n" in out, f"no refusal of the workbook in {out!r}")
+    check(f"plan.XLSX: {refusal}\n" in out, f"no refusal of the plan's workbook in {out!r}")
+    check("kader.csv: 5 Spieler geschrieben.\n" in out, f"no CSV written: {out!r}")
+    check(not os.path.exists(os.path.join(directory, "kader.xlsx")), "a workbook was written")
+    skip("kef was built without libxlsxwriter, so no workbook is read back "
+         "(apt-get install libxlsxwriter-dev, then configure again)")
+
+
+def cell_text(value):
+    """A cell's value as the CSV file writes it."""
+    return "" if value is None else str(value)
+
+
+def check_same_cells(sheet, rows, what):
+    """The sheet's first rows hold what the CSV rows hold, numbers as integers."""
+    for r, row in enumerate(rows, start=1):
+        for c, text in enumerate(row, start=1):
+            value = sheet.cell(row=r, column=c).value
+            check(cell_text(value) == text, f"{what} {r}/{c}: {value!r}, the CSV has {text!r}")
+            if r > 1 and value is not None and text.lstrip("-").isdigit():
+                check(type(value) is int, f"{what} {r}/{c}: {value!r} is no integer")
+            elif value is not None:
+                check(isinstance(value, str), f"{what} {r}/{c}: {value!r} is no text")
+
+
+def check_layout(sheet, name, last_column, row_count):
+    check(sheet.title == name, f"the sheet is named {sheet.title!r}, not {name!r}")
+    check(sheet.freeze_panes == "A2", f"{name}: the panes are frozen at {sheet.freeze_panes}")
+    expected = f"A1:{last_column}{row_count + 1}"
+    check(sheet.auto_filter.ref == expected, f"{name}: filter {sheet.auto_filter.ref} != {expected}")
+    for cell in sheet[1]:
+        check(cell.font.b, f"{name}: the header {cell.value!r} is not bold")
+
+
+def check_squad(openpyxl, directory, out):
+    check("kader.xlsx: 5 Spieler geschrieben.\n" in out, f"no squad workbook reported: {out!r}")
+    rows = csv_rows(os.path.join(directory, "kader.csv"))
+    book = openpyxl.load_workbook(os.path.join(directory, "kader.xlsx"))
+    check(book.sheetnames == ["Kader"], f"sheets {book.sheetnames}")
+    sheet = book["Kader"]
+    check_layout(sheet, "Kader", "M", len(rows) - 1)
+    check_same_cells(sheet, rows, "Kader")
+    names = [sheet.cell(row=r, column=1).value for r in range(2, len(rows) + 1)]
+    check("Jürgen \"Kobra\" Groß" in names and "Hans-Jürgen Müller-Lüdenscheid" in names,
+          f"the names with umlauts are {names}")
+    ages = [sheet.cell(row=r, column=5).value for r in range(2, len(rows) + 1)]
+    check(-1 in ages and 5 in ages, f"the age numbers are {ages}")
+
+    # The totals stand one row apart, as formulas over the rows a filter shows.
+    totals = len(rows) + 2
+    label = sheet.cell(row=totals, column=1).value
+    check(label == '="Summe ("&SUBTOTAL(103,B2:B6)&" Spieler)"', f"the totals label {label!r}")
+    for column in "GHI":
+        formula = sheet[f"{column}{totals}"].value
+        check(formula == f"=SUBTOTAL(109,{column}2:{column}6)", f"the total {formula!r}")
+    check(sheet.cell(row=totals - 1, column=1).value is None, "no empty row before the totals")
+    # Readers that compute no formulas show the values kef computed.
+    values = openpyxl.load_workbook(os.path.join(directory, "kader.xlsx"), data_only=True)
+    shown = values["Kader"]
+    check(shown.cell(row=totals, column=1).value == "Summe (5 Spieler)",
+          f"the label's value {shown.cell(row=totals, column=1).value!r}")
+    for index, column in enumerate("GHI", start=6):
+        expected = sum(int(row[index]) for row in rows[1:])
+        value = shown[f"{column}{totals}"].value
+        check(value == expected, f"the total of {column} is {value!r}, not {expected}")
+
+    # Each column is as wide as its widest text.
+    for index, letter in enumerate("ABCDEFGHIJKLM"):
+        widest = max(len(row[index]) for row in rows)
+        width = sheet.column_dimensions[letter].width
+        check(width >= widest, f"column {letter} is {width} wide for a text of {widest}")
+
+
+def check_plan(openpyxl, directory, out):
+    check("plan.xlsx: Plan geschrieben.\n" in out, f"no plan workbook reported: {out!r}")
+    rows = csv_rows(os.path.join(directory, "plan.csv"))
+    book = openpyxl.load_workbook(os.path.join(directory, "plan.xlsx"))
+    sheet = book.active
+    check_layout(sheet, "Plan", "M", len(rows) - 1)
+    check_same_cells(sheet, rows, "Plan")
+    # The one marked cell is the best course: the marked "*" of the printed grid, M nT 3 trained
+    # up to II and sold at III.
+    marked = [cell.coordinate for line in sheet.iter_rows() for cell in line
+              if cell.fill.fgColor.rgb not in (None, "00000000")]
+    check(marked == ["E5"], f"the marked cells are {marked}")
+    check(sheet["E5"].value == 654 and sheet["E5"].font.b, f"the best cell {sheet['E5'].value}")
+    check(sheet["A5"].value == "II" and sheet["E1"].value == "III", "the best cell's headings")
+
+
+def check_replacing(directory, out):
+    """An old file is replaced whole; a directory in the way is refused."""
+    check("alt.xlsx: 5 Spieler geschrieben.\n" in out, f"the old file was not replaced: {out!r}")
+    with open(os.path.join(directory, "alt.xlsx"), "rb") as file:
+        check(file.read(2) == b"PK", "the replaced file is no workbook")
+    check("ordner.xlsx: Datei kann nicht geöffnet werden.\n" in out, f"no refusal: {out!r}")
+    left = sorted(name for name in os.listdir(directory) if ".tmp" in name)
+    check(left == [], f"temporary files left: {left}")
+
+
+def main():
+    kef, built = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory() as directory:
+        if built != "1":
+            without_workbooks(kef, directory)
+        try:
+            import openpyxl
+        except ImportError:
+            skip("the Python module openpyxl is missing (apt-get install python3-openpyxl)")
+        with open(os.path.join(directory, "alt.xlsx"), "w", encoding="ascii") as old:
+            old.write("alte Daten\n")
+        os.mkdir(os.path.join(directory, "ordner.xlsx"))
+        out = run_kef(kef, directory, SQUAD + [
+            "liste -c kader.xlsx", "liste -c kader", "liste -c alt.xlsx", "liste -c ordner.xlsx",
+            "setze Geduld 90", "setze Ab-Runde 3", ": 'Novak' M nt 3",
+            "plan -c plan.xlsx", "plan -c plan"])
+        check_squad(openpyxl, directory, out)
+        check_plan(openpyxl, directory, out)
+        check_replacing(directory, out)
+    if failures:
+        sys.exit(1)
+    print("the workbooks read back as written")
+
+
+if __name__ == "__main__":
+    main()
