@@ -214,6 +214,22 @@ TEST(DecisionRules, KeepBestTakesEqualValuesAndNeverFinishes) {
     EXPECT_EQ(3, result.season_count);
 }
 
+// A copy takes only the seasons in use, and still makes the whole record equal: also over a
+// record of more seasons, and back over a fresh one.
+TEST(CopyCareer, MakesTheWholeRecordEqualWhateverTheTargetHeld) {
+    const Parameters params;
+    const CareerRecord young = optimize_career(params, player_with({-1, -1, 0, 6, 0}, 0, 4));
+    const CareerRecord old = optimize_career(params, player_with({6, -1, 0, 0, 0}, 8, 10));
+    ASSERT_GT(young.season_count, old.season_count);
+    CareerRecord target = young;
+    copy_career(target, old);
+    EXPECT_EQ(old, target);
+    copy_career(target, young);
+    EXPECT_EQ(young, target);
+    copy_career(target, CareerRecord{});
+    EXPECT_EQ(CareerRecord{}, target);
+}
+
 TEST(DecisionRules, SellAtTargetAgeAndTakeCareerEnd) {
     CareerRecord result;
     CareerRecord candidate;
