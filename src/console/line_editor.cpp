@@ -4,7 +4,6 @@
 #include <string_view>
 
 #if KEF_HAVE_LIBEDIT
-#include <dlfcn.h>
 #include <histedit.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -19,6 +18,7 @@
 #include <optional>
 
 #include "console/signals.h"
+#include "text/shared_library.h"
 #endif
 
 namespace kef {
@@ -42,28 +42,20 @@ struct Libedit {
     decltype(&::el_resize) el_resize;
 };
 
-template <typename Function>
-bool find_function(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 std::optional<Libedit> load_libedit() {
-    void* library = dlopen(KEF_LIBEDIT_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) return std::nullopt;
+    void* library = open_shared_library(KEF_LIBEDIT_SONAME);
     Libedit found{};
-    if (find_function(library, "history_init", found.history_init) &&
-        find_function(library, "history_end", found.history_end) &&
-        find_function(library, "history", found.history) &&
-        find_function(library, "el_init", found.el_init) &&
-        find_function(library, "el_end", found.el_end) &&
-        find_function(library, "el_set", found.el_set) &&
-        find_function(library, "el_get", found.el_get) &&
-        find_function(library, "el_gets", found.el_gets) &&
-        find_function(library, "el_resize", found.el_resize)) {
-        return found;  // the library stays loaded for the rest of the run
+    if (find_shared_function(library, "history_init", found.history_init) &&
+        find_shared_function(library, "history_end", found.history_end) &&
+        find_shared_function(library, "history", found.history) &&
+        find_shared_function(library, "el_init", found.el_init) &&
+        find_shared_function(library, "el_end", found.el_end) &&
+        find_shared_function(library, "el_set", found.el_set) &&
+        find_shared_function(library, "el_get", found.el_get) &&
+        find_shared_function(library, "el_gets", found.el_gets) &&
+        find_shared_function(library, "el_resize", found.el_resize)) {
+        return found;
     }
-    dlclose(library);
     return std::nullopt;
 }
 

@@ -69,7 +69,7 @@ std::string cell_text(const SheetCell& cell);
 // The header and the rows as CSV rows.
 std::vector<CsvRow> csv_rows_of(const Sheet& sheet);
 
-// Whether this kef writes workbooks (it was built with libxlsxwriter).
+// Whether this kef writes workbooks (it was built with libxlsxwriter, which it can load).
 bool workbooks_built();
 // True when the name ends in ".xlsx", in any letter case.
 bool is_workbook_name(std::string_view name);
