@@ -78,7 +78,7 @@ def scaling(kef, directory):
           (costs[100000] / costs[1000]))
 
 
-def batch(kef, directory, count=20000):
+def batch(kef, directory, count=50000, runs=7):
     path = players_file(directory, count, "random", "")
     written = os.path.join(directory, "batch_written.txt")
     with open(written, "wb") as out:
@@ -88,8 +88,13 @@ def batch(kef, directory, count=20000):
     with open(written, "rb") as text, open(echo_path, "wb") as out:
         for line in text:
             out.write(b"echo " + line)
-    valued = best_time(kef, ["-z", path], directory)
-    echoed = best_time(kef, ["-z", echo_path], directory)
+    # Both in turn, the best of each, so that a change in the machine's load meets both alike.
+    valued = echoed = None
+    for _ in range(runs):
+        once = best_time(kef, ["-z", path], directory, runs=1)
+        valued = once if valued is None else min(valued, once)
+        once = best_time(kef, ["-z", echo_path], directory, runs=1)
+        echoed = once if echoed is None else min(echoed, once)
     lines = sum(1 for _ in open(written, "rb"))
     print("batch: %d players valued with wert: %.3f s; the same %d lines with echo: %.3f s" %
           (count, valued, lines, echoed))

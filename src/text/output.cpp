@@ -33,10 +33,9 @@ void Output::print(const char* format, ...) {
 }
 
 void Output::print_list(const char* format, std::va_list args) {
-    // Once the buffer has grown to the longest text, a print allocates nothing.
-    buffer_.clear();
-    append_vformat(buffer_, format, args);
-    write(buffer_);
+    // Formatted straight into the stream's buffer: no text of its own to build, nothing to
+    // allocate, the bytes as write would give them.
+    if (file_ != nullptr) std::vfprintf(file_, format, args);
 }
 
 void Output::write(std::string_view text) {

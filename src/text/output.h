@@ -33,7 +33,6 @@ class Output {
     [[gnu::format(printf, 2, 0)]] void print_list(const char* format, std::va_list args);
 
     std::FILE* file_;
-    std::string buffer_;  // what print formats, kept to be reused
 };
 
 }  // namespace kef

@@ -123,6 +123,15 @@ void hold(T& value, T low, T high) {
     value = std::clamp(value, low, high);
 }
 
+// Keeps every value of a round list within low and high, a whole list in a few steps.
+template <typename T>
+void hold_all(std::array<T, max_rounds>& values, T low, T high) {
+    for (T& value : values) {
+        const T raised = value < low ? low : value;
+        value = raised > high ? high : raised;
+    }
+}
+
 // What record_season changes in a record, to put it back afterwards.
 struct RecordMark {
     int16_t season_count;
@@ -323,20 +332,13 @@ Parameters bounded_parameters(const Parameters& params) {
     hold<int16_t>(bounded.in_abschnitt, 1, 3);
     hold<int16_t>(bounded.letzter_handel, 1, 11);
     hold<int16_t>(bounded.t_wuerfel, 11, 100);
-    for (int16_t& games : bounded.spiele)
-        hold<int16_t>(games, 0, 10);
-    for (RoundInts& row : bounded.staerke) {
-        for (int16_t& strength : row)
-            hold<int16_t>(strength, 0, 20);
-    }
-    for (RoundInts& row : bounded.training) {
-        for (int16_t& flag : row)
-            hold<int16_t>(flag, 0, 1);
-    }
-    for (int32_t& money : bounded.swp_wert)
-        hold<int32_t>(money, 0, 100);
-    for (int32_t& money : bounded.twp_wert)
-        hold<int32_t>(money, 0, 1000);
+    hold_all<int16_t>(bounded.spiele, 0, 10);
+    for (RoundInts& row : bounded.staerke)
+        hold_all<int16_t>(row, 0, 20);
+    for (RoundInts& row : bounded.training)
+        hold_all<int16_t>(row, 0, 1);
+    hold_all<int32_t>(bounded.swp_wert, 0, 100);
+    hold_all<int32_t>(bounded.twp_wert, 0, 1000);
     return bounded;
 }
 
