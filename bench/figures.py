@@ -98,7 +98,8 @@ def batch(kef, directory, count=50000, runs=7):
     lines = sum(1 for _ in open(written, "rb"))
     print("batch: %d players valued with wert: %.3f s; the same %d lines with echo: %.3f s" %
           (count, valued, lines, echoed))
-    print("batch: ratio %.2f (goal: at most 3)" % (valued / echoed))
+    print("batch: ratio %.2f (goal: at most 3), the console's setting from KEF_CHARSET=%s LANG=%s" %
+          (valued / echoed, os.environ.get("KEF_CHARSET", ""), os.environ.get("LANG", "")))
 
 
 def startup(kef, directory, rounds=10, runs=200):
