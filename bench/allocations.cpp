@@ -76,12 +76,15 @@ void operator delete[](void* block, std::size_t) noexcept {
 
 namespace {
 
-// The lines of a command file: the player entered, then count valuations in four forms.
+// The lines of a command file: the player entered, then count valuations in five forms, one
+// of them a long line whose words wert passes over.
 std::string wert_lines(int count) {
-    static const char* const forms[] = {"wert\n", "wert -rs\n", "wert -k\n", "wert 2 5 -rs\n"};
+    static const char* const forms[] = {
+        "wert\n", "wert -rs\n", "wert -k\n", "wert 2 5 -rs\n",
+        "wert -h      eine lange Zeile, deren Rest wert nicht liest\n"};
     std::string text = ": 'Keller' T iv 9\n";
     for (int line = 0; line < count; ++line)
-        text += forms[line % 4];
+        text += forms[line % 5];
     return text;
 }
 
