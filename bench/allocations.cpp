@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 
+#include "console/charset.h"
 #include "shell/loop.h"
 #include "shell/session.h"
 #include "squad/squad_list.h"
@@ -127,16 +128,20 @@ void squad_row_bytes(int count) {
     }
 }
 
-}  // namespace
-
-int main() {
-    std::FILE* null_stream = std::fopen("/dev/null", "w");
-    if (null_stream == nullptr) return 2;
+// The allocations of 1,000 wert lines once the buffers have grown, with the console in the
+// setting charset: CP437 as it stands, or UTF-8 through a converting stream (as the terminal
+// sets it up).
+bool steady_state_allocates(std::FILE* null_stream, kef::Charset charset, const char* setting) {
+    std::FILE* out = null_stream;
+    if (charset == kef::Charset::utf8) {
+        out = kef::open_converting_writer(null_stream, _IOFBF, [](std::FILE*) { return 0; });
+        if (out == nullptr) std::exit(2);
+    }
     unsigned long long short_file = 0, long_file = 0;
     {
         kef::RealFileSystem files;
         const kef::Console console{
-            stdin, null_stream, null_stream, {stdin, null_stream, null_stream}};
+            stdin, out, null_stream, {stdin, null_stream, null_stream}, charset};
         kef::Streams streams(files, console);
         kef::Workbench bench;
         const kef::RunPolicy policy;
@@ -145,14 +150,24 @@ int main() {
         short_file = allocations_of(session, wert_lines(100));
         long_file = allocations_of(session, wert_lines(1100));
     }
+    if (out != null_stream) std::fclose(out);
     const double per_line =
         (static_cast<double>(long_file) - static_cast<double>(short_file)) / 1000.0;
     std::printf(
-        "allocations: %llu for a file of 100 wert lines, %llu for 1,100: %.3f per wert "
+        "allocations (%s): %llu for a file of 100 wert lines, %llu for 1,100: %.3f per wert "
         "(goal: 0)\n",
-        short_file, long_file, per_line);
+        setting, short_file, long_file, per_line);
+    return long_file > short_file;
+}
 
+}  // namespace
+
+int main() {
+    std::FILE* null_stream = std::fopen("/dev/null", "w");
+    if (null_stream == nullptr) return 2;
+    const bool cp437 = steady_state_allocates(null_stream, kef::Charset::cp437, "CP437");
+    const bool utf8 = steady_state_allocates(null_stream, kef::Charset::utf8, "UTF-8");
     squad_row_bytes(100000);
     std::fclose(null_stream);
-    return long_file > short_file ? 1 : 0;
+    return cp437 || utf8 ? 1 : 0;
 }

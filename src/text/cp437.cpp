@@ -16,24 +16,28 @@ bool utf8_to_cp437(std::string_view text, std::string& out) {
     return true;
 }
 
-std::string cp437_to_utf8(std::string_view text) {
-    std::string result;
-    result.reserve(text.size());
+void append_cp437_as_utf8(std::string& out, std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) {
-            result.push_back(c);
+            out.push_back(c);
             continue;
         }
         const char32_t code_point = cp437_upper_half[byte - 0x80];
         if (code_point < 0x800) {
-            result.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
+            out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
         } else {
-            result.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-            result.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
         }
-        result.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
     }
+}
+
+std::string cp437_to_utf8(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    append_cp437_as_utf8(result, text);
     return result;
 }
 
