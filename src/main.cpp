@@ -1,10 +1,12 @@
 // kef: computes what a player is worth. The whole program runs over the console, as the
 // terminal seam sets it up, and the real file system.
 #include <cstdio>
+#include <cstdlib>
 
 #include "console/signals.h"
 #include "console/terminal.h"
 #include "shell/start.h"
+#include "squad/squad_file.h"
 #include "streams/streams.h"
 #include "text/files.h"
 
@@ -18,7 +20,11 @@ int main(int argc, char** argv) {
         const kef::Console console{terminal.in(),           terminal.out(),     terminal.err(),
                                    {stdin, stdout, stderr}, terminal.charset(), &terminal};
         kef::Streams streams(terminal.files_over(host_files), console);
-        status = kef::run_program(streams, terminal.arguments(argc, argv));
+        // The snapshots of the squad's databases are dated by the system's clock, or by the
+        // time that KEF_TIME names, read once here.
+        const kef::DatabaseSetup databases{kef::DatabaseMedium::host_files,
+                                           kef::clock_from_environment(std::getenv("KEF_TIME"))};
+        status = kef::run_program(streams, terminal.arguments(argc, argv), databases);
     }  // every file closed, the console written out, the history saved
     std::fflush(nullptr);
     kef::end_by_arrived_signal();

@@ -21,6 +21,7 @@
 //     --- closed          console descriptors (0, 1, 2), one a line, that kef starts without
 //     --- requires        optional parts of the system the case needs, one a line; so far
 //                         "locale NAME" (a locale that must be installed, such as de_DE.UTF-8)
+//                         and "database" (kef built with SQLite)
 //
 // Each section holds the lines up to the next "---" or "===" line; one empty line before a
 // "===" line only separates the cases. Flags after the section
@@ -51,6 +52,7 @@
 #include <string>
 #include <vector>
 
+#include "squad/store.h"
 #include "testing/capture.h"
 #include "testing/optional_parts.h"
 #include "text/cp437.h"
@@ -333,6 +335,13 @@ std::string missing_requirement(const std::string& file, const Case& c) {
                     return "the locale " + name +
                            " is not installed (make it with: " + kef::how_to_make_locale(name) +
                            ")";
+                }
+                continue;
+            }
+            if (kind == "database") {
+                if (!kef::database_built()) {
+                    return "kef is built without the squad's database (apt-get install "
+                           "libsqlite3-dev, then configure again)";
                 }
                 continue;
             }

@@ -9,6 +9,8 @@
 #include "player/entry.h"
 #include "shell/session.h"
 #include "shell/version.h"
+#include "squad/chronik.h"
+#include "squad/command_file.h"
 #include "squad/liste.h"
 #include "streams/redirect.h"
 #include "table/trade_table.h"
@@ -37,7 +39,10 @@ Outcome run_wert(Session& session, const LineText& rest) {
     const WertResult result = wert_command(bench.player, bench.params, bench.table,
                                            session.streams.out(), rest.text(), notes);
     set_current_result(bench.memory, result.nl_value, result.gh_value, result.summary);
-    put_in_squad(bench.squad, squad_entry_of(bench.player, result));
+    SquadEntry entry = squad_entry_of(bench.player, result);
+    entry.wert_words = wert_words(parse_wert_options(rest.text()));
+    entry.name_typed = typed_spelling(bench.typed_name, entry.name);
+    put_in_squad(bench.squad, entry);
     return notes.outcome();
 }
 
@@ -57,11 +62,24 @@ void note_lost_characters(const Streams& streams, const LineText& rest, Notes& n
                static_cast<int>(name.size()), name.data());
 }
 
+// The new name as it was typed, for the squad's files.
+void keep_typed_name(Session& session, const LineText& rest) {
+    Workbench& bench = session.bench;
+    const std::string_view typed = quoted_name_in(rest.text());
+    if (typed.empty() || typed != bench.player.name.view()) return;
+    const LineText part =
+        rest.substr(static_cast<std::size_t>(typed.data() - rest.text().data()), typed.size());
+    const std::string host(part.host());
+    bench.typed_name = {std::string(typed),
+                        session.streams.charset() == Charset::utf8 ? host : cp437_to_utf8(host)};
+}
+
 Outcome run_spieler(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     Notes notes = session.notes();
     enter_player(bench.player, bench.auto_names, bench.params.ab_runde, rest.text(), notes);
     note_lost_characters(session.streams, rest, notes);
+    keep_typed_name(session, rest);
     return notes.outcome();
 }
 
@@ -81,10 +99,23 @@ CsvTarget csv_target(Streams& streams) {
             [&streams](const std::string& name) { return streams.is_open_file(name); }};
 }
 
+// Where the squad's database and command file go: beside the CSV files, where the run's
+// databases live.
+SquadStoreTarget store_target(Session& session, const CsvTarget& files) {
+    return {files, session.bench.databases, session.streams.charset() == Charset::utf8};
+}
+
 Outcome run_liste(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
-    return liste_command(bench.squad, bench.player, csv_target(session.streams),
-                         session.streams.out(), rest);
+    const CsvTarget files = csv_target(session.streams);
+    return liste_command(bench.squad, bench.player, {bench.params, bench.table},
+                         store_target(session, files), session.streams.out(), rest);
+}
+
+Outcome run_chronik(Session& session, const LineText& rest) {
+    const CsvTarget files = csv_target(session.streams);
+    return chronik_command(session.bench.player, store_target(session, files),
+                           session.streams.out(), rest);
 }
 
 Outcome run_plan(Session& session, const LineText& rest) {
@@ -145,6 +176,7 @@ constexpr NamedCommand named_rows[] = {
     {"=",       "",                                  run_setze},
     {"?",       "",                                  run_hilfe},
     {"aus",     "Ausgabe umleiten",                  run_aus},
+    {"chronik", "Werte aus der Kader-Datenbank",     run_chronik},
     {"durch",   "Ein- und Ausgabe umleiten",         run_durch},
     {"echo",    "Text ausgeben",                     run_echo},
     {"ein",     "Eingabe umleiten",                  run_ein},
@@ -209,6 +241,7 @@ constexpr std::string_view overview[] = {
     "ende",
     "liste",
     "plan",
+    "chronik",
 };
 // clang-format on
 

@@ -13,6 +13,7 @@
 #include "params/parameters.h"
 #include "player/entry.h"
 #include "player/record.h"
+#include "squad/squad_file.h"
 #include "squad/squad_list.h"
 #include "streams/streams.h"
 #include "table/trade_table.h"
@@ -22,7 +23,8 @@
 namespace kef {
 
 // The domain state: the current player, the model's parameters, the trade value table, the
-// value memory, the squad list and the automatic-name counters.
+// value memory, the squad list, the automatic-name counters, the current player's name as
+// typed and where the squad's databases live.
 struct Workbench {
     PlayerRecord player;
     Parameters params;
@@ -30,6 +32,11 @@ struct Workbench {
     ValueMemory memory;
     SquadList squad;  // the last valuation of every player valued in the run
     AutoNameCounters auto_names;
+    // The current player's name as it was typed last, for the squad's files.
+    TypedName typed_name;
+    // Where the squad's databases live (main: the host's files, which SQLite opens itself),
+    // and the clock that dates their snapshots.
+    DatabaseSetup databases;
 };
 
 // What the command line asked of the whole run.

@@ -245,7 +245,8 @@ int print_usage(Output& err, int status) {
     return status;
 }
 
-int run_program(Streams& streams, const std::vector<std::string>& arguments) {
+int run_program(Streams& streams, const std::vector<std::string>& arguments,
+                const DatabaseSetup& databases) {
     // Each argument is decoded as a line read is; a file name reaches the host as given.
     std::vector<DecodedLine> decoded;
     for (const std::string& argument : arguments)
@@ -256,6 +257,7 @@ int run_program(Streams& streams, const std::vector<std::string>& arguments) {
     const bool at_terminal = streams.terminal() != nullptr && streams.terminal()->interactive();
     const RunPolicy policy{line.stop_on_error, line.notes || line.stop_on_error || at_terminal};
     Workbench bench;
+    bench.databases = databases;
     Session session{streams, bench, policy};
     const int status = run_arguments(session, line);
     streams.close_all();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "squad/squad_file.h"
 #include "streams/streams.h"
 #include "text/output.h"
 
@@ -16,7 +17,10 @@ namespace kef {
 // after an unknown option, a missing file name after -d, a read error of the input, or output that
 // could not be written; 2 under -e after the first error; 128 + its number after a signal that ends
 // kef.
-int run_program(Streams& streams, const std::vector<std::string>& arguments);
+// databases says where the squad's databases live and what dates their snapshots (by default
+// files in memory, for tests and the fuzz target).
+int run_program(Streams& streams, const std::vector<std::string>& arguments,
+                const DatabaseSetup& databases = {});
 
 // Writes the usage text to err (the console's error stream, or its standard output for
 // --help) and returns status.

@@ -1,6 +1,9 @@
 #include "squad/liste.h"
 
+#include <algorithm>
+
 #include "player/display.h"
+#include "text/ascii.h"
 #include "text/csv.h"
 #include "text/cursor.h"
 #include "text/workbook.h"
@@ -21,7 +24,7 @@ SquadOrder order_of(const GivenOptions& given) {
 
 // The letter of -e or -l when it stands beside another option, else none.
 char edit_letter_not_alone(const GivenOptions& given) {
-    const int others = given.count_of("NGRc");
+    const int others = given.count_of("NGRcsvnb");
     if (given.has('e') && (given.has('l') || others > 0)) return 'e';
     if (given.has('l') && others > 0) return 'l';
     return '\0';
@@ -44,10 +47,47 @@ Outcome write_file(const SquadList& squad, SquadOrder order, const LineText& fil
     return exported.outcome;
 }
 
+bool is_digits(std::string_view word) {
+    return !word.empty() && std::all_of(word.begin(), word.end(), is_ascii_digit);
+}
+
+// -v and its snapshot: the word of n, or a word of digits after v, names the snapshot; the
+// word of v that is no number names the database.
+Outcome compare(const SquadList& squad, const GivenOptions& given, const SquadModel& model,
+                const SquadStoreTarget& store, Output& out) {
+    const LineText file = given.word('v'), number = given.word('n');
+    if (number.empty() && is_digits(file.text())) {
+        return compare_squad(squad, order_of(given), model, store, LineText(), file.text(), out);
+    }
+    if (given.has('n') && number.empty()) {
+        out.print("`n': Nummer fehlt\n");
+        return Outcome::refused;
+    }
+    return compare_squad(squad, order_of(given), model, store, file, number.text(), out);
+}
+
+// The forms that read or write a file of the squad.
+Outcome run_file_form(const SquadList& squad, const GivenOptions& given, const SquadModel& model,
+                      const SquadStoreTarget& store, Output& out) {
+    if (given.count_of("csvb") > 1) {
+        out.print("`c', `s', `v' und `b' nur einzeln\n");
+        return Outcome::refused;
+    }
+    if (given.has('n') && !given.has('v')) {
+        out.print("`n': nur mit `v'\n");
+        return Outcome::refused;
+    }
+    if (given.has('c'))
+        return write_file(squad, order_of(given), given.word('c'), store.files, out);
+    if (given.has('s')) return save_squad(squad, model, store, given.word('s'), out);
+    if (given.has('v')) return compare(squad, given, model, store, out);
+    return write_squad_command_file(squad, store, given.word('b'), out);
+}
+
 }  // namespace
 
-Outcome liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarget& target,
-                      Output& out, const LineText& rest) {
+Outcome liste_command(SquadList& squad, const PlayerRecord& current, const SquadModel& model,
+                      const SquadStoreTarget& store, Output& out, const LineText& rest) {
     const GivenOptions given = parse_options(liste_options, rest);
     if (refuse_unknown_option(given, "liste", out) != Outcome::ok) return Outcome::refused;
     if (const char letter = edit_letter_not_alone(given)) {
@@ -66,7 +106,7 @@ Outcome liste_command(SquadList& squad, const PlayerRecord& current, const CsvTa
         return Outcome::ok;
     }
     if (refuse_missing_word(given, liste_options, out) != Outcome::ok) return Outcome::refused;
-    if (given.has('c')) return write_file(squad, order_of(given), given.word('c'), target, out);
+    if (given.count_of("csvnb") > 0) return run_file_form(squad, given, model, store, out);
     if (squad.entries.empty()) {
         out.print("Liste ist leer.\n");
         return Outcome::ok;

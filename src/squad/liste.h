@@ -9,15 +9,20 @@
 //                      rows too
 //     liste -e         removes the current player's row
 //     liste -l         empties the list
+//     liste -s [Datei], liste -v [Datei | Nummer] [-n Nummer], liste -b Datei
+//                      the squad's database and its command file (squad/liste_forms.h)
 //
 // Letters may stand in one group ("-Gc kader"); case matters, as for `wert`. The file name
-// is the first word after c that does not begin with "-". -e and -l stand alone.
+// is the first word after c, s, v or b that does not begin with "-"; a word of digits after v
+// alone is the number of a snapshot of kader.db. -e and -l stand alone; c, s, v and b exclude
+// each other.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "player/record.h"
+#include "squad/liste_forms.h"
 #include "squad/squad_list.h"
 #include "text/csv.h"
 #include "text/line.h"
@@ -35,12 +40,17 @@ inline constexpr OptionSpec liste_options[] = {
     {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
     {'e', OptionWord::none, "Spieler entfernen"},
     {'l', OptionWord::none, "Liste leeren"},
+    {'s', OptionWord::optional, "Stand speichern"},
+    {'v', OptionWord::optional, "Vergleich"},
+    {'n', OptionWord::optional, "Nummer des Stands"},
+    {'b', OptionWord::required, "Befehlsdatei"},
 };
 
 // The handler of "liste": rest is the text behind the command word. current is the player
-// whose row -e removes. Every message goes to out; a refusal gives refused, a file that could
-// not be written failed.
-Outcome liste_command(SquadList& squad, const PlayerRecord& current, const CsvTarget& target,
-                      Output& out, const LineText& rest);
+// whose row -e removes; model is what a snapshot records; store says where the files go.
+// Every message goes to out; a refusal gives refused, a file that could not be written
+// failed.
+Outcome liste_command(SquadList& squad, const PlayerRecord& current, const SquadModel& model,
+                      const SquadStoreTarget& store, Output& out, const LineText& rest);
 
 }  // namespace kef

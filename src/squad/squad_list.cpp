@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "player/display.h"
+#include "text/cp437.h"
 
 namespace kef {
 namespace {
@@ -47,7 +48,12 @@ SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result) 
     entry.rv_value = result.summary.rv_value;
     entry.trained_age = result.trained_age;
     entry.sale_age = result.sale_age;
+    entry.name_typed = cp437_to_utf8(entry.name);
     return entry;
+}
+
+std::string typed_spelling(const TypedName& typed, std::string_view name) {
+    return typed.cp437 == name ? typed.utf8 : cp437_to_utf8(name);
 }
 
 bool same_squad_player(const SquadEntry& a, const SquadEntry& b) {
@@ -270,7 +276,10 @@ SheetCell age_number_or_empty(int16_t age, bool none) {
 SheetRow squad_row(const SquadEntry& row) {
     const bool untrained = row.trained_age <= never_trained;
     const bool unsold = row.sale_age >= no_sale;
-    return {text_or_empty(row.name),
+    // The name as typed, which keeps the characters that CP437 lacks.
+    const SheetCell name =
+        row.name_typed.empty() ? text_or_empty(row.name) : SheetCell::of_utf8_text(row.name_typed);
+    return {name,
             SheetCell::of_text(row.display),
             SheetCell::of_text(position_text(row.player)),
             SheetCell::of_text(std::string(age_text(row.player.age))),

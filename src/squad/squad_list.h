@@ -28,6 +28,11 @@ struct SquadEntry {
     int32_t rv_value = 0;
     int16_t trained_age = never_trained;  // the last age trained in, or never_trained
     int16_t sale_age = no_sale;           // the age sold at, or no_sale
+    // The name as it was typed, in UTF-8: in the UTF-8 setting with the letters that CP437
+    // lacks, which name shows as "?"; the database, the CSV and the command file keep it.
+    std::string name_typed;
+    // The numbers of the `wert` that valued him, as the command file writes them (wert_words).
+    std::string wert_words;
 
     friend bool operator==(const SquadEntry&, const SquadEntry&) = default;
 };
@@ -66,6 +71,14 @@ struct SquadList {
 
 // The row of a valuation of player.
 SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result);
+// A name as typed (UTF-8), with the CP437 name it gave.
+struct TypedName {
+    std::string cp437;
+    std::string utf8;
+};
+// The UTF-8 spelling of name: as typed when typed gave that name, else name converted.
+std::string typed_spelling(const TypedName& typed, std::string_view name);
+
 // True when both rows are of the same player: the same name, or no name and the same display.
 bool same_squad_player(const SquadEntry& a, const SquadEntry& b);
 // Replaces the row of the entry's player where it stands, or appends the entry.

@@ -21,7 +21,8 @@ namespace {
 
 SquadEntry row(const char* name, const char* display, int32_t nl, int32_t gh, int32_t rv,
                int16_t trained = never_trained, int16_t sold = no_sale) {
-    return SquadEntry{PlayerRecord{}, name, display, nl, gh, rv, trained, sold};
+    return SquadEntry{PlayerRecord{},      name, display, nl, gh, rv, trained, sold,
+                      cp437_to_utf8(name), ""};
 }
 
 std::vector<std::string> names_of(const std::vector<SquadEntry>& rows) {
@@ -205,7 +206,7 @@ TEST(SquadList, TheSheetTypesItsCellsAndTotalsTheValueColumns) {
                      valued(player_with({-1, -1, 0, 6, 0}, 0, 2), "", 1, 2, 3)});
     EXPECT_EQ("Kader", sheet.name);
     ASSERT_EQ(2u, sheet.rows.size());
-    EXPECT_EQ(SheetCell::of_text("Meier"), sheet.rows[0][0]);
+    EXPECT_EQ(SheetCell::of_utf8_text("Meier"), sheet.rows[0][0]);
     EXPECT_EQ(SheetCell{}, sheet.rows[1][0]);
     EXPECT_EQ(SheetCell::of_integer(3), sheet.rows[0][4]);
     EXPECT_EQ(SheetCell::of_integer(30), sheet.rows[0][8]);
@@ -241,7 +242,7 @@ TEST(Liste, ReadsItsLetters) {
         {"-e", '\0', false, "", true, false, '\0'},
         {"-l", '\0', false, "", false, true, '\0'},
         {"-", '\0', false, "", false, false, '\0'},
-        {"-n", '\0', false, "", false, false, 'n'},
+        {"-q", '\0', false, "", false, false, 'q'},
         {"-Nx -y", 'N', false, "", false, false, 'x'},
         {"kader -c", '\0', true, "", false, false, 'k'},
         {"-c a b", '\0', true, "a", false, false, 'b'},
@@ -267,6 +268,10 @@ struct ListeCommand : ::testing::Test {
                          return std::find(open_names.begin(), open_names.end(), name) !=
                                 open_names.end();
                      }};
+    Parameters params;
+    TradeValueTable table = builtin_trade_value_table;
+    DatabaseSetup databases;
+    SquadStoreTarget store{target, databases, false};
 
     ListeCommand() {
         squad.entries = {row("Keller", "T IV 9", 1, 2, 3), row("", "M III 5", 4, 5, 6)};
@@ -278,7 +283,7 @@ struct ListeCommand : ::testing::Test {
 
     std::string liste(std::string_view rest) {
         return capture_output([&](Output& out) {
-            liste_command(squad, current, target, out, LineText::as_is(rest));
+            liste_command(squad, current, {params, table}, store, out, LineText::as_is(rest));
         });
     }
 };

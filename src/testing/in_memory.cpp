@@ -20,7 +20,9 @@ InMemoryRun run_in_memory(MemoryFileSystem& files, const std::vector<std::string
         const Console console{
             in, out, err, {in, out, err}, utf8_files ? Charset::utf8 : Charset::cp437};
         Streams streams(utf8_files ? static_cast<FileSystem&>(converting) : files, console);
-        run.status = run_program(streams, arguments);
+        const DatabaseSetup databases{DatabaseMedium::file_images,
+                                      fixed_clock(std::string(memory_clock_time))};
+        run.status = run_program(streams, arguments, databases);
     }
     for (std::FILE* console : {in, out, err})
         files.close(console);

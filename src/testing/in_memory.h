@@ -16,6 +16,9 @@ inline constexpr const char* memory_console_in = "\x01stdin";
 inline constexpr const char* memory_console_out = "\x01stdout";
 inline constexpr const char* memory_console_err = "\x01stderr";
 
+// The time that dates every snapshot saved in a run in memory.
+inline constexpr std::string_view memory_clock_time = "2026-01-02 18:30:00";
+
 struct InMemoryRun {
     std::string out;  // what the console's standard output received
     std::string err;  // what the console's error stream received

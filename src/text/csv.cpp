@@ -12,8 +12,12 @@ bool csv_needs_quotes(std::string_view field) {
 }
 
 std::string csv_field(std::string_view field) {
-    const std::string utf8 = cp437_to_utf8(field);
-    if (!csv_needs_quotes(field)) return utf8;
+    return csv_utf8_field(cp437_to_utf8(field));
+}
+
+// The characters that decide the quotes are ASCII, the same bytes in CP437 and UTF-8.
+std::string csv_utf8_field(std::string_view utf8) {
+    if (!csv_needs_quotes(utf8)) return std::string(utf8);
     std::string quoted = "\"";
     for (const char c : utf8) {
         if (c == '"') quoted.push_back('"');

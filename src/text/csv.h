@@ -36,6 +36,8 @@ inline constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
 bool csv_needs_quotes(std::string_view field);
 // The field in UTF-8, quoted when it needs it.
 std::string csv_field(std::string_view field);
+// A field that is UTF-8 already, quoted when it needs it.
+std::string csv_utf8_field(std::string_view utf8);
 // The fields of row joined by ";", with the line end.
 std::string csv_line(const CsvRow& row);
 // The whole text of a file: the byte order mark and one line per row.

@@ -29,6 +29,12 @@ SheetCell SheetCell::of_text(std::string text) {
     return cell;
 }
 
+SheetCell SheetCell::of_utf8_text(std::string utf8) {
+    SheetCell cell = of_text(std::move(utf8));
+    cell.utf8 = true;
+    return cell;
+}
+
 SheetCell SheetCell::of_integer(int64_t number) {
     SheetCell cell;
     cell.kind = Kind::integer;
@@ -70,14 +76,32 @@ std::string cell_text(const SheetCell& cell) {
     switch (cell.kind) {
         case SheetCell::Kind::empty:
             return "";
-        case SheetCell::Kind::text:
-            return cell.text;
+        case SheetCell::Kind::text: {
+            std::string cp437;
+            return cell.utf8 && utf8_to_cp437(cell.text, cp437) ? cp437 : cell.text;
+        }
         case SheetCell::Kind::integer:
             return std::to_string(cell.number);
         case SheetCell::Kind::formula:
             break;
     }
     return cell.text_result ? cell.result : std::to_string(cell.number);
+}
+
+std::string csv_text_of(const Sheet& sheet) {
+    std::string text(utf8_byte_order_mark);
+    text += csv_line(CsvRow(sheet.header.begin(), sheet.header.end()));
+    for (const SheetRow& row : sheet.rows) {
+        std::string line;
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i > 0) line.push_back(csv_separator);
+            const SheetCell& cell = row[i];
+            line += cell.utf8 ? csv_utf8_field(cell.text) : csv_field(cell_text(cell));
+        }
+        text += row.size() == 1 && line.empty() ? std::string("\"\"") : line;
+        text += csv_line_end;
+    }
+    return text;
 }
 
 std::vector<CsvRow> csv_rows_of(const Sheet& sheet) {
@@ -190,9 +214,10 @@ bool write_cell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const She
             return format == nullptr ||
                    xlsx().worksheet_write_blank(sheet, row, column, format) == LXW_NO_ERROR;
         case SheetCell::Kind::text:
-            return xlsx().worksheet_write_string(sheet, row, column,
-                                                 cp437_to_utf8(cell.text).c_str(),
-                                                 format) == LXW_NO_ERROR;
+            return xlsx().worksheet_write_string(
+                       sheet, row, column,
+                       (cell.utf8 ? cell.text : cp437_to_utf8(cell.text)).c_str(),
+                       format) == LXW_NO_ERROR;
         case SheetCell::Kind::integer:
             return xlsx().worksheet_write_number(sheet, row, column,
                                                  static_cast<double>(cell.number),
@@ -311,7 +336,7 @@ Exported export_sheet(const CsvTarget& target, const LineText& file_word, const 
         return {Outcome::refused, completed.shown};
     }
     const auto write = [&sheet, workbook](FileSystem& files, const std::string& host) {
-        if (!workbook) return write_csv_file(files, host, csv_rows_of(sheet));
+        if (!workbook) return replace_file(files, host, csv_text_of(sheet));
         const std::optional<std::string> bytes = workbook_bytes(sheet);
         return bytes ? replace_file(files, host, *bytes) : ReplaceStatus::cannot_write;
     };

@@ -32,8 +32,12 @@ struct SheetCell {
     int64_t number = 0;        // the integer; for a formula of a number, its value
     bool text_result = false;  // a formula whose value is text (then in result)
     std::string result;        // the value of a formula of text
+    // A text cell that holds UTF-8 in place of CP437: a name as typed, with characters that
+    // CP437 lacks. The file holds it as it stands; cell_text gives its CP437 form.
+    bool utf8 = false;
 
     static SheetCell of_text(std::string text);
+    static SheetCell of_utf8_text(std::string utf8);
     static SheetCell of_integer(int64_t number);
     // A formula whose value, as kef computed it, is number; readers that do not compute
     // formulas show that value.
@@ -64,10 +68,12 @@ std::string column_letters(int column);
 // the header alone.
 std::string rows_range(int column, std::size_t row_count);
 
-// The text of a cell as CSV holds it: a number in decimal, a formula as its value.
+// The text of a cell as CSV holds it, in CP437: a number in decimal, a formula as its value.
 std::string cell_text(const SheetCell& cell);
 // The header and the rows as CSV rows.
 std::vector<CsvRow> csv_rows_of(const Sheet& sheet);
+// The whole CSV file of the sheet (as csv_text of its rows), a UTF-8 cell as it stands.
+std::string csv_text_of(const Sheet& sheet);
 
 // Whether this kef writes workbooks (it was built with libxlsxwriter, which it can load).
 bool workbooks_built();

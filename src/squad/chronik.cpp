@@ -1,0 +1,188 @@
+#include "squad/chronik.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "player/display.h"
+#include "squad/snapshots.h"
+#include "text/cp437.h"
+#include "text/cursor.h"
+#include "text/workbook.h"
+#include "valuation/formulas.h"
+
+namespace kef {
+namespace {
+
+constexpr int64_t chart_columns = 50;
+// A display is cut to this many characters, as the squad list cuts it.
+constexpr std::size_t display_limit = 80;
+
+// A text of the database (UTF-8) as kef shows it.
+std::string shown(const std::string& utf8) {
+    std::string text;
+    return utf8_to_cp437(utf8, text) ? text : utf8;
+}
+
+std::string number_text(int64_t value) {
+    return std::to_string(value);
+}
+
+int printed_width(int64_t value) {
+    return static_cast<int>(number_text(value).size());
+}
+
+void print_chart(Output& out, const char* title, const std::vector<int64_t>& numbers,
+                 const std::vector<int64_t>& values) {
+    int64_t widest = 0;
+    int width = 4;
+    for (const int64_t value : values) {
+        widest = std::max(widest, value);
+        width = std::max(width, printed_width(value));
+    }
+    out.print("%s\n", title);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string bar = chronik_bar(values[i], widest);
+        out.print("%-5lld  %*lld", static_cast<long long>(numbers[i]), width,
+                  static_cast<long long>(values[i]));
+        if (!bar.empty()) out.print(" %s", bar.c_str());
+        out.print("\n");
+    }
+}
+
+// The history as a CSV file or, for a name ending in ".xlsx", a workbook.
+Outcome export_chronik(const SquadStoreTarget& store, const LineText& file, const Sheet& sheet,
+                       Output& out) {
+    const Exported exported = export_sheet(store.files, file, sheet, out);
+    if (exported.outcome == Outcome::ok) {
+        out.print("%s: Chronik geschrieben.\n", exported.name.c_str());
+    }
+    return exported.outcome;
+}
+
+std::string player_key_text(const PlayerRecord& player) {
+    return player.name.empty() ? player_display(player, display_limit)
+                               : std::string(player.name.view());
+}
+
+Outcome show_player(const PlayerRecord& current, const LineText& file,
+                    const SquadStoreTarget& store, SquadDatabase& database, Output& out) {
+    const std::string name(current.name.view());
+    const std::string display = player_display(current, display_limit);
+    std::vector<PlayerHistoryLine> lines;
+    if (const StoreStatus status = player_history(database.db, name, display, lines);
+        status != StoreStatus::ok) {
+        return report_store_status(status, database.name.shown, false, out);
+    }
+    if (lines.empty()) {
+        out.print("%s: in keinem Stand von %s.\n", player_key_text(current).c_str(),
+                  database.name.shown.c_str());
+        return Outcome::refused;
+    }
+    if (!file.empty()) {
+        Sheet sheet;
+        sheet.name = "Chronik";
+        sheet.header = {"Stand", "Datum", "Runde", "Spieler", "NL-Wert", "GH-Wert", "RV-Wert"};
+        for (const PlayerHistoryLine& line : lines) {
+            sheet.rows.push_back(
+                {SheetCell::of_integer(line.number), SheetCell::of_text(line.time),
+                 SheetCell::of_integer(line.round), SheetCell::of_text(shown(line.display)),
+                 SheetCell::of_integer(line.nl_value), SheetCell::of_integer(line.gh_value),
+                 SheetCell::of_integer(line.rv_value)});
+        }
+        return export_chronik(store, file, sheet, out);
+    }
+    std::size_t display_width = 7;
+    for (const PlayerHistoryLine& line : lines)
+        display_width = std::max(display_width, shown(line.display).size());
+    const int width = static_cast<int>(display_width);
+    out.print("Chronik von %s (%s):\n", player_key_text(current).c_str(),
+              database.name.shown.c_str());
+    out.print("%5s  %-19s  %5s  %-*s %7s %7s %7s\n", "Stand", "Datum", "Runde", width, "Spieler",
+              "NL-Wert", "GH-Wert", "RV-Wert");
+    std::vector<int64_t> numbers, values;
+    for (const PlayerHistoryLine& line : lines) {
+        out.print("%5lld  %-19s  %5d  %-*s %7ld %7ld %7ld\n", static_cast<long long>(line.number),
+                  line.time.c_str(), line.round, width, shown(line.display).c_str(),
+                  static_cast<long>(line.nl_value), static_cast<long>(line.gh_value),
+                  static_cast<long>(line.rv_value));
+        numbers.push_back(line.number);
+        values.push_back(line.rv_value);
+    }
+    print_chart(out, "RV-Wert je Stand:", numbers, values);
+    return Outcome::ok;
+}
+
+Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDatabase& database,
+                   Output& out) {
+    std::vector<SquadHistoryLine> lines;
+    if (const StoreStatus status = squad_history(database.db, lines); status != StoreStatus::ok) {
+        return report_store_status(status, database.name.shown, false, out);
+    }
+    if (lines.empty()) {
+        out.print("%s: noch kein Stand gespeichert.\n", database.name.shown.c_str());
+        return Outcome::refused;
+    }
+    if (!file.empty()) {
+        Sheet sheet;
+        sheet.name = "Chronik";
+        sheet.header = {"Stand", "Datum", "Runde", "Spieler", "NL-Summe", "GH-Summe", "RV-Summe"};
+        for (const SquadHistoryLine& line : lines) {
+            sheet.rows.push_back(
+                {SheetCell::of_integer(line.number), SheetCell::of_text(line.time),
+                 SheetCell::of_integer(line.round), SheetCell::of_integer(line.players),
+                 SheetCell::of_integer(line.nl_total), SheetCell::of_integer(line.gh_total),
+                 SheetCell::of_integer(line.rv_total)});
+        }
+        return export_chronik(store, file, sheet, out);
+    }
+    out.print("Chronik des Kaders (%s):\n", database.name.shown.c_str());
+    out.print("%5s  %-19s  %5s  %7s %8s %8s %8s\n", "Stand", "Datum", "Runde", "Spieler",
+              "NL-Summe", "GH-Summe", "RV-Summe");
+    std::vector<int64_t> numbers, values;
+    for (const SquadHistoryLine& line : lines) {
+        out.print("%5lld  %-19s  %5d  %7lld %8lld %8lld %8lld\n",
+                  static_cast<long long>(line.number), line.time.c_str(), line.round,
+                  static_cast<long long>(line.players), static_cast<long long>(line.nl_total),
+                  static_cast<long long>(line.gh_total), static_cast<long long>(line.rv_total));
+        numbers.push_back(line.number);
+        values.push_back(line.rv_total);
+    }
+    print_chart(out, "RV-Summe je Stand:", numbers, values);
+    return Outcome::ok;
+}
+
+}  // namespace
+
+std::string chronik_bar(int64_t value, int64_t widest) {
+    if (value <= 0 || widest <= 0) return "";
+    // The totals come from a file that anyone may have edited: where the product would leave
+    // the range, both numbers lose their lowest bits alike (value is at most widest).
+    while (widest > std::numeric_limits<int64_t>::max() / (chart_columns * 2)) {
+        value /= 2;
+        widest /= 2;
+    }
+    const int64_t halves = rounded_quotient(value * chart_columns * 2, widest);
+    std::string bar;
+    for (int64_t i = 0; i < halves / 2; ++i)
+        bar += "█"_cp;
+    if (halves % 2 != 0) bar += "▌"_cp;
+    return bar;
+}
+
+Outcome chronik_command(const PlayerRecord& current, const SquadStoreTarget& store, Output& out,
+                        const LineText& rest) {
+    const GivenOptions given = parse_options(chronik_options, rest);
+    if (refuse_unknown_option(given, "chronik", out) != Outcome::ok) return Outcome::refused;
+    if (refuse_missing_word(given, chronik_options, out) != Outcome::ok) return Outcome::refused;
+    Outcome outcome = Outcome::ok;
+    std::optional<SquadDatabase> database =
+        open_squad_database(store, given.word('d'), false, out, outcome);
+    if (!database) return outcome;
+    if (const Outcome readable = check_readable(*database, out); readable != Outcome::ok) {
+        return readable;
+    }
+    return given.has('k') ? show_squad(given.word('c'), store, *database, out)
+                          : show_player(current, given.word('c'), store, *database, out);
+}
+
+}  // namespace kef

@@ -1,0 +1,55 @@
+// The forms of `liste` that keep the squad beyond the run:
+//
+//     liste -s [Datei]            saves the squad list as a new snapshot of the database
+//                                 (default kader.db) and reports it in one line
+//     liste -v [Datei] [Nummer]   the table with the change of each value column against the
+//                                 last snapshot (or the one of that number): "neu" for a
+//                                 player the snapshot lacks, its players that this run has
+//                                 not valued below the table, the totals with their change,
+//                                 and one line when the snapshot was taken under other
+//                                 parameters (Ab-Runde and In-Abschnitt aside, which move
+//                                 on every week) or another trade value table
+//     liste -b Datei              writes the squad as a command file (default extension
+//                                 ".kef"): per player his entry line and his `wert` line
+//
+// Nothing here runs on a `wert`: the database is opened only by these forms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "params/parameters.h"
+#include "squad/squad_file.h"
+#include "squad/squad_list.h"
+#include "table/trade_table.h"
+#include "text/outcome.h"
+#include "text/output.h"
+
+namespace kef {
+
+// The model the squad was valued under, which a snapshot records.
+struct SquadModel {
+    const Parameters& params;
+    const TradeValueTable& table;
+};
+
+// The texts that tell two models apart: every parameter as `setze` and `=` list them, and
+// the trade value table as `ghw` shows it, in UTF-8.
+std::string parameter_text(const Parameters& params);
+std::string trade_value_text(const TradeValueTable& table);
+
+// The snapshot of the squad list under the model, taken at time.
+Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std::string& time);
+
+Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadStoreTarget& target,
+                   const LineText& file_word, Output& out);
+
+// snapshot_word: the number of the snapshot to compare with; empty for the last one.
+Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel& model,
+                      const SquadStoreTarget& target, const LineText& file_word,
+                      std::string_view snapshot_word, Output& out);
+
+Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget& target,
+                                 const LineText& file_word, Output& out);
+
+}  // namespace kef

@@ -1,0 +1,252 @@
+#include "squad/snapshots.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace kef {
+namespace {
+
+// The schema of version 1, created in the transaction of the first save.
+constexpr const char* schema_v1 = R"sql(
+CREATE TABLE stand (
+    nummer       INTEGER PRIMARY KEY,
+    zeit         TEXT NOT NULL,
+    runde        INTEGER NOT NULL,
+    abschnitt    INTEGER NOT NULL,
+    parameter    TEXT NOT NULL,
+    handelswerte TEXT NOT NULL
+);
+CREATE TABLE spieler (
+    stand        INTEGER NOT NULL REFERENCES stand (nummer),
+    zeile        INTEGER NOT NULL,
+    name         TEXT NOT NULL,
+    name_cp437   BLOB NOT NULL,
+    anzeige      TEXT NOT NULL,
+    eingabe      TEXT NOT NULL,
+    wert         TEXT NOT NULL,
+    nl_wert      INTEGER NOT NULL,
+    gh_wert      INTEGER NOT NULL,
+    rv_wert      INTEGER NOT NULL,
+    training_bis INTEGER,
+    verkauf      INTEGER,
+    laufbahn     TEXT NOT NULL,
+    PRIMARY KEY (stand, zeile)
+) WITHOUT ROWID;
+CREATE INDEX spieler_name ON spieler (stand, name_cp437);
+PRAGMA application_id = 1801807393;
+PRAGMA user_version = 1;
+)sql";
+
+static_assert(snapshot_application_id == 1801807393 && snapshot_schema_version == 1,
+              "the schema text sets the application id and the version");
+
+StoreStatus read_integer(Database& db, const char* sql, int64_t& value) {
+    Statement statement(db, sql);
+    if (!statement.ready() || statement.step() != Statement::Step::row) return db.last_status();
+    value = statement.integer(0);
+    return StoreStatus::ok;
+}
+
+void bind_age(Statement& statement, int index, const std::optional<int16_t>& age) {
+    if (age) {
+        statement.bind(index, int64_t{*age});
+    } else {
+        statement.bind_null(index);
+    }
+}
+
+std::optional<int16_t> age_column(const Statement& statement, int column) {
+    if (statement.is_null(column)) return std::nullopt;
+    return static_cast<int16_t>(statement.integer(column));
+}
+
+int32_t value_column(const Statement& statement, int column) {
+    return static_cast<int32_t>(statement.integer(column));
+}
+
+StoreStatus insert_snapshot(Database& db, Snapshot& snapshot) {
+    Statement stand(db,
+                    "INSERT INTO stand (zeit, runde, abschnitt, parameter, handelswerte) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5) RETURNING nummer");
+    if (!stand.ready()) return db.last_status();
+    const SnapshotHeader& header = snapshot.header;
+    stand.bind(1, header.time);
+    stand.bind(2, int64_t{header.round});
+    stand.bind(3, int64_t{header.section});
+    stand.bind(4, header.parameters);
+    stand.bind(5, header.trade_values);
+    if (stand.step() != Statement::Step::row) return db.last_status();
+    const int64_t number = stand.integer(0);
+    if (stand.step() != Statement::Step::done) return db.last_status();
+
+    Statement row(db,
+                  "INSERT INTO spieler (stand, zeile, name, name_cp437, anzeige, eingabe, wert, "
+                  "nl_wert, gh_wert, rv_wert, training_bis, verkauf, laufbahn) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+    if (!row.ready()) return db.last_status();
+    // The rows go in in the order of the history's index (the snapshot, then the name), so that
+    // every insert lands at the end of the index, after the one before it.
+    std::vector<std::size_t> order(snapshot.rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&snapshot](std::size_t a, std::size_t b) {
+        return snapshot.rows[a].name_cp437 < snapshot.rows[b].name_cp437;
+    });
+    for (const std::size_t index : order) {
+        const SnapshotRow& player = snapshot.rows[index];
+        row.reset();
+        row.bind(1, number);
+        row.bind(2, static_cast<int64_t>(index + 1));
+        row.bind(3, player.name);
+        row.bind_bytes(4, player.name_cp437);
+        row.bind(5, player.display);
+        row.bind(6, player.entry_line);
+        row.bind(7, player.wert_line);
+        row.bind(8, int64_t{player.nl_value});
+        row.bind(9, int64_t{player.gh_value});
+        row.bind(10, int64_t{player.rv_value});
+        bind_age(row, 11, player.trained_age);
+        bind_age(row, 12, player.sale_age);
+        row.bind(13, player.course);
+        if (row.step() != Statement::Step::done) return db.last_status();
+    }
+    snapshot.header.number = number;
+    return StoreStatus::ok;
+}
+
+// The rest of a save inside its transaction.
+StoreStatus save_in_transaction(Database& db, Snapshot& snapshot, SchemaState& state) {
+    if (const StoreStatus status = schema_state(db, state); status != StoreStatus::ok) {
+        return status;
+    }
+    if (state == SchemaState::foreign || state == SchemaState::future) return StoreStatus::ok;
+    if (state == SchemaState::empty) {
+        if (const StoreStatus status = db.execute(schema_v1); status != StoreStatus::ok) {
+            return status;
+        }
+    }
+    return insert_snapshot(db, snapshot);
+}
+
+}  // namespace
+
+StoreStatus schema_state(Database& db, SchemaState& state) {
+    int64_t application = 0, version = 0, objects = 0;
+    for (const auto& [sql, value] : {std::pair{"PRAGMA application_id", &application},
+                                     std::pair{"PRAGMA user_version", &version},
+                                     std::pair{"SELECT count(*) FROM sqlite_schema", &objects}}) {
+        if (const StoreStatus status = read_integer(db, sql, *value); status != StoreStatus::ok) {
+            return status;
+        }
+    }
+    if (application == 0 && version == 0 && objects == 0) {
+        state = SchemaState::empty;
+    } else if (application != snapshot_application_id || version < 1) {
+        state = SchemaState::foreign;
+    } else if (version > snapshot_schema_version) {
+        state = SchemaState::future;
+    } else {
+        state = SchemaState::current;
+    }
+    return StoreStatus::ok;
+}
+
+StoreStatus save_snapshot(Database& db, Snapshot& snapshot, SchemaState& state) {
+    // IMMEDIATE takes the write lock at once, so two savers wait for each other here (busy
+    // timeout) instead of both reading and one failing at its first write.
+    if (const StoreStatus status = db.execute("BEGIN IMMEDIATE"); status != StoreStatus::ok) {
+        return status;
+    }
+    StoreStatus status = save_in_transaction(db, snapshot, state);
+    if (status == StoreStatus::ok &&
+        (state == SchemaState::foreign || state == SchemaState::future)) {
+        db.execute("ROLLBACK");
+        return StoreStatus::ok;
+    }
+    if (status == StoreStatus::ok) status = db.execute("COMMIT");
+    if (status != StoreStatus::ok) db.execute("ROLLBACK");
+    return status;
+}
+
+StoreStatus last_snapshot_number(Database& db, std::optional<int64_t>& number) {
+    Statement statement(db, "SELECT max(nummer) FROM stand");
+    if (!statement.ready() || statement.step() != Statement::Step::row) return db.last_status();
+    number = statement.is_null(0) ? std::nullopt : std::optional<int64_t>(statement.integer(0));
+    return StoreStatus::ok;
+}
+
+StoreStatus read_snapshot(Database& db, int64_t number, std::optional<Snapshot>& snapshot) {
+    snapshot.reset();
+    Statement stand(db,
+                    "SELECT zeit, runde, abschnitt, parameter, handelswerte FROM stand "
+                    "WHERE nummer = ?1");
+    if (!stand.ready()) return db.last_status();
+    stand.bind(1, number);
+    const Statement::Step found = stand.step();
+    if (found == Statement::Step::done) return StoreStatus::ok;
+    if (found != Statement::Step::row) return db.last_status();
+    Snapshot read;
+    read.header = {number,
+                   stand.text(0),
+                   static_cast<int16_t>(stand.integer(1)),
+                   static_cast<int16_t>(stand.integer(2)),
+                   stand.text(3),
+                   stand.text(4)};
+
+    Statement rows(db,
+                   "SELECT name, name_cp437, anzeige, eingabe, wert, nl_wert, gh_wert, rv_wert, "
+                   "training_bis, verkauf, laufbahn FROM spieler WHERE stand = ?1 ORDER BY zeile");
+    if (!rows.ready()) return db.last_status();
+    rows.bind(1, number);
+    Statement::Step step;
+    while ((step = rows.step()) == Statement::Step::row) {
+        read.rows.push_back({rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
+                             value_column(rows, 5), value_column(rows, 6), value_column(rows, 7),
+                             age_column(rows, 8), age_column(rows, 9), rows.text(10)});
+    }
+    if (step != Statement::Step::done) return db.last_status();
+    snapshot = std::move(read);
+    return StoreStatus::ok;
+}
+
+StoreStatus player_history(Database& db, const std::string& name_cp437, const std::string& display,
+                           std::vector<PlayerHistoryLine>& lines) {
+    lines.clear();
+    // Per snapshot (the outer loop, which CROSS JOIN keeps outside) one look-up in the index
+    // (stand, name_cp437). A player without a name is known by his display alone.
+    Statement statement(
+        db,
+        "SELECT s.nummer, s.zeit, s.runde, p.name, p.anzeige, p.nl_wert, "
+        "p.gh_wert, p.rv_wert FROM stand AS s CROSS JOIN spieler AS p INDEXED BY spieler_name "
+        "ON p.stand = s.nummer AND p.name_cp437 = ?1 WHERE "
+        "(length(?1) > 0 OR p.anzeige = ?2) ORDER BY s.nummer");
+    if (!statement.ready()) return db.last_status();
+    statement.bind_bytes(1, name_cp437);
+    statement.bind(2, display);
+    Statement::Step step;
+    while ((step = statement.step()) == Statement::Step::row) {
+        lines.push_back({statement.integer(0), statement.text(1),
+                         static_cast<int16_t>(statement.integer(2)), statement.text(3),
+                         statement.text(4), value_column(statement, 5), value_column(statement, 6),
+                         value_column(statement, 7)});
+    }
+    return step == Statement::Step::done ? StoreStatus::ok : db.last_status();
+}
+
+StoreStatus squad_history(Database& db, std::vector<SquadHistoryLine>& lines) {
+    lines.clear();
+    Statement statement(db,
+                        "SELECT s.nummer, s.zeit, s.runde, count(p.zeile), "
+                        "coalesce(sum(p.nl_wert), 0), coalesce(sum(p.gh_wert), 0), "
+                        "coalesce(sum(p.rv_wert), 0) FROM stand AS s LEFT JOIN spieler AS p "
+                        "ON p.stand = s.nummer GROUP BY s.nummer ORDER BY s.nummer");
+    if (!statement.ready()) return db.last_status();
+    Statement::Step step;
+    while ((step = statement.step()) == Statement::Step::row) {
+        lines.push_back({statement.integer(0), statement.text(1),
+                         static_cast<int16_t>(statement.integer(2)), statement.integer(3),
+                         statement.integer(4), statement.integer(5), statement.integer(6)});
+    }
+    return step == Statement::Step::done ? StoreStatus::ok : db.last_status();
+}
+
+}  // namespace kef

@@ -1,0 +1,76 @@
+// The squad's database file, as the forms of `liste` and `chronik` name it: the file word
+// (default "kader") completed with ".db" as `liste -c` completes its file, a file that kef
+// holds open refused, the database opened where it lives, and every failure reported in one
+// message with kef's usual words.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "squad/clock.h"
+#include "squad/snapshots.h"
+#include "squad/store.h"
+#include "text/csv.h"
+#include "text/file_name.h"
+#include "text/line.h"
+#include "text/outcome.h"
+#include "text/output.h"
+
+namespace kef {
+
+// Where a database lives: a file of the host that SQLite reads, locks and writes itself (the
+// program), or a file of kef's FileSystem read into memory and written back whole when a save
+// is done (tests and the fuzz target, whose files never reach the host).
+enum class DatabaseMedium { host_files, file_images };
+
+inline constexpr std::string_view default_database_word = "kader";
+
+// Where the run's databases live and the clock that dates their snapshots: main gives the
+// host's files and its clock, tests and the fuzz target keep the default, files in memory.
+struct DatabaseSetup {
+    DatabaseMedium medium = DatabaseMedium::file_images;
+    Clock clock = system_time_text;
+};
+
+// What the database forms need: the files as the CSV export reaches them, the setup, and the
+// console's setting (a command file is written in it).
+struct SquadStoreTarget {
+    const CsvTarget& files;
+    const DatabaseSetup& setup;
+    bool utf8 = false;
+};
+
+// A database opened for one form, with the completed name of its file.
+struct SquadDatabase {
+    Database db;
+    FileName name;
+    bool image = false;    // opened from the bytes of the file, written back by finish_save
+    bool created = false;  // the file did not exist before: removed when the save fails
+};
+
+// Opens the database of word (empty: the default) for reading (it must exist) or for a save
+// (created when missing). On failure writes the message and gives none, with the outcome.
+std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
+                                                 const LineText& word, bool for_save, Output& out,
+                                                 Outcome& outcome);
+
+// Checks the schema of a database opened for reading: gives ok for kef's schema, otherwise
+// writes the message (no database, another program's file, a newer version, no snapshot yet)
+// and gives the outcome.
+Outcome check_readable(SquadDatabase& database, Output& out);
+
+// Writes the message for a status other than ok and gives its outcome (ok for ok). When
+// writing, any failure but a locked or foreign file is a write failure.
+Outcome report_store_status(StoreStatus status, const std::string& shown, bool writing,
+                            Output& out);
+// The message for a foreign or future schema; ok for the others.
+Outcome report_schema_state(SchemaState state, const std::string& shown, Output& out);
+
+// After a save into the database: writes an image back over its file, and removes a file
+// that the save created when the save failed. Gives the outcome of the whole save, with its
+// message.
+Outcome finish_save(const SquadStoreTarget& target, SquadDatabase& database, Outcome saved,
+                    Output& out);
+
+}  // namespace kef
