@@ -17,13 +17,15 @@ bool utf8_to_cp437(std::string_view text, std::string& out) {
 }
 
 void append_cp437_as_utf8(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out.push_back(c);
-            continue;
-        }
-        const char32_t code_point = cp437_upper_half[byte - 0x80];
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // A run of ASCII goes over as it stands, in one piece.
+        std::size_t end = pos;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+            ++end;
+        out.append(text.data() + pos, end - pos);
+        if (end == text.size()) break;
+        const char32_t code_point = cp437_upper_half[static_cast<unsigned char>(text[end]) - 0x80];
         if (code_point < 0x800) {
             out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
         } else {
@@ -31,6 +33,7 @@ void append_cp437_as_utf8(std::string& out, std::string_view text) {
             out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
         }
         out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+        pos = end + 1;
     }
 }
 
