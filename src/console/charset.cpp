@@ -20,11 +20,16 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 struct ConvertingStream {
     std::FILE* inner;
     CloseInner close_inner;
+    std::string utf8 = {};  // the last write, converted
 };
 
 ssize_t write_converted(void* cookie, const char* buffer, std::size_t size) {
     auto& stream = *static_cast<ConvertingStream*>(cookie);
-    const std::string utf8 = cp437_to_utf8(std::string_view(buffer, size));
+    // Converted into the stream's own text, which once grown to a full buffer's text takes
+    // every later write without an allocation.
+    std::string& utf8 = stream.utf8;
+    utf8.clear();
+    append_cp437_as_utf8(utf8, std::string_view(buffer, size));
     // What leaves the converting stream's buffer goes on at once, so a failure to write
     // shows on the converting stream when it is flushed.
     if (std::fwrite(utf8.data(), 1, utf8.size(), stream.inner) != utf8.size() ||

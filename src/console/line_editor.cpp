@@ -19,8 +19,10 @@
 #include <cwchar>
 #include <deque>
 #include <iterator>
+#include <optional>
 
 #include "console/signals.h"
+#include "text/shared_library.h"
 #endif
 
 namespace kef {
@@ -28,6 +30,49 @@ namespace kef {
 #if KEF_HAVE_LIBEDIT
 
 namespace {
+
+// libedit, loaded when the first line editor is opened: a run that never edits a line (a
+// command file, a pipe, a terminal that does not edit) neither loads it nor the libraries it
+// brings. Without the library there is no line editor, as in a build without it.
+struct Libedit {
+    decltype(&::history_init) history_init;
+    decltype(&::history_end) history_end;
+    decltype(&::history) history;
+    decltype(&::el_init) el_init;
+    decltype(&::el_end) el_end;
+    decltype(&::el_set) el_set;
+    decltype(&::el_get) el_get;
+    decltype(&::el_gets) el_gets;
+    decltype(&::el_resize) el_resize;
+};
+
+std::optional<Libedit> load_libedit() {
+    void* library = open_shared_library(KEF_LIBEDIT_SONAME);
+    Libedit found{};
+    if (find_shared_function(library, "history_init", found.history_init) &&
+        find_shared_function(library, "history_end", found.history_end) &&
+        find_shared_function(library, "history", found.history) &&
+        find_shared_function(library, "el_init", found.el_init) &&
+        find_shared_function(library, "el_end", found.el_end) &&
+        find_shared_function(library, "el_set", found.el_set) &&
+        find_shared_function(library, "el_get", found.el_get) &&
+        find_shared_function(library, "el_gets", found.el_gets) &&
+        find_shared_function(library, "el_resize", found.el_resize)) {
+        return found;
+    }
+    return std::nullopt;
+}
+
+// The library once loaded, or nullptr when it cannot be. Loaded once per run.
+const Libedit* loaded_libedit() {
+    static const std::optional<Libedit> library = load_libedit();
+    return library ? &*library : nullptr;
+}
+
+// The library of an open line editor, which is loaded.
+const Libedit& libedit() {
+    return *loaded_libedit();
+}
 
 bool is_blank(std::string_view line) {
     return line.find_first_not_of(" \t\n\r\f\v") == std::string_view::npos;
@@ -60,11 +105,11 @@ bool load_history(History* list, const std::string& path, std::FILE* file) {
     LineStatus status = read_line(file, line);
     if (status != LineStatus::ok) return status == LineStatus::end;
     HistEvent event;
-    if (line == history_cookie) return history(list, &event, H_LOAD, path.c_str()) >= 0;
+    if (line == history_cookie) return libedit().history(list, &event, H_LOAD, path.c_str()) >= 0;
     do {
         while (!line.empty() && line.back() == '\n')
             line.pop_back();
-        if (!is_blank(line)) history(list, &event, H_ENTER, line.c_str());
+        if (!is_blank(line)) libedit().history(list, &event, H_ENTER, line.c_str());
     } while ((status = read_line(file, line)) == LineStatus::ok);
     return status == LineStatus::end;
 }
@@ -113,23 +158,23 @@ int lock_history(const std::string& path) {
 bool save_history(const std::string& path, const std::deque<std::string>& added) {
     const int locked = lock_history(path);
     if (locked < 0) return false;
-    History* merged = history_init();
+    History* merged = libedit().history_init();
     std::FILE* in = merged == nullptr ? nullptr : fdopen(dup(locked), "r");
     bool saved = false;
     if (in != nullptr) {
         HistEvent event;
-        history(merged, &event, H_SETSIZE, history_size);
-        history(merged, &event, H_SETUNIQUE, 1);
+        libedit().history(merged, &event, H_SETSIZE, history_size);
+        libedit().history(merged, &event, H_SETUNIQUE, 1);
         if (load_history(merged, path, in)) {
             for (const std::string& line : added)
-                history(merged, &event, H_ENTER, line.c_str());
+                libedit().history(merged, &event, H_ENTER, line.c_str());
             // The editor writes its form only to a file of the system (it sets the file's
             // mode): one in memory, read back for the replacement.
             const int memory = memfd_create("kef-history", MFD_CLOEXEC);
             std::FILE* out = memory >= 0 ? fdopen(memory, "w+") : std::tmpfile();
             if (out == nullptr && memory >= 0) close(memory);
             std::string text;
-            if (out != nullptr && history(merged, &event, H_SAVE_FP, out) >= 0 &&
+            if (out != nullptr && libedit().history(merged, &event, H_SAVE_FP, out) >= 0 &&
                 std::fflush(out) == 0) {
                 std::rewind(out);
                 char buffer[4096];
@@ -143,7 +188,7 @@ bool save_history(const std::string& path, const std::deque<std::string>& added)
         }
         std::fclose(in);
     }
-    if (merged != nullptr) history_end(merged);
+    if (merged != nullptr) libedit().history_end(merged);
     close(locked);
     return saved;
 }
@@ -218,25 +263,25 @@ class LibeditEditor final : public LineEditor {
           out_(out),
           history_file_(usable_history_file(history_file)) {
         HistEvent event;
-        history(history_, &event, H_SETSIZE, history_size);
-        history(history_, &event, H_SETUNIQUE, 1);
+        libedit().history(history_, &event, H_SETSIZE, history_size);
+        libedit().history(history_, &event, H_SETUNIQUE, 1);
         load_history_file();
-        el_set(editor_, EL_CLIENTDATA, this);
-        el_set(editor_, EL_EDITOR, "emacs");
+        libedit().el_set(editor_, EL_CLIENTDATA, this);
+        libedit().el_set(editor_, EL_EDITOR, "emacs");
         // A tab, typed or pasted, is part of the line as in a command file.
-        el_set(editor_, EL_BIND, "^I", "ed-insert", nullptr);
+        libedit().el_set(editor_, EL_BIND, "^I", "ed-insert", nullptr);
         // The editor reads the keys itself, so that a signal ends the read of a line (see
         // read_key); the editor library's own signal handling stays off.
-        el_set(editor_, EL_SIGNAL, 0);
-        el_set(editor_, EL_GETCFN, &LibeditEditor::read_key);
-        el_set(editor_, EL_PROMPT, &LibeditEditor::prompt_of);
-        el_set(editor_, EL_HIST, history, history_);
+        libedit().el_set(editor_, EL_SIGNAL, 0);
+        libedit().el_set(editor_, EL_GETCFN, &LibeditEditor::read_key);
+        libedit().el_set(editor_, EL_PROMPT, &LibeditEditor::prompt_of);
+        libedit().el_set(editor_, EL_HIST, libedit().history, history_);
     }
 
     ~LibeditEditor() override {
         if (!added_.empty() && !history_file_.empty()) save_history(history_file_, added_);
-        el_end(editor_);
-        history_end(history_);
+        libedit().el_end(editor_);
+        libedit().history_end(history_);
     }
 
     LineStatus read_line(const std::string& prompt, std::string& line) override {
@@ -247,7 +292,7 @@ class LibeditEditor final : public LineEditor {
             {
                 TerminalSignals signals;
                 signals_ = &signals;
-                text = el_gets(editor_, &count);
+                text = libedit().el_gets(editor_, &count);
                 signals_ = nullptr;
             }
             if (text != nullptr && count > 0) {
@@ -271,7 +316,7 @@ class LibeditEditor final : public LineEditor {
   private:
     static LibeditEditor& of(EditLine* editor) {
         void* self = nullptr;
-        el_get(editor, EL_CLIENTDATA, &self);
+        libedit().el_get(editor, EL_CLIENTDATA, &self);
         return *static_cast<LibeditEditor*>(self);
     }
 
@@ -363,13 +408,13 @@ class LibeditEditor final : public LineEditor {
         if (arrived == 0 || signals_ == nullptr) return;
         bool redraw = (arrived & bit_of(SIGCONT)) != 0;
         if ((arrived & bit_of(SIGTSTP)) != 0) {
-            el_set(editor_, EL_PREP_TERM, 0);
+            libedit().el_set(editor_, EL_PREP_TERM, 0);
             signals_->act_as_before(SIGTSTP);
             redraw = true;
         }
-        if (redraw) el_set(editor_, EL_PREP_TERM, 1);
-        if ((arrived & bit_of(SIGWINCH)) != 0) el_resize(editor_);
-        el_set(editor_, EL_REFRESH);
+        if (redraw) libedit().el_set(editor_, EL_PREP_TERM, 1);
+        if ((arrived & bit_of(SIGWINCH)) != 0) libedit().el_resize(editor_);
+        libedit().el_set(editor_, EL_REFRESH);
     }
 
     void new_line() {
@@ -383,7 +428,7 @@ class LibeditEditor final : public LineEditor {
         }
         if (is_blank(line)) return;
         HistEvent event;
-        history(history_, &event, H_ENTER, std::string(line).c_str());
+        libedit().history(history_, &event, H_ENTER, std::string(line).c_str());
         // Only the last history_size lines can reach the file.
         if (added_.empty() || added_.back() != line) added_.emplace_back(line);
         if (added_.size() > static_cast<std::size_t>(history_size)) added_.pop_front();
@@ -403,11 +448,12 @@ class LibeditEditor final : public LineEditor {
 
 std::unique_ptr<LineEditor> LineEditor::open(std::FILE* in, std::FILE* out,
                                              const std::string& history_file) {
-    History* list = history_init();
+    if (loaded_libedit() == nullptr) return nullptr;
+    History* list = libedit().history_init();
     if (list == nullptr) return nullptr;
-    EditLine* editor = el_init("kef", in, out, out);
+    EditLine* editor = libedit().el_init("kef", in, out, out);
     if (editor == nullptr) {
-        history_end(list);
+        libedit().history_end(list);
         return nullptr;
     }
     return std::make_unique<LibeditEditor>(editor, list, in, out, history_file);

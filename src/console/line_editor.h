@@ -1,6 +1,7 @@
 // The line editor at a terminal: lines are typed with editing keys, and earlier lines are
 // recalled from a history that lives on in a file between runs. It is built over libedit
-// when the build found it; without it there is no line editor and kef reads plainly.
+// when the build found it, which is loaded when the first editor opens; without it there is
+// no line editor and kef reads plainly.
 #pragma once
 
 #include <cstdio>
@@ -18,7 +19,7 @@ class LineEditor {
   public:
     // A line editor that reads from the terminal in and draws on the terminal out, with the
     // history of history_file (none when it is empty). Gives nullptr when kef was built
-    // without a line editor or the editor cannot be set up.
+    // without a line editor, its library cannot be loaded or the editor cannot be set up.
     static std::unique_ptr<LineEditor> open(std::FILE* in, std::FILE* out,
                                             const std::string& history_file);
     // Writes the history file when lines were added to the history.

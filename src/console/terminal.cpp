@@ -45,13 +45,15 @@ int keep_open(std::FILE*) {
     return 0;
 }
 
-// The codeset of the environment's locale. A locale that is named but not installed (as on
-// many a fresh system, where LANG names a UTF-8 locale that was never generated) leaves the
-// character type at "C": its name still says what the terminal sends.
+// The codeset of the environment's locale. A locale name that says its codeset ("de_DE.UTF-8")
+// is taken at its word, installed or not (as on many a fresh system, where LANG names a UTF-8
+// locale that was never generated): loading a locale costs more than the rest of a start. Only
+// a name without one ("de_DE", "C") has the locale's character type loaded to be asked.
 std::string environment_codeset() {
-    if (std::setlocale(LC_CTYPE, "") != nullptr) return nl_langinfo(CODESET);
-    return codeset_of_locale_name(
+    std::string codeset = codeset_of_locale_name(
         ctype_locale_name(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG")));
+    if (codeset.empty() && std::setlocale(LC_CTYPE, "") != nullptr) codeset = nl_langinfo(CODESET);
+    return codeset;
 }
 
 }  // namespace
@@ -78,6 +80,9 @@ ConsoleSetup console_setup_from_environment() {
     }
     setup.charset = choose_charset(charset_name, environment_codeset().c_str());
     if (!line_editor_built_in() || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) return setup;
+    // The line editor decodes the keys by the environment's character type (where that locale
+    // is installed).
+    std::setlocale(LC_CTYPE, "");
     // A UTF-8 console in a locale that is not UTF-8, or not installed: the line editor must
     // still decode UTF-8, and C.UTF-8 does so where it exists.
     if (setup.charset == Charset::utf8 && !codeset_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");

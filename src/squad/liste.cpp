@@ -102,7 +102,7 @@ Outcome liste_command(SquadList& squad, const PlayerRecord& current, const Squad
         return Outcome::ok;
     }
     if (given.has('l')) {
-        squad.entries.clear();
+        clear_squad(squad);
         return Outcome::ok;
     }
     if (refuse_missing_word(given, liste_options, out) != Outcome::ok) return Outcome::refused;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "player/display.h"
 #include "text/cp437.h"
@@ -24,6 +26,14 @@ int32_t value_of(const SquadEntry& entry, SquadOrder order) {
 
 std::string age_or_empty(int16_t age, bool none) {
     return none ? std::string() : std::string(age_text(age));
+}
+
+// The hash of what tells players apart (same_squad_player): the name, or the display of a
+// player without one.
+std::size_t key_hash(const SquadEntry& entry) {
+    const bool named = !entry.name.empty();
+    const std::size_t text = std::hash<std::string_view>{}(named ? entry.name : entry.display);
+    return named ? text : ~text;
 }
 
 }  // namespace
@@ -50,24 +60,67 @@ bool same_squad_player(const SquadEntry& a, const SquadEntry& b) {
     return a.name == b.name && (!a.name.empty() || a.display == b.display);
 }
 
+std::size_t SquadIndex::find(const std::vector<SquadEntry>& rows, const SquadEntry& key) const {
+    if (slots_.empty()) return none;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t slot = key_hash(key) & mask; slots_[slot] != empty_slot;
+         slot = (slot + 1) & mask) {
+        const std::size_t row = slots_[slot];
+        if (row < rows.size() && same_squad_player(rows[row], key)) return row;
+    }
+    return none;
+}
+
+void SquadIndex::add(const std::vector<SquadEntry>& rows, std::size_t row) {
+    if ((count_ + 1) * 2 > slots_.size()) {
+        // Twice the slots, and every row placed again.
+        slots_.assign(std::max<std::size_t>(16, slots_.size() * 2), empty_slot);
+        for (std::size_t placed = 0; placed < count_; ++placed)
+            place(rows, placed);
+    }
+    place(rows, row);
+    ++count_;
+}
+
+void SquadIndex::rebuild(const std::vector<SquadEntry>& rows) {
+    slots_.clear();
+    count_ = 0;
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        add(rows, row);
+}
+
+void SquadIndex::place(const std::vector<SquadEntry>& rows, std::size_t row) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot = key_hash(rows[row]) & mask;
+    while (slots_[slot] != empty_slot)
+        slot = (slot + 1) & mask;
+    slots_[slot] = static_cast<uint32_t>(row);
+}
+
 void put_in_squad(SquadList& squad, const SquadEntry& entry) {
-    for (SquadEntry& row : squad.entries) {
-        if (same_squad_player(row, entry)) {
-            row = entry;
-            return;
-        }
+    if (squad.index.size() != squad.entries.size()) squad.index.rebuild(squad.entries);
+    const std::size_t row = squad.index.find(squad.entries, entry);
+    if (row != SquadIndex::none) {
+        squad.entries[row] = entry;
+        return;
     }
     squad.entries.push_back(entry);
+    squad.index.add(squad.entries, squad.entries.size() - 1);
 }
 
 bool remove_from_squad(SquadList& squad, const PlayerRecord& player) {
-    const SquadEntry key = squad_entry_of(player, WertResult{});
-    const auto found =
-        std::find_if(squad.entries.begin(), squad.entries.end(),
-                     [&](const SquadEntry& row) { return same_squad_player(row, key); });
-    if (found == squad.entries.end()) return false;
-    squad.entries.erase(found);
+    if (squad.index.size() != squad.entries.size()) squad.index.rebuild(squad.entries);
+    const std::size_t row = squad.index.find(squad.entries, squad_entry_of(player, WertResult{}));
+    if (row == SquadIndex::none) return false;
+    squad.entries.erase(squad.entries.begin() + static_cast<std::ptrdiff_t>(row));
+    // The rows after it moved up by one.
+    squad.index.rebuild(squad.entries);
     return true;
+}
+
+void clear_squad(SquadList& squad) {
+    squad.entries.clear();
+    squad.index.rebuild(squad.entries);
 }
 
 std::vector<SquadEntry> sorted_squad(const SquadList& squad, SquadOrder order) {

@@ -37,8 +37,36 @@ struct SquadEntry {
     friend bool operator==(const SquadEntry&, const SquadEntry&) = default;
 };
 
+// Finds the row of a player in the rows without a scan: a table of row numbers at most half
+// full, placed by the hash of the player's key (his name, or his display when he has none).
+class SquadIndex {
+  public:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    // The row in rows of the player of key, or none.
+    std::size_t find(const std::vector<SquadEntry>& rows, const SquadEntry& key) const;
+    // Notes that row (the last of rows) holds a player not yet in the index.
+    void add(const std::vector<SquadEntry>& rows, std::size_t row);
+    // Indexes every row of rows anew.
+    void rebuild(const std::vector<SquadEntry>& rows);
+    // The number of rows indexed.
+    std::size_t size() const { return count_; }
+
+  private:
+    static constexpr uint32_t empty_slot = UINT32_MAX;
+
+    void place(const std::vector<SquadEntry>& rows, std::size_t row);
+
+    std::vector<uint32_t> slots_;  // row numbers, or empty_slot
+    std::size_t count_ = 0;
+};
+
+// The rows are added, replaced, removed and cleared through put_in_squad, remove_from_squad
+// and clear_squad, which keep the index. Rows set otherwise (as a test does) are indexed anew
+// when their number no longer matches the index.
 struct SquadList {
     std::vector<SquadEntry> entries;  // in the order first valued
+    SquadIndex index;
 };
 
 // The row of a valuation of player.
@@ -57,6 +85,8 @@ bool same_squad_player(const SquadEntry& a, const SquadEntry& b);
 void put_in_squad(SquadList& squad, const SquadEntry& entry);
 // Removes the row of the player; false when he has none.
 bool remove_from_squad(SquadList& squad, const PlayerRecord& player);
+// Removes every row.
+void clear_squad(SquadList& squad);
 
 // The value column that orders the table: the letters N, G and R of `wert`.
 enum class SquadOrder { nl, gh, rv };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,59 @@ TEST(SquadList, ReplacesAPlayersRowWhereItStands) {
                   row("", "M III 6", 0, 0, 0),
               }),
               squad.entries);
+}
+
+// The rows as a scan of them keeps them: the behaviour the index must not change.
+void put_by_scan(std::vector<SquadEntry>& rows, const SquadEntry& entry) {
+    for (SquadEntry& r : rows) {
+        if (same_squad_player(r, entry)) {
+            r = entry;
+            return;
+        }
+    }
+    rows.push_back(entry);
+}
+
+// Players 0 to 149: most named, every fifth without a name and told apart by his level alone,
+// so that unnamed players share displays with named ones.
+PlayerRecord numbered_player(int number) {
+    PlayerRecord player = player_with({-1, -1, 0, 6, 0}, 3, static_cast<int16_t>(number % 21));
+    if (number % 5 != 0) player.name.set("P" + std::to_string(number));
+    return player;
+}
+
+// Through a long run of valuations, removals and clearings, and the growth of the index, every
+// row stands where a scan of the rows would put it.
+TEST(SquadList, TheIndexKeepsEveryRowWhereAScanWouldFindIt) {
+    SquadList squad;
+    std::vector<SquadEntry> scanned;
+    uint32_t seed = 23;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const PlayerRecord player = numbered_player(static_cast<int>(next(150)));
+        const uint32_t what = next(100);
+        if (what < 90) {
+            WertResult result;
+            result.nl_value = step;
+            const SquadEntry entry = squad_entry_of(player, result);
+            put_in_squad(squad, entry);
+            put_by_scan(scanned, entry);
+        } else if (what < 99) {
+            const SquadEntry key = squad_entry_of(player, WertResult{});
+            const auto found =
+                std::find_if(scanned.begin(), scanned.end(),
+                             [&](const SquadEntry& r) { return same_squad_player(r, key); });
+            EXPECT_EQ(found != scanned.end(), remove_from_squad(squad, player)) << step;
+            if (found != scanned.end()) scanned.erase(found);
+        } else {
+            clear_squad(squad);
+            scanned.clear();
+        }
+        ASSERT_EQ(scanned, squad.entries) << "step " << step;
+    }
 }
 
 TEST(SquadList, SortsHighestFirstAndKeepsTheOrderOfEqualValues) {

@@ -16,24 +16,31 @@ bool utf8_to_cp437(std::string_view text, std::string& out) {
     return true;
 }
 
+void append_cp437_as_utf8(std::string& out, std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // A run of ASCII goes over as it stands, in one piece.
+        std::size_t end = pos;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+            ++end;
+        out.append(text.data() + pos, end - pos);
+        if (end == text.size()) break;
+        const char32_t code_point = cp437_upper_half[static_cast<unsigned char>(text[end]) - 0x80];
+        if (code_point < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
+        } else {
+            out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+        }
+        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
+        pos = end + 1;
+    }
+}
+
 std::string cp437_to_utf8(std::string_view text) {
     std::string result;
     result.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            result.push_back(c);
-            continue;
-        }
-        const char32_t code_point = cp437_upper_half[byte - 0x80];
-        if (code_point < 0x800) {
-            result.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-        } else {
-            result.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-            result.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-        }
-        result.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-    }
+    append_cp437_as_utf8(result, text);
     return result;
 }
 

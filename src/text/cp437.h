@@ -125,5 +125,7 @@ bool utf8_to_cp437(std::string_view text, std::string& out);
 
 // Converts a CP437 text to UTF-8.
 std::string cp437_to_utf8(std::string_view text);
+// The same, appended to out.
+void append_cp437_as_utf8(std::string& out, std::string_view text);
 
 }  // namespace kef

@@ -33,9 +33,9 @@ void Output::print(const char* format, ...) {
 }
 
 void Output::print_list(const char* format, std::va_list args) {
-    std::string text;
-    append_vformat(text, format, args);
-    write(text);
+    // Formatted straight into the stream's buffer: no text of its own to build, nothing to
+    // allocate, the bytes as write would give them.
+    if (file_ != nullptr) std::vfprintf(file_, format, args);
 }
 
 void Output::write(std::string_view text) {

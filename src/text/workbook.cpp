@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "text/ascii.h"
@@ -15,6 +16,8 @@
 #if KEF_HAVE_XLSXWRITER
 #include <unistd.h>
 #include <xlsxwriter.h>
+
+#include "text/shared_library.h"
 #endif
 
 namespace kef {
@@ -127,6 +130,61 @@ bool is_workbook_name(std::string_view name) {
 
 namespace {
 
+// libxlsxwriter, loaded when the first workbook is written: a run that writes none neither loads
+// it nor the libraries it brings. Without the library kef writes no workbooks, as a build
+// without it.
+struct Xlsxwriter {
+    decltype(&::worksheet_write_blank) worksheet_write_blank;
+    decltype(&::worksheet_write_string) worksheet_write_string;
+    decltype(&::worksheet_write_number) worksheet_write_number;
+    decltype(&::worksheet_write_formula_str) worksheet_write_formula_str;
+    decltype(&::worksheet_write_formula_num) worksheet_write_formula_num;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet;
+    decltype(&::workbook_add_format) workbook_add_format;
+    decltype(&::format_set_bold) format_set_bold;
+    decltype(&::format_set_bg_color) format_set_bg_color;
+    decltype(&::worksheet_set_column) worksheet_set_column;
+    decltype(&::worksheet_freeze_panes) worksheet_freeze_panes;
+    decltype(&::worksheet_autofilter) worksheet_autofilter;
+    decltype(&::workbook_new) workbook_new;
+    decltype(&::workbook_close) workbook_close;
+};
+
+std::optional<Xlsxwriter> load_xlsxwriter() {
+    void* library = open_shared_library(KEF_XLSXWRITER_SONAME);
+    Xlsxwriter found{};
+    if (find_shared_function(library, "worksheet_write_blank", found.worksheet_write_blank) &&
+        find_shared_function(library, "worksheet_write_string", found.worksheet_write_string) &&
+        find_shared_function(library, "worksheet_write_number", found.worksheet_write_number) &&
+        find_shared_function(library, "worksheet_write_formula_str",
+                             found.worksheet_write_formula_str) &&
+        find_shared_function(library, "worksheet_write_formula_num",
+                             found.worksheet_write_formula_num) &&
+        find_shared_function(library, "workbook_add_worksheet", found.workbook_add_worksheet) &&
+        find_shared_function(library, "workbook_add_format", found.workbook_add_format) &&
+        find_shared_function(library, "format_set_bold", found.format_set_bold) &&
+        find_shared_function(library, "format_set_bg_color", found.format_set_bg_color) &&
+        find_shared_function(library, "worksheet_set_column", found.worksheet_set_column) &&
+        find_shared_function(library, "worksheet_freeze_panes", found.worksheet_freeze_panes) &&
+        find_shared_function(library, "worksheet_autofilter", found.worksheet_autofilter) &&
+        find_shared_function(library, "workbook_new", found.workbook_new) &&
+        find_shared_function(library, "workbook_close", found.workbook_close)) {
+        return found;
+    }
+    return std::nullopt;
+}
+
+// The library once loaded, or nullptr when it cannot be. Loaded once per run.
+const Xlsxwriter* loaded_xlsxwriter() {
+    static const std::optional<Xlsxwriter> library = load_xlsxwriter();
+    return library ? &*library : nullptr;
+}
+
+// The library while a workbook is written, which is loaded.
+const Xlsxwriter& xlsx() {
+    return *loaded_xlsxwriter();
+}
+
 // The width of a column in characters: its widest text and two more for the filter's button.
 std::vector<double> column_widths(const Sheet& sheet) {
     std::size_t columns = sheet.header.size();
@@ -154,42 +212,45 @@ bool write_cell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const She
     switch (cell.kind) {
         case SheetCell::Kind::empty:
             return format == nullptr ||
-                   worksheet_write_blank(sheet, row, column, format) == LXW_NO_ERROR;
+                   xlsx().worksheet_write_blank(sheet, row, column, format) == LXW_NO_ERROR;
         case SheetCell::Kind::text:
-            return worksheet_write_string(
+            return xlsx().worksheet_write_string(
                        sheet, row, column,
                        (cell.utf8 ? cell.text : cp437_to_utf8(cell.text)).c_str(),
                        format) == LXW_NO_ERROR;
         case SheetCell::Kind::integer:
-            return worksheet_write_number(sheet, row, column, static_cast<double>(cell.number),
-                                          format) == LXW_NO_ERROR;
+            return xlsx().worksheet_write_number(sheet, row, column,
+                                                 static_cast<double>(cell.number),
+                                                 format) == LXW_NO_ERROR;
         case SheetCell::Kind::formula:
             break;
     }
     const std::string formula = "=" + cp437_to_utf8(cell.text);
     if (cell.text_result) {
-        return worksheet_write_formula_str(sheet, row, column, formula.c_str(), format,
-                                           cp437_to_utf8(cell.result).c_str()) == LXW_NO_ERROR;
+        return xlsx().worksheet_write_formula_str(sheet, row, column, formula.c_str(), format,
+                                                  cp437_to_utf8(cell.result).c_str()) ==
+               LXW_NO_ERROR;
     }
-    return worksheet_write_formula_num(sheet, row, column, formula.c_str(), format,
-                                       static_cast<double>(cell.number)) == LXW_NO_ERROR;
+    return xlsx().worksheet_write_formula_num(sheet, row, column, formula.c_str(), format,
+                                              static_cast<double>(cell.number)) == LXW_NO_ERROR;
 }
 
 // Fills the workbook with the sheet; false when the library refused a part.
 bool fill_workbook(lxw_workbook* book, const Sheet& sheet) {
-    lxw_worksheet* page = workbook_add_worksheet(book, cp437_to_utf8(sheet.name).c_str());
-    lxw_format* bold = workbook_add_format(book);
-    lxw_format* marked = workbook_add_format(book);
+    lxw_worksheet* page = xlsx().workbook_add_worksheet(book, cp437_to_utf8(sheet.name).c_str());
+    lxw_format* bold = xlsx().workbook_add_format(book);
+    lxw_format* marked = xlsx().workbook_add_format(book);
     if (page == nullptr || bold == nullptr || marked == nullptr) return false;
-    format_set_bold(bold);
-    format_set_bold(marked);
-    format_set_bg_color(marked, 0xC6EFCE);
+    xlsx().format_set_bold(bold);
+    xlsx().format_set_bold(marked);
+    xlsx().format_set_bg_color(marked, 0xC6EFCE);
 
     bool ok = true;
     const std::vector<double> widths = column_widths(sheet);
     for (std::size_t i = 0; i < widths.size(); ++i) {
         const auto column = static_cast<lxw_col_t>(i);
-        ok = ok && worksheet_set_column(page, column, column, widths[i], nullptr) == LXW_NO_ERROR;
+        ok = ok &&
+             xlsx().worksheet_set_column(page, column, column, widths[i], nullptr) == LXW_NO_ERROR;
     }
     for (std::size_t i = 0; i < sheet.header.size(); ++i) {
         ok = ok && write_cell(page, 0, static_cast<lxw_col_t>(i),
@@ -209,10 +270,10 @@ bool fill_workbook(lxw_workbook* book, const Sheet& sheet) {
     for (std::size_t c = 0; c < sheet.totals.size(); ++c)
         ok = ok && write_cell(page, totals_row, static_cast<lxw_col_t>(c), sheet.totals[c], bold);
     if (!sheet.header.empty()) {
-        worksheet_freeze_panes(page, 1, 0);
-        ok = ok &&
-             worksheet_autofilter(page, 0, 0, static_cast<lxw_row_t>(sheet.rows.size()),
-                                  static_cast<lxw_col_t>(sheet.header.size() - 1)) == LXW_NO_ERROR;
+        xlsx().worksheet_freeze_panes(page, 1, 0);
+        ok = ok && xlsx().worksheet_autofilter(
+                       page, 0, 0, static_cast<lxw_row_t>(sheet.rows.size()),
+                       static_cast<lxw_col_t>(sheet.header.size() - 1)) == LXW_NO_ERROR;
     }
     return ok;
 }
@@ -229,10 +290,11 @@ std::optional<std::string> file_bytes(const std::string& path) {
 }  // namespace
 
 bool workbooks_built() {
-    return true;
+    return loaded_xlsxwriter() != nullptr;
 }
 
 std::optional<std::string> workbook_bytes(const Sheet& sheet) {
+    if (loaded_xlsxwriter() == nullptr) return std::nullopt;
     // The library writes to a file by name: a scratch file of the host's own, made with a name
     // no one else holds, read back and removed, so that the target itself is only ever
     // written by replace_file.
@@ -244,9 +306,9 @@ std::optional<std::string> workbook_bytes(const Sheet& sheet) {
     if (descriptor < 0) return std::nullopt;
     close(descriptor);
 
-    lxw_workbook* book = workbook_new(path.c_str());
+    lxw_workbook* book = xlsx().workbook_new(path.c_str());
     bool ok = book != nullptr && fill_workbook(book, sheet);
-    if (book != nullptr) ok = workbook_close(book) == LXW_NO_ERROR && ok;
+    if (book != nullptr) ok = xlsx().workbook_close(book) == LXW_NO_ERROR && ok;
     std::optional<std::string> bytes = ok ? file_bytes(path) : std::nullopt;
     std::remove(path.c_str());
     return bytes;

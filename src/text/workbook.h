@@ -75,7 +75,7 @@ std::vector<CsvRow> csv_rows_of(const Sheet& sheet);
 // The whole CSV file of the sheet (as csv_text of its rows), a UTF-8 cell as it stands.
 std::string csv_text_of(const Sheet& sheet);
 
-// Whether this kef writes workbooks (it was built with libxlsxwriter).
+// Whether this kef writes workbooks (it was built with libxlsxwriter, which it can load).
 bool workbooks_built();
 // True when the name ends in ".xlsx", in any letter case.
 bool is_workbook_name(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "text/numbers.h"
@@ -34,8 +35,8 @@ int32_t discounted(int32_t factor, int32_t money, int64_t divisor) {
 void training_step(const Parameters& params, const RoundRange& range, int round,
                    SeasonEntry& entry) {
     const auto index = static_cast<std::size_t>(round - 1);
-    const bool taken = (*range.training_row)[index] != 0 && below_level_limit(entry.player);
-    entry.trained[index] = taken ? 1 : 0;
+    const bool taken = (*range.training_row)[index] && below_level_limit(entry.player);
+    entry.trained[index] = taken;
     if (!taken) return;
     raise_level(entry.player);
     const int16_t percent = entry.player.percent;
@@ -44,22 +45,44 @@ void training_step(const Parameters& params, const RoundRange& range, int round,
     entry.twp_money = wrap32(int64_t{entry.twp_money} + cost);
 }
 
+// True when every game of the round plays alike: the player may play (no blocked games, an
+// age from "nt" on), plays the position, is established, and the games cannot carry his
+// strength there past 16 bits. Each game then meets the same level, and a game played only
+// adds one to that strength.
+bool games_play_alike(const PlayerRecord& player, Position position, int games) {
+    const int16_t strength = player.strength[position];
+    return player.games_blocked <= 0 && player.age >= 0 && strength > 5 &&
+           strength <= INT16_MAX - games && is_established(player);
+}
+
 void play_games(Simulation& simulation, const SimulationState& state, const RoundRange& range,
                 int round, SeasonEntry& entry) {
     const Parameters& params = simulation.params();
     const auto index = static_cast<std::size_t>(round - 1);
     const int16_t required = (*range.strength_row)[index];
+    const int games = params.spiele[index];
     PlayerRecord& player = entry.player;
     double sum = 0.0;
-    for (int game = 0; game < params.spiele[index]; ++game) {
-        if (can_play_game(player, state.position)) {
-            const int16_t level = level_at_position(player, state.position);
-            if (level >= required) {
-                sum = sum + simulation.game_value(state.game_value, level, required);
-                gain_strength(player, state.position);
-            }
+    if (games_play_alike(player, state.position, games)) {
+        // As the loop below would play them, in fewer steps.
+        if (player.level >= required) {
+            const double value = simulation.game_value(state.game_value, player.level, required);
+            for (int game = 0; game < games; ++game)
+                sum = sum + value;
+            int16_t& strength = player.strength[state.position];
+            strength = static_cast<int16_t>(strength + games);
         }
-        count_down_games_blocked(player);
+    } else {
+        for (int game = 0; game < games; ++game) {
+            if (can_play_game(player, state.position)) {
+                const int16_t level = level_at_position(player, state.position);
+                if (level >= required) {
+                    sum = sum + simulation.game_value(state.game_value, level, required);
+                    gain_strength(player, state.position);
+                }
+            }
+            count_down_games_blocked(player);
+        }
     }
     count_down_hs(player);
     const int16_t points = rounded_points(sum);
@@ -98,6 +121,15 @@ void simulate_current_round(Simulation& simulation, const SimulationState& state
 template <typename T>
 void hold(T& value, T low, T high) {
     value = std::clamp(value, low, high);
+}
+
+// Keeps every value of a round list within low and high, a whole list in a few steps.
+template <typename T>
+void hold_all(std::array<T, max_rounds>& values, T low, T high) {
+    for (T& value : values) {
+        const T raised = value < low ? low : value;
+        value = raised > high ? high : raised;
+    }
 }
 
 // What record_season changes in a record, to put it back afterwards.
@@ -159,26 +191,45 @@ double game_value_f(const Parameters&, int16_t e, int16_t a) {
     return std::max(e - a, 0);
 }
 
+void copy_career(CareerRecord& target, const CareerRecord& source) {
+    // Seasons from a record's season_count on are fresh: those of source are copied as fresh
+    // ones where target used them, and left alone where neither did.
+    const auto used = [](const CareerRecord& record) {
+        return static_cast<std::size_t>(std::clamp<int>(record.season_count, 0, season_capacity));
+    };
+    const std::size_t copied = used(source);
+    const std::size_t cleared = std::max(copied, used(target));
+    target.season_count = source.season_count;
+    target.finished = source.finished;
+    target.trained_age = source.trained_age;
+    target.sale_age = source.sale_age;
+    target.player = source.player;
+    target.summary = source.summary;
+    std::copy_n(source.seasons.begin(), copied, target.seasons.begin());
+    std::fill(target.seasons.begin() + static_cast<std::ptrdiff_t>(copied),
+              target.seasons.begin() + static_cast<std::ptrdiff_t>(cleared), SeasonEntry{});
+}
+
 void keep_best(CareerRecord& result, const CareerRecord& candidate) {
-    if (candidate.summary.rv_value >= result.summary.rv_value) result = candidate;
-    result.finished = 0;
+    if (candidate.summary.rv_value >= result.summary.rv_value) copy_career(result, candidate);
+    result.finished = false;
 }
 
 void sell_at_target_age(CareerRecord& result, const CareerRecord& candidate, int16_t target_age) {
     if (target_age == candidate.player.age) {
-        result = candidate;
-        result.finished = 1;
+        copy_career(result, candidate);
+        result.finished = true;
     } else {
-        result.finished = 0;
+        result.finished = false;
     }
 }
 
 void take_career_end(CareerRecord& result, const CareerRecord& record) {
     if (career_ends(record)) {
-        result = record;
-        result.finished = 1;
+        copy_career(result, record);
+        result.finished = true;
     } else {
-        result.finished = 0;
+        result.finished = false;
     }
 }
 
@@ -198,13 +249,13 @@ void apply_rule(const DecisionRule& rule, CareerRecord& result, const CareerReco
 
 bool RuleSearch::take_sale(const CareerRecord& candidate) {
     apply_rule(on_sale, result, candidate);
-    return result.finished != 0;
+    return result.finished;
 }
 
 bool RuleSearch::take_season_end(const CareerRecord& record, bool career_over) {
     apply_rule(on_season_end, result, record);
-    if (career_over) result.finished = 1;
-    return result.finished != 0;
+    if (career_over) result.finished = true;
+    return result.finished;
 }
 
 bool career_ends(const CareerRecord& record) {
@@ -228,7 +279,28 @@ SimulationState start_state(const PlayerRecord& player) {
     return state;
 }
 
-Simulation::Simulation(const Parameters& params) : params_(bounded_parameters(params)) {}
+Simulation::Simulation(const Parameters& params) : params_(bounded_parameters(params)) {
+    for (std::size_t row = 0; row < training_.size(); ++row) {
+        for (std::size_t round = 0; round < training_[row].size(); ++round)
+            training_[row][round] = params_.training[row][round] != 0;
+    }
+}
+
+const RoundInts& Simulation::strength_row(PositionClass position_class, int16_t season) {
+    const auto row_class = static_cast<std::size_t>(position_class);
+    if (row_class >= strength_rows_.size() || season < 0 || season >= season_capacity) {
+        return strength_row_for(params_, position_class, season);
+    }
+    const RoundInts*& row = strength_rows_[row_class][static_cast<std::size_t>(season)];
+    if (row == nullptr) row = &strength_row_for(params_, position_class, season);
+    return *row;
+}
+
+const RoundFlags& Simulation::training_row_of(const PlayerRecord& player) const {
+    if (player.percent <= 0) return every_round_row;
+    const int age = std::clamp<int>(player.age, -1, 10);
+    return training_[static_cast<std::size_t>(training_row_for(age))];
+}
 
 double Simulation::game_value(GameValueRule rule, int16_t e, int16_t a) {
     // The rule of class F is cheaper than a look-up.
@@ -260,20 +332,13 @@ Parameters bounded_parameters(const Parameters& params) {
     hold<int16_t>(bounded.in_abschnitt, 1, 3);
     hold<int16_t>(bounded.letzter_handel, 1, 11);
     hold<int16_t>(bounded.t_wuerfel, 11, 100);
-    for (int16_t& games : bounded.spiele)
-        hold<int16_t>(games, 0, 10);
-    for (RoundInts& row : bounded.staerke) {
-        for (int16_t& strength : row)
-            hold<int16_t>(strength, 0, 20);
-    }
-    for (RoundInts& row : bounded.training) {
-        for (int16_t& flag : row)
-            hold<int16_t>(flag, 0, 1);
-    }
-    for (int32_t& money : bounded.swp_wert)
-        hold<int32_t>(money, 0, 100);
-    for (int32_t& money : bounded.twp_wert)
-        hold<int32_t>(money, 0, 1000);
+    hold_all<int16_t>(bounded.spiele, 0, 10);
+    for (RoundInts& row : bounded.staerke)
+        hold_all<int16_t>(row, 0, 20);
+    for (RoundInts& row : bounded.training)
+        hold_all<int16_t>(row, 0, 1);
+    hold_all<int32_t>(bounded.swp_wert, 0, 100);
+    hold_all<int32_t>(bounded.twp_wert, 0, 1000);
     return bounded;
 }
 
@@ -295,12 +360,6 @@ const RoundInts& strength_row_for(const Parameters& params, PositionClass positi
     return params.staerke[static_cast<std::size_t>(row - 1)];
 }
 
-const RoundInts& training_row_of_player(const Parameters& params, const PlayerRecord& player) {
-    if (player.percent <= 0) return every_round_row;
-    const int age = std::clamp<int>(player.age, -1, 10);
-    return params.training[static_cast<std::size_t>(training_row_for(age))];
-}
-
 void record_season(const Parameters& params, CareerRecord& target, const SeasonEntry& entry,
                    const SimulationState& state, bool sold) {
     SeasonEntry& stored = target.seasons[static_cast<std::size_t>(state.season)];
@@ -320,7 +379,7 @@ void record_season(const Parameters& params, CareerRecord& target, const SeasonE
     }
     // A step in the season's last round alone does not count as training in that season.
     for (int round = 1; round < params.anzahl_runden; ++round) {
-        if (stored.trained[static_cast<std::size_t>(round - 1)] != 0) {
+        if (stored.trained[static_cast<std::size_t>(round - 1)]) {
             target.trained_age = stored.player.age;
             break;
         }
@@ -332,7 +391,7 @@ void record_season(const Parameters& params, CareerRecord& target, const SeasonE
     summary.rv_value = wrap32(int64_t{summary.swp_money} + summary.twp_money + summary.nl_proceeds);
 }
 
-bool simulate_season(Simulation& simulation, const RoundInts& training_row, SimulationState& state,
+bool simulate_season(Simulation& simulation, const RoundFlags& training_row, SimulationState& state,
                      CareerRecord& work, CandidateSink& sink) {
     const Parameters& params = simulation.params();
     if (state.season < 0 || state.season >= season_capacity) return true;
@@ -340,7 +399,7 @@ bool simulate_season(Simulation& simulation, const RoundInts& training_row, Simu
     entry.player = work.player;
     RoundRange range;
     range.training_row = &training_row;
-    range.strength_row = &strength_row_for(params, state.position_class, state.season);
+    range.strength_row = &simulation.strength_row(state.position_class, state.season);
 
     range.first_round = 1;
     if (state.season == 0) {
@@ -371,9 +430,11 @@ bool simulate_season(Simulation& simulation, const RoundInts& training_row, Simu
     return false;
 }
 
-void simulate_without_training(Simulation& simulation, SimulationState state, CareerRecord work,
+void simulate_without_training(Simulation& simulation, SimulationState state,
+                               const CareerRecord& work, CareerRecord& scratch,
                                CandidateSink& sink) {
-    while (!simulate_season(simulation, no_training_row, state, work, sink)) {
+    copy_career(scratch, work);
+    while (!simulate_season(simulation, no_training_row, state, scratch, sink)) {
     }
 }
 
@@ -382,13 +443,13 @@ CareerRecord optimize_career(const Parameters& params, const PlayerRecord& playe
     RuleSearch search(keep_best_rule, keep_best_rule);
     CareerRecord work;
     work.player = player;
+    CareerRecord scratch;
     SimulationState state = start_state(player);
     bool career_over = false;
     while (!career_over) {
-        simulate_without_training(simulation, state, work, search);
-        career_over =
-            simulate_season(simulation, training_row_of_player(simulation.params(), work.player),
-                            state, work, search);
+        simulate_without_training(simulation, state, work, scratch, search);
+        career_over = simulate_season(simulation, simulation.training_row_of(work.player), state,
+                                      work, search);
     }
     return search.result;
 }
@@ -401,15 +462,16 @@ CareerRecord dictated_career(const Parameters& params, const PlayerRecord& playe
     work.player = player;
     SimulationState state = start_state(player);
     while (train_until_age >= work.player.age) {
-        if (simulate_season(simulation, training_row_of_player(simulation.params(), work.player),
-                            state, work, search)) {
+        if (simulate_season(simulation, simulation.training_row_of(work.player), state, work,
+                            search)) {
             return search.result;  // sold at the target age, or the career ended in training
         }
     }
     search.result = work;  // the career so far, ending without a sale
     // A sale age not given (below every age) or already past: the best continuation.
     if (sell_at_age < work.player.age) search.on_sale = search.on_season_end = keep_best_rule;
-    simulate_without_training(simulation, state, work, search);
+    CareerRecord scratch;
+    simulate_without_training(simulation, state, work, scratch, search);
     return search.result;
 }
 

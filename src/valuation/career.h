@@ -5,8 +5,8 @@
 // by the user. Both return the chosen career as a CareerRecord.
 //
 // The simulation itself is the valuation's own business (career_internal.h). Records are
-// plain values copied whole; a search works on its own copies of the player and the
-// parameters and allocates nothing on the heap.
+// plain values; a search copies of a record only the seasons in use, works on its own copies
+// of the player and the parameters and allocates nothing on the heap.
 #pragma once
 
 #include <array>
@@ -21,6 +21,9 @@ namespace kef {
 // One entry per season covers every age from "tt" to x.
 inline constexpr int season_capacity = 12;
 
+// A truth per round, round r at element r - 1.
+using RoundFlags = std::array<bool, max_rounds>;
+
 // Ages that say something else than an age. never_trained is the trained age of a career
 // without a counted training step, and as a training age it means "never train"; no_sale is
 // the sale age of a career that ends without a sale, and as a sale age it means "never
@@ -31,8 +34,8 @@ inline constexpr int16_t age_not_given = -3;
 
 // One simulated season. Per-round lists hold round r at element r - 1.
 struct SeasonEntry {
-    RoundInts trained{};  // 1 where a training step was taken
-    RoundInts points{};   // SWP points of the round, rounded per round
+    RoundFlags trained{};  // where a training step was taken
+    RoundInts points{};    // SWP points of the round, rounded per round
     int16_t swp_points = 0;
     int32_t swp_money = 0;
     int16_t twp_points = 0;  // hundredths: the player's percent per step
@@ -42,10 +45,12 @@ struct SeasonEntry {
     friend bool operator==(const SeasonEntry&, const SeasonEntry&) = default;
 };
 
-// One career, possibly unfinished.
+// One career, possibly unfinished. The seasons from season_count on are as a fresh record holds
+// them, so a copy of the first season_count seasons is a copy of the whole record
+// (copy_career).
 struct CareerRecord {
     int16_t season_count = 0;
-    int16_t finished = 0;  // in a search's result: 1 when the search may stop
+    bool finished = false;  // in a search's result: the search may stop
     // The age of the last recorded season with a training step before its last round.
     int16_t trained_age = never_trained;
     int16_t sale_age = no_sale;  // the age at the sale to the NL
@@ -55,6 +60,9 @@ struct CareerRecord {
 
     friend bool operator==(const CareerRecord&, const CareerRecord&) = default;
 };
+
+// Makes target equal to source, copying only the seasons that either of them uses.
+void copy_career(CareerRecord& target, const CareerRecord& source);
 
 // The optimizing search: for every number of trained seasons the untrained continuation,
 // keeping the candidate with the highest RV value (the later one among equals).

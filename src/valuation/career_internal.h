@@ -17,8 +17,14 @@ namespace kef {
 
 inline constexpr int32_t start_factor = 100;
 
-inline constexpr RoundInts no_training_row = all_rounds(0);
-inline constexpr RoundInts every_round_row = all_rounds(1);
+// The training flags of a season: none, or every round.
+constexpr RoundFlags all_rounds_flag(bool value) {
+    RoundFlags row{};
+    row.fill(value);
+    return row;
+}
+inline constexpr RoundFlags no_training_row = all_rounds_flag(false);
+inline constexpr RoundFlags every_round_row = all_rounds_flag(true);
 
 // The points of one game at level e against the required strength a (called with e >= a).
 using GameValueRule = double (*)(const Parameters& params, int16_t e, int16_t a);
@@ -98,24 +104,33 @@ struct RoundRange {
     int16_t first_round = 1;
     int16_t last_round = 0;
     const RoundInts* strength_row = nullptr;
-    const RoundInts* training_row = nullptr;
+    const RoundFlags* training_row = nullptr;
 };
 
 // What one search shares across its runs: the parameters held within the bounds that
-// `setze` keeps, and the per-game values already computed (a game's value depends only on
-// the rule, the level at the position and the required strength).
+// `setze` keeps, their Training rows as flags, and the per-game values already computed (a
+// game's value depends only on the rule, the level at the position and the required
+// strength).
 class Simulation {
   public:
     explicit Simulation(const Parameters& params);
 
     const Parameters& params() const { return params_; }
     double game_value(GameValueRule rule, int16_t e, int16_t a);
+    // The training flags of the player's season: the Training row of his age, or every round
+    // when his percent is 0 or less.
+    const RoundFlags& training_row_of(const PlayerRecord& player) const;
+    // The Stärke row of a season (0 to 11) for a position class, as strength_row_for gives
+    // it, found once per search.
+    const RoundInts& strength_row(PositionClass position_class, int16_t season);
 
   private:
     static constexpr int cached_levels = 32;
     static constexpr int cached_strengths = 21;
 
     Parameters params_;
+    std::array<RoundFlags, training_rows> training_{};
+    std::array<std::array<const RoundInts*, season_capacity>, 3> strength_rows_{};
     GameValueRule cached_rule_ = nullptr;
     std::array<double, cached_levels * cached_strengths> values_;  // read only where known_
     std::array<uint8_t, cached_levels * cached_strengths> known_{};
@@ -124,9 +139,6 @@ class Simulation {
 // The Stärke row of a season for a position class, through the class's Platz sequence.
 const RoundInts& strength_row_for(const Parameters& params, PositionClass position_class,
                                   int16_t season);
-// The training flags of the player's season: the Training row of his age, or every round
-// when his percent is 0 or less.
-const RoundInts& training_row_of_player(const Parameters& params, const PlayerRecord& player);
 
 // Stores the season in target at the state's season, discounted by the state's factor, and
 // updates target's player, sale, trained age and totals.
@@ -137,10 +149,12 @@ void record_season(const Parameters& params, CareerRecord& target, const SeasonE
 // and its end-of-season record to sink. Returns true when the simulation stops there (the
 // sink says so, or the career is over); otherwise state and work have moved into the next
 // season.
-bool simulate_season(Simulation& simulation, const RoundInts& training_row, SimulationState& state,
+bool simulate_season(Simulation& simulation, const RoundFlags& training_row, SimulationState& state,
                      CareerRecord& work, CandidateSink& sink);
-// Simulates the career from the state on without training until the simulation stops.
-void simulate_without_training(Simulation& simulation, SimulationState state, CareerRecord work,
+// Simulates the career from the state on without training until the simulation stops, in
+// scratch, which starts as a copy of work.
+void simulate_without_training(Simulation& simulation, SimulationState state,
+                               const CareerRecord& work, CareerRecord& scratch,
                                CandidateSink& sink);
 
 }  // namespace kef

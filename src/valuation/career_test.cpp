@@ -14,7 +14,7 @@ namespace {
 
 // The first season of the player under params, simulated without training.
 SeasonEntry first_season(const Parameters& params, const PlayerRecord& player,
-                         const RoundInts& training_row = no_training_row) {
+                         const RoundFlags& training_row = no_training_row) {
     Simulation simulation(params);
     SimulationState state = start_state(player);
     CareerRecord work;
@@ -91,10 +91,10 @@ TEST(Season, TtPlayerTrainsWithoutGamesAndStepsIntoNtWithoutLoss) {
     CareerRecord work;
     work.player = player;
     RuleSearch search(keep_best_rule, keep_best_rule);
-    simulate_season(simulation, training_row_of_player(params, player), state, work, search);
+    simulate_season(simulation, simulation.training_row_of(player), state, work, search);
     const SeasonEntry& season = work.seasons[0];
     EXPECT_EQ(0, season.swp_points);
-    EXPECT_EQ((RoundInts{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0}), season.trained);
+    EXPECT_EQ((RoundFlags{true, true, true, true, true, true}), season.trained);
     EXPECT_EQ(600, season.twp_points);
     EXPECT_EQ(-1980, season.twp_money);  // 600 * -330, less the percent scale
     EXPECT_EQ(-1980, work.summary.twp_money);
@@ -111,7 +111,8 @@ TEST(Season, NegativePercentTrainsEveryRoundAndEarnsMoney) {
     PlayerRecord player = player_with({-1, -1, 0, 6, 0}, 4, 5);
     player.level_limit = 20;
     player.percent = -100;
-    const RoundInts& row = training_row_of_player(params, player);
+    const Simulation simulation(params);
+    const RoundFlags& row = simulation.training_row_of(player);
     EXPECT_EQ(every_round_row, row);
     const SeasonEntry season = first_season(params, player, row);
     EXPECT_EQ(-1100, season.twp_points);
@@ -188,11 +189,11 @@ TEST(RecordSeason, StepInLastRoundAloneDoesNotCountAsTraining) {
     CareerRecord target;
     SeasonEntry entry;
     entry.player.age = 6;
-    entry.trained[3] = 1;
+    entry.trained[3] = true;
     SimulationState state;
     record_season(params, target, entry, state, false);
     EXPECT_EQ(never_trained, target.trained_age);
-    entry.trained[2] = 1;
+    entry.trained[2] = true;
     record_season(params, target, entry, state, false);
     EXPECT_EQ(6, target.trained_age);
 }
@@ -200,17 +201,33 @@ TEST(RecordSeason, StepInLastRoundAloneDoesNotCountAsTraining) {
 TEST(DecisionRules, KeepBestTakesEqualValuesAndNeverFinishes) {
     CareerRecord result;
     result.summary.rv_value = 50;
-    result.finished = 1;
+    result.finished = true;
     CareerRecord candidate;
     candidate.summary.rv_value = 50;
     candidate.season_count = 3;
     keep_best(result, candidate);
     EXPECT_EQ(3, result.season_count);
-    EXPECT_EQ(0, result.finished);
+    EXPECT_FALSE(result.finished);
     candidate.summary.rv_value = 49;
     candidate.season_count = 4;
     keep_best(result, candidate);
     EXPECT_EQ(3, result.season_count);
+}
+
+// A copy takes only the seasons in use, and still makes the whole record equal: also over a
+// record of more seasons, and back over a fresh one.
+TEST(CopyCareer, MakesTheWholeRecordEqualWhateverTheTargetHeld) {
+    const Parameters params;
+    const CareerRecord young = optimize_career(params, player_with({-1, -1, 0, 6, 0}, 0, 4));
+    const CareerRecord old = optimize_career(params, player_with({6, -1, 0, 0, 0}, 8, 10));
+    ASSERT_GT(young.season_count, old.season_count);
+    CareerRecord target = young;
+    copy_career(target, old);
+    EXPECT_EQ(old, target);
+    copy_career(target, young);
+    EXPECT_EQ(young, target);
+    copy_career(target, CareerRecord{});
+    EXPECT_EQ(CareerRecord{}, target);
 }
 
 TEST(DecisionRules, SellAtTargetAgeAndTakeCareerEnd) {
@@ -218,21 +235,21 @@ TEST(DecisionRules, SellAtTargetAgeAndTakeCareerEnd) {
     CareerRecord candidate;
     candidate.player = player_with({-1, -1, 0, 6, 0}, 4, 8);
     sell_at_target_age(result, candidate, 5);
-    EXPECT_EQ(0, result.finished);
+    EXPECT_FALSE(result.finished);
     EXPECT_EQ(CareerRecord{}, result);  // the candidate of another age is not taken
     candidate.player.age = 5;
     candidate.sale_age = 5;
     apply_rule(sell_at(5), result, candidate);  // the rule carries its target age
-    EXPECT_EQ(1, result.finished);
+    EXPECT_TRUE(result.finished);
     EXPECT_EQ(5, result.sale_age);
 
     CareerRecord end;
     end.player = player_with({-1, -1, 0, 6, 0}, 4, 8);  // has a next season
     take_career_end(result, end);
-    EXPECT_EQ(0, result.finished);
+    EXPECT_FALSE(result.finished);
     end.player.age = 10;
     take_career_end(result, end);
-    EXPECT_EQ(1, result.finished);
+    EXPECT_TRUE(result.finished);
     EXPECT_EQ(end.player, result.player);
 }
 
@@ -358,7 +375,7 @@ TEST_F(ShortModel, OptimizingSearchTrainsWhenItPays) {
     EXPECT_EQ(60, result.summary.rv_value);
     EXPECT_EQ(10, result.trained_age);
     EXPECT_EQ((CareerSummary{8, 80, 400, -20, 0, 60}), result.summary);
-    EXPECT_EQ((RoundInts{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}), result.seasons[1].trained);
+    EXPECT_EQ((RoundFlags{true, true}), result.seasons[1].trained);
 }
 
 // Dictated careers in the short model: training while the age is at most n (-2 never), the
@@ -393,7 +410,7 @@ TEST_F(ShortModel, CurrentRoundOverStillOffersTheSaleAtOnce) {
     EXPECT_EQ(1, result.season_count);
     EXPECT_EQ(9, result.sale_age);
     EXPECT_EQ(no_training_row, result.seasons[0].trained);
-    EXPECT_EQ(no_training_row, result.seasons[0].points);
+    EXPECT_EQ(RoundInts{}, result.seasons[0].points);
     EXPECT_EQ(7, result.player.level);
     EXPECT_EQ(0, result.summary.rv_value);
 }
@@ -405,7 +422,7 @@ TEST_F(ShortModel, CurrentRoundWithGamesOnly) {
     EXPECT_EQ(2, result.seasons[0].points[0]);
     params.in_abschnitt = 1;
     result = dictated_career(params, player, 9, 9);
-    EXPECT_EQ(1, result.seasons[0].trained[0]);
+    EXPECT_TRUE(result.seasons[0].trained[0]);
     EXPECT_EQ(3, result.seasons[0].points[0]);
     EXPECT_EQ(30 - 100, result.summary.rv_value);
 }
@@ -430,7 +447,7 @@ TEST_F(ShortModel, NoRoundIsPlayedAfterTheSeasonsLastRound) {
     EXPECT_EQ(40, result.summary.rv_value);
     params.ab_runde = 5;  // the current season is over
     result = dictated_career(params, player, 9, 11);
-    EXPECT_EQ(no_training_row, result.seasons[0].points);
+    EXPECT_EQ(RoundInts{}, result.seasons[0].points);
     EXPECT_EQ(no_training_row, result.seasons[0].trained);
     EXPECT_EQ(7, result.seasons[0].player.level);
     EXPECT_EQ(2, result.season_count);

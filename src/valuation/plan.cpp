@@ -10,6 +10,10 @@ namespace {
 
 using CellFlags = std::array<std::array<bool, plan_capacity>, plan_capacity>;
 
+// What a candidate offered to the optimizing search is: a season's sale, the end of a season
+// after which the career goes on, or the end of the career.
+enum class Candidate : uint8_t { sale, season_end, career_end };
+
 // What the passes of one grid share: the grid with the cells already decided, and the
 // optimizing search, which is offered every candidate in the order it would see them.
 struct GridWork {
@@ -44,13 +48,12 @@ struct GridWork {
     }
     // Offers the candidate to the optimizing search; when it is taken, row and column (-1
     // for none) name its cell.
-    void offer_best(const CareerRecord& candidate, bool sale, bool career_over, int row,
-                    int column) {
+    void offer_best(const CareerRecord& candidate, Candidate kind, int row, int column) {
         const bool taken = candidate.summary.rv_value >= best.result.summary.rv_value;
-        if (sale) {
+        if (kind == Candidate::sale) {
             best.take_sale(candidate);
         } else {
-            best.take_season_end(candidate, career_over);
+            best.take_season_end(candidate, kind == Candidate::career_end);
         }
         if (!taken) return;
         const bool cell = row >= 0 && column >= 0;
@@ -77,7 +80,7 @@ class UntrainedPass final : public CandidateSink {
     bool take_sale(const CareerRecord& candidate) override {
         const PlanCell cell = plan_cell_of(candidate);
         const int column = work_.column_of_sale_age(candidate.player.age);
-        work_.offer_best(candidate, true, false, row_, column);
+        work_.offer_best(candidate, Candidate::sale, row_, column);
         if (column >= 0 && !taken_[static_cast<std::size_t>(column)] &&
             work_.grid.sale_age(column) >= season_age_) {
             take(column, cell);
@@ -88,8 +91,11 @@ class UntrainedPass final : public CandidateSink {
 
     bool take_season_end(const CareerRecord& record, bool career_over) override {
         const PlanCell cell = plan_cell_of(record);
-        work_.offer_best(record, false, career_over, row_,
-                         career_over ? work_.grid.column_count - 1 : -1);
+        if (career_over) {
+            work_.offer_best(record, Candidate::career_end, row_, work_.grid.column_count - 1);
+        } else {
+            work_.offer_best(record, Candidate::season_end, row_, -1);
+        }
         keep(cell);
         if (!career_over) return false;
         for (int column = 0; column < work_.grid.column_count; ++column) {
@@ -136,7 +142,7 @@ class TrainedSeason final : public CandidateSink {
 
     bool take_sale(const CareerRecord& candidate) override {
         const int column = work_.column_of_sale_age(candidate.player.age);
-        work_.offer_best(candidate, true, false, row_, column);
+        work_.offer_best(candidate, Candidate::sale, row_, column);
         if (column < 0) return false;
         const PlanCell cell = plan_cell_of(candidate);
         for (int row = 0; row < work_.allocated_rows; ++row) {
@@ -146,8 +152,11 @@ class TrainedSeason final : public CandidateSink {
     }
 
     bool take_season_end(const CareerRecord& record, bool career_over) override {
-        work_.offer_best(record, false, career_over, row_,
-                         career_over ? work_.grid.column_count - 1 : -1);
+        if (career_over) {
+            work_.offer_best(record, Candidate::career_end, row_, work_.grid.column_count - 1);
+        } else {
+            work_.offer_best(record, Candidate::season_end, row_, -1);
+        }
         if (!career_over) return false;
         const PlanCell cell = plan_cell_of(record);
         for (int row = 0; row < work_.allocated_rows; ++row) {
@@ -201,6 +210,7 @@ PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player) {
     Simulation simulation(params);
     CareerRecord career;
     career.player = player;
+    CareerRecord scratch;
     SimulationState state = start_state(player);
     // The rows whose training ended before the season start just above the last season's age.
     int low = std::numeric_limits<int>::min();
@@ -208,10 +218,10 @@ PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player) {
     for (;;) {
         age = career.player.age;
         UntrainedPass pass(work, low, age - 1, career);
-        simulate_without_training(simulation, state, career, pass);
+        simulate_without_training(simulation, state, career, scratch, pass);
         TrainedSeason season(work, age);
-        if (simulate_season(simulation, training_row_of_player(simulation.params(), career.player),
-                            state, career, season)) {
+        if (simulate_season(simulation, simulation.training_row_of(career.player), state, career,
+                            season)) {
             break;
         }
         low = age;

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""The figures of kef's speed and memory, measured on the built program.
+
+figures.py KEF [scaling|batch|startup|memory|all] [--allocations KEF_ALLOCATIONS | --row-bytes B]
+
+scaling  `wert -h` of 1,000 and of 100,000 distinct players: the cost per player of each
+         (the start-up taken off) and their ratio; goal: at most 1.2
+batch    N random players valued with `wert` against a file that writes the same text with
+         `echo`: the ratio of the two runs; goal: at most 3
+startup  `kef -z empty` against a C program that writes one line, both built on this machine:
+         the mean of many starts and their ratio; goal: at most 1.5
+memory   the peak resident size of `kef -z empty` and of a run of 100,000 distinct players; the
+         growth per player, against the heap bytes a squad row takes (as kef_allocations
+         measures it: --allocations runs it, --row-bytes gives its figure)
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def players_file(directory, count, kind, wert):
+    path = os.path.join(directory, "%s_%d.kef" % (kind, count))
+    if not os.path.exists(path):
+        with open(path, "w", encoding="latin-1") as out:
+            subprocess.run([sys.executable, os.path.join(HERE, "players.py"), str(count), kind,
+                            wert], stdout=out, check=True)
+    return path
+
+
+def build_c(directory, name):
+    program = os.path.join(directory, name)
+    if not os.path.exists(program):
+        subprocess.run(["cc", "-O2", "-o", program, os.path.join(HERE, name + ".c")], check=True)
+    return program
+
+
+def spawn(directory, runs, command):
+    """Starts command runs times in directory (its output to /dev/null); returns the mean wall
+    time of a run in seconds and the highest peak resident size of a run in bytes."""
+    loop = build_c(directory, "spawn_loop")
+    result = subprocess.run([loop, str(runs)] + command, cwd=directory, check=True,
+                            stdout=subprocess.PIPE, text=True)
+    micros, peak_kb = result.stdout.split()
+    return float(micros) / 1e6, int(peak_kb) * 1024
+
+
+def best_time(kef, arguments, cwd, runs=5):
+    best = None
+    for _ in range(runs):
+        elapsed, _ = spawn(cwd, 1, [kef] + arguments)
+        best = elapsed if best is None else min(best, elapsed)
+        if elapsed > 5:  # a slow run is timed once
+            break
+    return best
+
+
+def empty_file(directory):
+    path = os.path.join(directory, "empty.kef")
+    open(path, "w").close()
+    return "empty"
+
+
+def scaling(kef, directory):
+    empty = empty_file(directory)
+    start = best_time(kef, ["-z", empty], directory, runs=20)
+    costs = {}
+    for count in (1000, 100000):
+        path = players_file(directory, count, "distinct", "-h")
+        elapsed = best_time(kef, ["-z", path], directory, runs=5 if count < 10000 else 3)
+        costs[count] = (elapsed - start) / count * 1e6
+        print("scaling: %7d distinct players: %.3f s, %.2f us per player" %
+              (count, elapsed, costs[count]))
+    print("scaling: cost per player, 100,000 against 1,000: %.2f (goal: at most 1.2)" %
+          (costs[100000] / costs[1000]))
+
+
+def batch(kef, directory, count=50000, runs=7):
+    path = players_file(directory, count, "random", "")
+    written = os.path.join(directory, "batch_written.txt")
+    with open(written, "wb") as out:
+        subprocess.run([kef, "-z", path], cwd=directory, stdout=out, stderr=subprocess.DEVNULL,
+                       check=True)
+    echo_path = os.path.join(directory, "batch_echo.kef")
+    with open(written, "rb") as text, open(echo_path, "wb") as out:
+        for line in text:
+            out.write(b"echo " + line)
+    # Both in turn, the best of each, so that a change in the machine's load meets both alike.
+    valued = echoed = None
+    for _ in range(runs):
+        once = best_time(kef, ["-z", path], directory, runs=1)
+        valued = once if valued is None else min(valued, once)
+        once = best_time(kef, ["-z", echo_path], directory, runs=1)
+        echoed = once if echoed is None else min(echoed, once)
+    lines = sum(1 for _ in open(written, "rb"))
+    print("batch: %d players valued with wert: %.3f s; the same %d lines with echo: %.3f s" %
+          (count, valued, lines, echoed))
+    print("batch: ratio %.2f (goal: at most 3), the console's setting from KEF_CHARSET=%s LANG=%s" %
+          (valued / echoed, os.environ.get("KEF_CHARSET", ""), os.environ.get("LANG", "")))
+
+
+def startup(kef, directory, rounds=10, runs=200):
+    hello = build_c(directory, "hello")
+    empty = empty_file(directory)
+    c_command, kef_command = [hello], [kef, "-z", empty]
+    spawn(directory, 50, c_command)  # warms the caches
+    spawn(directory, 50, kef_command)
+    # Rounds of both in turn, so that a change in the machine's load meets both alike.
+    c_times, kef_times, ratios = [], [], []
+    for _ in range(rounds):
+        c_times.append(spawn(directory, runs, c_command)[0] * 1e6)
+        kef_times.append(spawn(directory, runs, kef_command)[0] * 1e6)
+        ratios.append(kef_times[-1] / c_times[-1])
+    middle = rounds // 2
+    print("startup: C hello-world %.0f us, kef -z empty %.0f us (medians of %d rounds of %d "
+          "starts): ratio %.2f (goal: at most 1.5)" %
+          (sorted(c_times)[middle], sorted(kef_times)[middle], rounds, runs,
+           sorted(ratios)[middle]))
+
+
+def memory(kef, directory, row_bytes=None, count=100000):
+    empty = empty_file(directory)
+    _, start_rss = spawn(directory, 1, [kef, "-z", empty])
+    path = players_file(directory, count, "distinct", "-h")
+    _, peak_rss = spawn(directory, 1, [kef, "-z", path])
+    growth = (peak_rss - start_rss) / count
+    print("memory: peak RSS %d kB at start-up, %d kB after %d distinct players: %.0f bytes per "
+          "player" % (start_rss // 1024, peak_rss // 1024, count, growth))
+    if row_bytes:
+        print("memory: a squad row takes %d bytes: growth per player / row %.2f" %
+              (row_bytes, growth / row_bytes))
+
+
+def main():
+    if len(sys.argv) < 2:
+        raise SystemExit(__doc__)
+    kef = os.path.abspath(sys.argv[1])
+    which = sys.argv[2] if len(sys.argv) > 2 else "all"
+    row_bytes = None
+    if "--row-bytes" in sys.argv:
+        row_bytes = int(sys.argv[sys.argv.index("--row-bytes") + 1])
+    if "--allocations" in sys.argv:
+        counted = subprocess.run([sys.argv[sys.argv.index("--allocations") + 1]],
+                                 stdout=subprocess.PIPE, text=True).stdout
+        found = re.search(r"(\d+) bytes on the heap per row", counted)
+        row_bytes = int(found.group(1)) if found else None
+    with tempfile.TemporaryDirectory(prefix="kef-figures-") as directory:
+        if which in ("scaling", "all"):
+            scaling(kef, directory)
+        if which in ("batch", "all"):
+            batch(kef, directory)
+        if which in ("startup", "all"):
+            startup(kef, directory)
+        if which in ("memory", "all"):
+            memory(kef, directory, row_bytes)
+
+
+if __name__ == "__main__":
+    main()

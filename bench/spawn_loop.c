@@ -1,0 +1,47 @@
+/* Starts a program N times one after the other, its output to /dev/null, and prints the mean
+ * wall time of one run in microseconds and the highest peak resident size of a run in kB.
+ * Used by figures.py: the children are started without a copy of the caller's memory, so the
+ * peak is the program's own. */
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char** environ;
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        fprintf(stderr, "usage: spawn_loop N program [argument]...\n");
+        return 2;
+    }
+    const long runs = strtol(argv[1], NULL, 10);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    long peak = 0;
+    struct timespec start, end;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (long i = 0; i < runs; ++i) {
+        pid_t child;
+        if (posix_spawn(&child, argv[2], &actions, NULL, argv + 2, environ) != 0) {
+            perror(argv[2]);
+            return 1;
+        }
+        int status;
+        struct rusage usage;
+        if (wait4(child, &status, 0, &usage) < 0 || !WIFEXITED(status)) {
+            fprintf(stderr, "%s did not end normally\n", argv[2]);
+            return 1;
+        }
+        if (usage.ru_maxrss > peak) peak = usage.ru_maxrss;
+    }
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    const double micros = (end.tv_sec - start.tv_sec) * 1e6 + (end.tv_nsec - start.tv_nsec) / 1e3;
+    printf("%.1f %ld\n", micros / runs, peak);
+    return 0;
+}
