@@ -65,8 +65,7 @@ std::optional<Libedit> load_libedit() {
 
 // The library once loaded, or nullptr when it cannot be. Loaded once per run.
 const Libedit* loaded_libedit() {
-    static const std::optional<Libedit> library = load_libedit();
-    return library ? &*library : nullptr;
+    return loaded_once<Libedit, load_libedit>();
 }
 
 // The library of an open line editor, which is loaded.

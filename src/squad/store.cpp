@@ -74,8 +74,7 @@ std::optional<Sqlite> load_sqlite() {
 
 // The library once loaded, or nullptr when it cannot be. Loaded once per run.
 const Sqlite* loaded_sqlite() {
-    static const std::optional<Sqlite> library = load_sqlite();
-    return library ? &*library : nullptr;
+    return loaded_once<Sqlite, load_sqlite>();
 }
 
 // The library of an open database or statement, which is loaded.

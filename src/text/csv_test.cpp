@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "testing/memory_files.h"
+#include "testing/temporary_directory.h"
 #include "text/cp437.h"
 
 namespace kef {
@@ -130,25 +131,6 @@ TEST(ReplaceFile, AFailureLeavesTheOldFileAndNoTemporary) {
     }
 }
 
-// A fresh directory on the real file system, removed with everything in it.
-struct TemporaryDirectory {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("kef-csv-test-" + std::to_string(getpid()));
-    TemporaryDirectory() {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TemporaryDirectory() { std::filesystem::remove_all(path); }
-    std::string name(const char* file) const { return (path / file).string(); }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(path))
-            names.push_back(std::filesystem::relative(entry.path(), path).string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
-
 std::string content_of(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     std::ostringstream text;
@@ -157,7 +139,7 @@ std::string content_of(const std::string& name) {
 }
 
 TEST(ReplaceFile, OnTheRealFileSystem) {
-    TemporaryDirectory dir;
+    TemporaryDirectory dir("kef-csv-test");
     RealFileSystem files;
     std::ofstream(dir.name("kader.csv")) << "alt";
     EXPECT_EQ(ReplaceStatus::done, replace_file(files, dir.name("kader.csv"), "neu\r\n"));

@@ -14,36 +14,10 @@
 #include <sstream>
 #include <vector>
 
+#include "testing/temporary_directory.h"
+
 namespace kef {
 namespace {
-
-// A fresh directory on the real file system, removed with everything in it.
-struct TemporaryDirectory {
-    std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("kef-files-test-" + std::to_string(getpid()));
-    TemporaryDirectory() {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TemporaryDirectory() { std::filesystem::remove_all(path); }
-    std::string name(const char* file) const { return (path / file).string(); }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    void write(const char* file, const std::string& text) const {
-        std::ofstream(name(file), std::ios::binary) << text;
-    }
-    std::string read(const char* file) const {
-        std::ifstream in(name(file), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-};
 
 struct stat info_of(const std::string& name) {
     struct stat info {};
@@ -58,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Temporary, ReplaceHostFileBothWays, testing::Values(tru
                          [](const auto& info) { return info.param ? "unnamed" : "named"; });
 
 TEST_P(ReplaceHostFileBothWays, KeepsTheModeAndTheFileALinkNames) {
-    TemporaryDirectory dir;
+    TemporaryDirectory dir("kef-files-test");
     const std::string file = dir.name("kader.csv");
     const bool unnamed = GetParam();
     const auto replace = [unnamed](const std::string& name, std::string_view bytes) {
@@ -109,7 +83,7 @@ TEST_P(ReplaceHostFileBothWays, KeepsTheModeAndTheFileALinkNames) {
 }
 
 TEST(ReplaceHostFile, WritesIntoAFifo) {
-    TemporaryDirectory dir;
+    TemporaryDirectory dir("kef-files-test");
     const std::string fifo = dir.name("rohr.csv");
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
@@ -124,7 +98,7 @@ TEST(ReplaceHostFile, WritesIntoAFifo) {
 
 TEST(ReplaceHostFile, KeepsTheOwnerOfAnotherUsersFile) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
-    TemporaryDirectory dir;
+    TemporaryDirectory dir("kef-files-test");
     const std::string file = dir.name("verlauf");
     dir.write("verlauf", "alt");
     ASSERT_EQ(0, chown(file.c_str(), 4321, 4321));
@@ -140,7 +114,7 @@ TEST(ReplaceHostFile, KeepsTheOwnerOfAnotherUsersFile) {
 // A replacement killed while it writes leaves the old file and nothing beside it; a file
 // beside it that kef did not make stays as it is.
 TEST(ReplaceHostFile, AKillLeavesNothingBesideTheFile) {
-    TemporaryDirectory dir;
+    TemporaryDirectory dir("kef-files-test");
     dir.write("kader.csv", "alt");
     dir.write("kader.csv.tmp", "nicht von kef");
     const pid_t child = fork();

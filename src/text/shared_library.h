@@ -3,6 +3,8 @@
 // a console that edits no line) neither loads it nor the libraries it brings.
 #pragma once
 
+#include <optional>
+
 namespace kef {
 
 // The library of that shared-object name ("libedit.so.2"), or nullptr when it cannot be
@@ -16,6 +18,14 @@ template <typename Function>
 bool find_shared_function(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(shared_function(library, name));
     return function != nullptr;
+}
+
+// The functions of an optional library as load finds them, loaded on the first call and kept
+// for the rest of the run; nullptr when the library or one of its functions is not there.
+template <typename Functions, std::optional<Functions> (*load)()>
+const Functions* loaded_once() {
+    static const std::optional<Functions> functions = load();
+    return functions ? &*functions : nullptr;
 }
 
 }  // namespace kef

@@ -176,8 +176,7 @@ std::optional<Xlsxwriter> load_xlsxwriter() {
 
 // The library once loaded, or nullptr when it cannot be. Loaded once per run.
 const Xlsxwriter* loaded_xlsxwriter() {
-    static const std::optional<Xlsxwriter> library = load_xlsxwriter();
-    return library ? &*library : nullptr;
+    return loaded_once<Xlsxwriter, load_xlsxwriter>();
 }
 
 // The library while a workbook is written, which is loaded.
