@@ -406,27 +406,20 @@ def test_plain(kef, work):
     check(run.finish() == 0, "ende ends with status 0", run.output)
     check(os.listdir(home) == [], "no history without a line editor")
 
-    # Without a line editor Ctrl-C ends kef cleanly, as any other signal does.
-    run = Kef(kef, environment(home), work)
-    run.expect(PROMPT)
-    run.type(b"aus bericht\r")
-    run.expect(PROMPT, 2)
-    run.type(b"echo im Bericht\r")
-    run.expect(PROMPT, 3)
-    run.type(b"\x03")
-    check(run.finish() == -signal.SIGINT, "Ctrl-C ends kef by SIGINT", run.output)
-    check(read_file(os.path.join(work, "bericht.txt")) == b"im Bericht\n", "the report is flushed")
-
-    # Ctrl-\\ as well, by SIGQUIT.
-    run = Kef(kef, environment(home), work)
-    run.expect(PROMPT)
-    run.type(b"aus quit\r")
-    run.expect(PROMPT, 2)
-    run.type(b"echo im Bericht\r")
-    run.expect(PROMPT, 3)
-    run.type(b"\x1c")
-    check(run.finish() == -signal.SIGQUIT, "Ctrl-\\ ends kef by SIGQUIT", run.output)
-    check(read_file(os.path.join(work, "quit.txt")) == b"im Bericht\n", "Ctrl-\\: report flushed")
+    # Without a line editor Ctrl-C ends kef cleanly, as any other signal does, and Ctrl-\\ as
+    # well, by SIGQUIT: the report is flushed.
+    for key, ending, name, report in ((b"\x03", signal.SIGINT, "Ctrl-C", "bericht"),
+                                      (b"\x1c", signal.SIGQUIT, "Ctrl-\\", "quit")):
+        run = Kef(kef, environment(home), work)
+        run.expect(PROMPT)
+        run.type(b"aus " + report.encode() + b"\r")
+        run.expect(PROMPT, 2)
+        run.type(b"echo im Bericht\r")
+        run.expect(PROMPT, 3)
+        run.type(key)
+        check(run.finish() == -ending, f"{name} ends kef by {ending.name}", run.output)
+        check(read_file(os.path.join(work, report + ".txt")) == b"im Bericht\n",
+              f"{name}: the report is flushed")
 
 
 def test_notes(kef, work):
