@@ -354,14 +354,14 @@ Outcome enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t roun
     return notes.outcome();
 }
 
-std::string_view quoted_name_in(std::string_view text) {
-    Cursor cursor(text);
+LineText quoted_name_in(const LineText& text) {
+    Cursor cursor(text.text());
     cursor.skip(entry_blanks);
     const std::string_view rest = cursor.rest();
     if (!rest.starts_with('\'') && !rest.starts_with('"')) return {};
     const std::size_t close = rest.find(rest.front(), 1);
     if (close == std::string_view::npos || close - 1 > PlayerName::capacity) return {};
-    return rest.substr(1, close - 1);
+    return text.substr(cursor.pos() + 1, close - 1);
 }
 
 void enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "player/record.h"
+#include "text/line.h"
 #include "text/notes.h"
 #include "text/outcome.h"
 
@@ -22,8 +23,8 @@ struct AutoNameCounters {
 Outcome enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
                      std::string_view text, Notes& notes);
 // The characters between the quotes of the name that text gives the player, as the entry reads
-// it (where they stand in text); empty when text gives no quoted name that the entry takes.
-std::string_view quoted_name_in(std::string_view text);
+// it, in both spellings; empty when text gives no quoted name that the entry takes.
+LineText quoted_name_in(const LineText& text);
 // The same without notes.
 void enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
                   std::string_view text);

@@ -53,10 +53,9 @@ Outcome run_hilfe(Session& session, const LineText&) {
 
 // A name with a character that CP437 lacks shows it as "?"; the note says so.
 void note_lost_characters(const Streams& streams, const LineText& rest, Notes& notes) {
-    const std::string_view name = quoted_name_in(rest.text());
+    const LineText typed = quoted_name_in(rest);
+    const std::string_view name = typed.text();
     if (name.empty()) return;
-    const LineText typed =
-        rest.substr(static_cast<std::size_t>(name.data() - rest.text().data()), name.size());
     if (typed.host() == host_spelling(streams.charset(), name)) return;
     notes.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
                static_cast<int>(name.size()), name.data());
@@ -65,10 +64,9 @@ void note_lost_characters(const Streams& streams, const LineText& rest, Notes& n
 // The new name as it was typed, for the squad's files.
 void keep_typed_name(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
-    const std::string_view typed = quoted_name_in(rest.text());
+    const LineText part = quoted_name_in(rest);
+    const std::string_view typed = part.text();
     if (typed.empty() || typed != bench.player.name.view()) return;
-    const LineText part =
-        rest.substr(static_cast<std::size_t>(typed.data() - rest.text().data()), typed.size());
     const std::string host(part.host());
     bench.typed_name = {std::string(typed),
                         session.streams.charset() == Charset::utf8 ? host : cp437_to_utf8(host)};
