@@ -26,7 +26,7 @@
 namespace kef {
 
 // The options of `chronik`.
-inline constexpr OptionSpec chronik_options[] = {
+inline constexpr CommandOption chronik_options[] = {
     {'k', OptionWord::none, "Kader"},
     {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
     {'d', OptionWord::required, "Datenbank"},

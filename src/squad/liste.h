@@ -33,7 +33,7 @@
 namespace kef {
 
 // The options of `liste`.
-inline constexpr OptionSpec liste_options[] = {
+inline constexpr CommandOption liste_options[] = {
     {'N', OptionWord::none, "nach NL-Wert"},
     {'G', OptionWord::none, "nach GH-Wert"},
     {'R', OptionWord::none, "nach RV-Wert"},

@@ -7,11 +7,11 @@
 namespace kef {
 namespace {
 
-const OptionSpec* find_option(std::span<const OptionSpec> spec, char letter) {
-    const auto found = std::find_if(spec.begin(), spec.end(), [letter](const OptionSpec& option) {
-        return option.letter == letter;
-    });
-    return found == spec.end() ? nullptr : &*found;
+const CommandOption* find_option(std::span<const CommandOption> table, char letter) {
+    const auto found =
+        std::find_if(table.begin(), table.end(),
+                     [letter](const CommandOption& option) { return option.letter == letter; });
+    return found == table.end() ? nullptr : &*found;
 }
 
 std::size_t index_of(char letter) {
@@ -47,7 +47,7 @@ int GivenOptions::count_of(std::string_view letters) const {
         std::count_if(letters.begin(), letters.end(), [this](char letter) { return has(letter); }));
 }
 
-GivenOptions parse_options(std::span<const OptionSpec> spec, const LineText& line_text) {
+GivenOptions parse_options(std::span<const CommandOption> table, const LineText& line_text) {
     const std::string_view text = line_text.text();
     GivenOptions given;
     int letters_given = 0;
@@ -73,7 +73,7 @@ GivenOptions parse_options(std::span<const OptionSpec> spec, const LineText& lin
             continue;
         }
         for (const char letter : word.substr(1)) {
-            const OptionSpec* option = find_option(spec, letter);
+            const CommandOption* option = find_option(table, letter);
             if (option == nullptr || index_of(letter) >= GivenOptions::letter_count) {
                 refuse(letter);
                 continue;
@@ -93,9 +93,9 @@ Outcome refuse_unknown_option(const GivenOptions& given, std::string_view comman
     return Outcome::refused;
 }
 
-Outcome refuse_missing_word(const GivenOptions& given, std::span<const OptionSpec> spec,
+Outcome refuse_missing_word(const GivenOptions& given, std::span<const CommandOption> table,
                             Output& out) {
-    for (const OptionSpec& option : spec) {
+    for (const CommandOption& option : table) {
         if (option.word == OptionWord::required && given.has(option.letter) &&
             given.word(option.letter).empty()) {
             out.print("`%c': Dateiname fehlt\n", option.letter);

@@ -23,7 +23,7 @@ enum class OptionWord {
     required,  // a word must follow: "`c': Dateiname fehlt"
 };
 
-struct OptionSpec {
+struct CommandOption {
     char letter;
     OptionWord word;
     std::string_view meaning;  // what the letter asks for, in a word or two
@@ -44,7 +44,7 @@ class GivenOptions {
     char refused() const { return refused_; }
 
   private:
-    friend GivenOptions parse_options(std::span<const OptionSpec> spec, const LineText& text);
+    friend GivenOptions parse_options(std::span<const CommandOption> table, const LineText& text);
     static constexpr std::size_t letter_count = 128;
 
     int order_of(char letter) const;
@@ -56,14 +56,14 @@ class GivenOptions {
     char refused_ = '\0';
 };
 
-GivenOptions parse_options(std::span<const OptionSpec> spec, const LineText& text);
+GivenOptions parse_options(std::span<const CommandOption> table, const LineText& text);
 
 // The one refusal of options: when a character of the text was no option of the command
 // named command, writes "`%c': keine `command'-Option" to out and gives refused; else ok.
 Outcome refuse_unknown_option(const GivenOptions& given, std::string_view command, Output& out);
 // When a letter that must take a word was given without one, writes "`%c': Dateiname fehlt"
 // to out and gives refused; else ok.
-Outcome refuse_missing_word(const GivenOptions& given, std::span<const OptionSpec> spec,
+Outcome refuse_missing_word(const GivenOptions& given, std::span<const CommandOption> table,
                             Output& out);
 
 }  // namespace kef

@@ -7,7 +7,7 @@
 namespace kef {
 namespace {
 
-constexpr OptionSpec spec[] = {
+constexpr CommandOption table[] = {
     {'a', OptionWord::none, "alle"},
     {'f', OptionWord::required, "Datei"},
     {'s', OptionWord::optional, "Speicher"},
@@ -26,7 +26,7 @@ TEST(Options, AWordBelongsToTheFirstLetterBeforeItThatWaitsForOne) {
         {"-az -q", "", "", 'z'}, {"-a\x84", "", "", '\x84'},  {"-", "", "", '\0'},
     };
     for (const Case& c : cases) {
-        const GivenOptions given = parse_options(spec, LineText::as_is(c.text));
+        const GivenOptions given = parse_options(table, LineText::as_is(c.text));
         EXPECT_EQ(c.refused, given.refused()) << c.text;
         EXPECT_EQ(c.f_word, given.word('f').text()) << c.text;
         EXPECT_EQ(c.s_word, given.word('s').text()) << c.text;
@@ -34,16 +34,16 @@ TEST(Options, AWordBelongsToTheFirstLetterBeforeItThatWaitsForOne) {
 }
 
 TEST(Options, TheLastOfSeveralLettersAndHowManyWereGiven) {
-    const GivenOptions given = parse_options(spec, LineText::as_is("-sa -f x -s"));
+    const GivenOptions given = parse_options(table, LineText::as_is("-sa -f x -s"));
     EXPECT_EQ('s', given.last_of("as"));
     EXPECT_EQ('f', given.last_of("af"));
     EXPECT_EQ(3, given.count_of("afs"));
-    EXPECT_EQ('\0', parse_options(spec, LineText::as_is("")).last_of("afs"));
+    EXPECT_EQ('\0', parse_options(table, LineText::as_is("")).last_of("afs"));
 }
 
 TEST(Options, AWordKeepsTheSpellingItWasTypedIn) {
     const DecodedLine line{"-f M\x84rz ?", "-f März 北"};
-    const GivenOptions given = parse_options(spec, LineText(line));
+    const GivenOptions given = parse_options(table, LineText(line));
     EXPECT_EQ("M\x84rz", given.word('f').text());
     EXPECT_EQ("März", given.word('f').host());
     EXPECT_EQ('?', given.refused());
@@ -52,13 +52,13 @@ TEST(Options, AWordKeepsTheSpellingItWasTypedIn) {
 TEST(Options, OneMessageForWhatIsNoOptionAndForAMissingFileName) {
     std::string text = capture_output([](Output& out) {
         EXPECT_EQ(Outcome::refused,
-                  refuse_unknown_option(parse_options(spec, LineText::as_is("-x")), "liste", out));
+                  refuse_unknown_option(parse_options(table, LineText::as_is("-x")), "liste", out));
         EXPECT_EQ(Outcome::refused,
-                  refuse_missing_word(parse_options(spec, LineText::as_is("-f")), spec, out));
+                  refuse_missing_word(parse_options(table, LineText::as_is("-f")), table, out));
         EXPECT_EQ(Outcome::ok,
-                  refuse_missing_word(parse_options(spec, LineText::as_is("-s")), spec, out));
+                  refuse_missing_word(parse_options(table, LineText::as_is("-s")), table, out));
         EXPECT_EQ(Outcome::ok,
-                  refuse_unknown_option(parse_options(spec, LineText::as_is("-a")), "liste", out));
+                  refuse_unknown_option(parse_options(table, LineText::as_is("-a")), "liste", out));
     });
     EXPECT_EQ("`x': keine `liste'-Option\n`f': Dateiname fehlt\n", text);
 }

@@ -32,7 +32,7 @@
 namespace kef {
 
 // The options of `plan`.
-inline constexpr OptionSpec plan_options[] = {
+inline constexpr CommandOption plan_options[] = {
     {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
 };
 
