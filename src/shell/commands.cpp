@@ -40,7 +40,7 @@ Outcome run_wert(Session& session, const LineText& rest) {
                                            session.streams.out(), rest.text(), notes);
     set_current_result(bench.memory, result.nl_value, result.gh_value, result.summary);
     SquadEntry entry = squad_entry_of(bench.player, result);
-    entry.wert_words = wert_words(parse_wert_options(rest.text()));
+    entry.wert_words = wert_words(result.options);
     entry.name_typed = typed_spelling(bench.typed_name, entry.name);
     put_in_squad(bench.squad, entry);
     return notes.outcome();

@@ -249,6 +249,7 @@ WertResult wert_command(const PlayerRecord& player, const Parameters& params,
     valued.summary = result.summary;
     valued.trained_age = result.trained_age;
     valued.sale_age = result.sale_age;
+    valued.options = options;
 
     if (!options.values_only || options.show_header) print_value_header(out, options, player);
     print_value_line(out, options, player, valued.nl_value, valued.gh_value,

@@ -16,16 +16,6 @@
 
 namespace kef {
 
-// What one `wert` valued: the player's NL and GH value now, and the chosen career's totals
-// and course.
-struct WertResult {
-    int32_t nl_value = 0;
-    int32_t gh_value = 0;
-    CareerSummary summary;
-    int16_t trained_age = never_trained;  // the last age trained in, or never_trained
-    int16_t sale_age = no_sale;           // the age sold at, or no_sale
-};
-
 // The numbers and letters of one `wert`.
 struct WertOptions {
     bool show_header = false;   // k
@@ -37,6 +27,17 @@ struct WertOptions {
     bool rv_column = false;
     int16_t train_until_age = age_not_given;  // first number, or never_trained after t
     int16_t sell_at_age = age_not_given;      // second number, or no_sale after v
+};
+
+// What one `wert` valued: the player's NL and GH value now, the chosen career's totals and
+// course, and the options it was asked with.
+struct WertResult {
+    int32_t nl_value = 0;
+    int32_t gh_value = 0;
+    CareerSummary summary;
+    int16_t trained_age = never_trained;  // the last age trained in, or never_trained
+    int16_t sale_age = no_sale;           // the age sold at, or no_sale
+    WertOptions options;                  // what the `wert` asked for
 };
 
 // Reads up to two numbers (a "-" before digits belongs to the number) and groups of option
