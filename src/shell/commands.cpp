@@ -51,33 +51,28 @@ Outcome run_hilfe(Session& session, const LineText&) {
     return Outcome::ok;
 }
 
-// A name with a character that CP437 lacks shows it as "?"; the note says so.
-void note_lost_characters(const Streams& streams, const LineText& rest, Notes& notes) {
+// The name of an entry line as it was typed, kept for the squad's files when the entry took it.
+// A character of it that CP437 lacks shows as "?" in the name; a note says so.
+void take_typed_name(Session& session, const LineText& rest, Notes& notes) {
     const LineText typed = quoted_name_in(rest);
     const std::string_view name = typed.text();
     if (name.empty()) return;
-    if (typed.host() == host_spelling(streams.charset(), name)) return;
-    notes.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
-               static_cast<int>(name.size()), name.data());
-}
-
-// The new name as it was typed, for the squad's files.
-void keep_typed_name(Session& session, const LineText& rest) {
+    const Charset charset = session.streams.charset();
+    if (typed.host() != host_spelling(charset, name)) {
+        notes.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
+                   static_cast<int>(name.size()), name.data());
+    }
     Workbench& bench = session.bench;
-    const LineText part = quoted_name_in(rest);
-    const std::string_view typed = part.text();
-    if (typed.empty() || typed != bench.player.name.view()) return;
-    const std::string host(part.host());
-    bench.typed_name = {std::string(typed),
-                        session.streams.charset() == Charset::utf8 ? host : cp437_to_utf8(host)};
+    if (name != bench.player.name.view()) return;
+    const std::string host(typed.host());
+    bench.typed_name = {std::string(name), charset == Charset::utf8 ? host : cp437_to_utf8(host)};
 }
 
 Outcome run_spieler(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     Notes notes = session.notes();
     enter_player(bench.player, bench.auto_names, bench.params.ab_runde, rest.text(), notes);
-    note_lost_characters(session.streams, rest, notes);
-    keep_typed_name(session, rest);
+    take_typed_name(session, rest, notes);
     return notes.outcome();
 }
 
