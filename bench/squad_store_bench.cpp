@@ -23,7 +23,7 @@ SquadList big_squad(int players) {
         result.nl_value = i;
         result.gh_value = 2 * i;
         result.summary.rv_value = 3 * i;
-        squad.entries.push_back(squad_entry_of(player, result));
+        put_in_squad(squad, squad_entry_of(player, result));
     }
     return squad;
 }

@@ -107,7 +107,7 @@ Outcome liste_command(SquadList& squad, const PlayerRecord& current, const Squad
     }
     if (refuse_missing_word(given, liste_options, out) != Outcome::ok) return Outcome::refused;
     if (given.count_of("csvnb") > 0) return run_file_form(squad, given, model, store, out);
-    if (squad.entries.empty()) {
+    if (squad.entries().empty()) {
         out.print("Liste ist leer.\n");
         return Outcome::ok;
     }

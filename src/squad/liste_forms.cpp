@@ -208,8 +208,8 @@ Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std:
                        model.params.in_abschnitt,
                        parameter_text(model.params),
                        trade_value_text(model.table)};
-    snapshot.rows.reserve(squad.entries.size());
-    for (const SquadEntry& entry : squad.entries) {
+    snapshot.rows.reserve(squad.entries().size());
+    for (const SquadEntry& entry : squad.entries()) {
         SnapshotRow row;
         row.name = entry.name_typed;
         row.name_cp437 = entry.name;
@@ -229,7 +229,7 @@ Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std:
 
 Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadStoreTarget& target,
                    const LineText& file_word, Output& out) {
-    if (squad.entries.empty()) {
+    if (squad.entries().empty()) {
         out.print("Liste ist leer.\n");
         return Outcome::refused;
     }
@@ -300,13 +300,14 @@ Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget&
     const CsvTarget& files = target.files;
     const FileName completed = complete_file_name(file_name_of(file_word), files.reference, ".kef");
     const std::string& shown = completed.shown;
-    const ReplaceStatus status = files.in_use(completed.host)
-                                     ? ReplaceStatus::cannot_open
-                                     : replace_file(files.files, completed.host,
-                                                    squad_command_file(squad.entries, target.utf8));
+    const ReplaceStatus status =
+        files.in_use(completed.host)
+            ? ReplaceStatus::cannot_open
+            : replace_file(files.files, completed.host,
+                           squad_command_file(squad.entries(), target.utf8));
     switch (status) {
         case ReplaceStatus::done:
-            out.print("%s: %zu Spieler geschrieben.\n", shown.c_str(), squad.entries.size());
+            out.print("%s: %zu Spieler geschrieben.\n", shown.c_str(), squad.entries().size());
             return Outcome::ok;
         case ReplaceStatus::cannot_open:
             out.print("%s: %s\n", shown.c_str(), "Datei kann nicht geöffnet werden."_cp);

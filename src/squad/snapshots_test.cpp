@@ -42,13 +42,17 @@ SquadEntry valued(const char* name, int16_t level, int32_t rv) {
     return squad_entry_of(player, result);
 }
 
-SquadList squad_of(int players) {
-    SquadList squad;
+std::vector<SquadEntry> rows_of(int players) {
+    std::vector<SquadEntry> rows;
     for (int i = 0; i < players; ++i) {
         const std::string name = "Spieler " + std::to_string(i + 1);
-        squad.entries.push_back(valued(name.c_str(), static_cast<int16_t>(i % 20), 100 + i));
+        rows.push_back(valued(name.c_str(), static_cast<int16_t>(i % 20), 100 + i));
     }
-    return squad;
+    return rows;
+}
+
+SquadList squad_of(int players) {
+    return SquadList(rows_of(players));
 }
 
 std::string file_bytes(const fs::path& path) {
@@ -113,8 +117,9 @@ struct HostDatabase : ::testing::Test {
 };
 
 TEST_F(HostDatabase, SavesNumberedSnapshotsAndReadsThemBack) {
-    SquadList squad = squad_of(3);
-    squad.entries[1].wert_words = "2 5";
+    std::vector<SquadEntry> rows = rows_of(3);
+    rows[1].wert_words = "2 5";
+    const SquadList squad(rows);
     EXPECT_EQ(shown_name() + ": Stand 1 mit 3 Spielern gespeichert.\n", save(squad));
     EXPECT_EQ(shown_name() + ": Stand 2 mit 1 Spieler gespeichert.\n", save(squad_of(1)));
 
@@ -155,12 +160,12 @@ TEST_F(HostDatabase, SavesNumberedSnapshotsAndReadsThemBack) {
 TEST_F(HostDatabase, ComparesWithTheLastOrAChosenSnapshot) {
     Parameters other = params;
     other.geduld = 90;
-    SquadList before = squad_of(3);
-    save(before);
-    SquadList now = before;
-    now.entries[0] = valued("Spieler 1", 1, 130);  // changed
-    now.entries.erase(now.entries.begin() + 2);    // gone
-    now.entries.push_back(valued("Neu", 7, 50));   // new
+    std::vector<SquadEntry> rows = rows_of(3);
+    save(SquadList(rows));
+    rows[0] = valued("Spieler 1", 1, 130);  // changed
+    rows.erase(rows.begin() + 2);           // gone
+    rows.push_back(valued("Neu", 7, 50));   // new
+    const SquadList now(rows);
     const std::string shown = shown_name();
     EXPECT_EQ(shown +
                   ": Vergleich mit Stand 1 vom 2026-12-18 20:15:00\n"

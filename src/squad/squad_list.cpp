@@ -97,34 +97,36 @@ void SquadIndex::place(const std::vector<SquadEntry>& rows, std::size_t row) {
     slots_[slot] = static_cast<uint32_t>(row);
 }
 
+SquadList::SquadList(std::vector<SquadEntry> rows) : entries_(std::move(rows)) {
+    index_.rebuild(entries_);
+}
+
 void put_in_squad(SquadList& squad, const SquadEntry& entry) {
-    if (squad.index.size() != squad.entries.size()) squad.index.rebuild(squad.entries);
-    const std::size_t row = squad.index.find(squad.entries, entry);
+    const std::size_t row = squad.index_.find(squad.entries_, entry);
     if (row != SquadIndex::none) {
-        squad.entries[row] = entry;
+        squad.entries_[row] = entry;
         return;
     }
-    squad.entries.push_back(entry);
-    squad.index.add(squad.entries, squad.entries.size() - 1);
+    squad.entries_.push_back(entry);
+    squad.index_.add(squad.entries_, squad.entries_.size() - 1);
 }
 
 bool remove_from_squad(SquadList& squad, const PlayerRecord& player) {
-    if (squad.index.size() != squad.entries.size()) squad.index.rebuild(squad.entries);
-    const std::size_t row = squad.index.find(squad.entries, squad_entry_of(player, WertResult{}));
+    const std::size_t row = squad.index_.find(squad.entries_, squad_entry_of(player, WertResult{}));
     if (row == SquadIndex::none) return false;
-    squad.entries.erase(squad.entries.begin() + static_cast<std::ptrdiff_t>(row));
+    squad.entries_.erase(squad.entries_.begin() + static_cast<std::ptrdiff_t>(row));
     // The rows after it moved up by one.
-    squad.index.rebuild(squad.entries);
+    squad.index_.rebuild(squad.entries_);
     return true;
 }
 
 void clear_squad(SquadList& squad) {
-    squad.entries.clear();
-    squad.index.rebuild(squad.entries);
+    squad.entries_.clear();
+    squad.index_.rebuild(squad.entries_);
 }
 
 std::vector<SquadEntry> sorted_squad(const SquadList& squad, SquadOrder order) {
-    std::vector<SquadEntry> rows = squad.entries;
+    std::vector<SquadEntry> rows = squad.entries();
     std::stable_sort(rows.begin(), rows.end(), [order](const SquadEntry& a, const SquadEntry& b) {
         return value_of(a, order) > value_of(b, order);
     });

@@ -49,8 +49,6 @@ class SquadIndex {
     void add(const std::vector<SquadEntry>& rows, std::size_t row);
     // Indexes every row of rows anew.
     void rebuild(const std::vector<SquadEntry>& rows);
-    // The number of rows indexed.
-    std::size_t size() const { return count_; }
 
   private:
     static constexpr uint32_t empty_slot = UINT32_MAX;
@@ -61,12 +59,24 @@ class SquadIndex {
     std::size_t count_ = 0;
 };
 
-// The rows are added, replaced, removed and cleared through put_in_squad, remove_from_squad
-// and clear_squad, which keep the index. Rows set otherwise (as a test does) are indexed anew
-// when their number no longer matches the index.
-struct SquadList {
-    std::vector<SquadEntry> entries;  // in the order first valued
-    SquadIndex index;
+// The rows in the order their players were first valued, with the index of their keys. Rows
+// are added, replaced, removed and cleared only through put_in_squad, remove_from_squad and
+// clear_squad, which keep the index right.
+class SquadList {
+  public:
+    SquadList() = default;
+    // A list of these rows, in their order; each row of another player.
+    explicit SquadList(std::vector<SquadEntry> rows);
+
+    const std::vector<SquadEntry>& entries() const { return entries_; }
+
+  private:
+    friend void put_in_squad(SquadList& squad, const SquadEntry& entry);
+    friend bool remove_from_squad(SquadList& squad, const PlayerRecord& player);
+    friend void clear_squad(SquadList& squad);
+
+    std::vector<SquadEntry> entries_;
+    SquadIndex index_;
 };
 
 // The row of a valuation of player.

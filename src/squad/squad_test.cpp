@@ -50,7 +50,7 @@ TEST(SquadList, ReplacesAPlayersRowWhereItStands) {
                   row("M III 5", "M III 5", 0, 0, 0),
                   row("", "M III 6", 0, 0, 0),
               }),
-              squad.entries);
+              squad.entries());
 }
 
 // The rows as a scan of them keeps them: the behaviour the index must not change.
@@ -102,16 +102,18 @@ TEST(SquadList, TheIndexKeepsEveryRowWhereAScanWouldFindIt) {
             clear_squad(squad);
             scanned.clear();
         }
-        ASSERT_EQ(scanned, squad.entries) << "step " << step;
+        ASSERT_EQ(scanned, squad.entries()) << "step " << step;
     }
 }
 
 TEST(SquadList, SortsHighestFirstAndKeepsTheOrderOfEqualValues) {
-    SquadList squad;
-    squad.entries = {
-        row("A", "x", 100, -5, 30), row("B", "x", 300, 10, 30),  row("C", "x", 200, 10, -40),
-        row("D", "x", 300, 10, 30), row("E", "x", -100, 99, 31),
-    };
+    const SquadList squad({
+        row("A", "x", 100, -5, 30),
+        row("B", "x", 300, 10, 30),
+        row("C", "x", 200, 10, -40),
+        row("D", "x", 300, 10, 30),
+        row("E", "x", -100, 99, 31),
+    });
     struct Case {
         SquadOrder order;
         std::vector<std::string> want;
@@ -274,7 +276,7 @@ struct ListeCommand : ::testing::Test {
     SquadStoreTarget store{target, databases, false};
 
     ListeCommand() {
-        squad.entries = {row("Keller", "T IV 9", 1, 2, 3), row("", "M III 5", 4, 5, 6)};
+        squad = SquadList({row("Keller", "T IV 9", 1, 2, 3), row("", "M III 5", 4, 5, 6)});
         current.strength = {-1, -1, 0, 6, 0};
         current.age = 3;
         current.level = 5;
@@ -289,7 +291,7 @@ struct ListeCommand : ::testing::Test {
 };
 
 TEST_F(ListeCommand, RefusesWhatItDoesNotKnowAndChangesNothing) {
-    const std::vector<SquadEntry> before = squad.entries;
+    const std::vector<SquadEntry> before = squad.entries();
     struct Case {
         const char* text;
         const char* message;
@@ -306,23 +308,23 @@ TEST_F(ListeCommand, RefusesWhatItDoesNotKnowAndChangesNothing) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.message, liste(c.text)) << c.text;
-        EXPECT_EQ(before, squad.entries) << c.text;
+        EXPECT_EQ(before, squad.entries()) << c.text;
         EXPECT_TRUE(files.files.empty()) << c.text;
     }
 }
 
 TEST_F(ListeCommand, RemovesTheCurrentPlayersRowOrEmptiesTheList) {
     EXPECT_EQ("", liste("-e"));
-    EXPECT_EQ(std::vector<SquadEntry>{row("Keller", "T IV 9", 1, 2, 3)}, squad.entries);
+    EXPECT_EQ(std::vector<SquadEntry>{row("Keller", "T IV 9", 1, 2, 3)}, squad.entries());
     EXPECT_EQ("M III 5: nicht in der Liste.\n", liste("-e"));
     current.name.set("Keller");
     EXPECT_EQ("", liste(" -e\n"));
     EXPECT_EQ("Liste ist leer.\n", liste(""));
     current.name.set("Köhler"_cp);
     EXPECT_EQ("Köhler: nicht in der Liste.\n"_cp, liste("-e"));
-    squad.entries = {row("A", "x", 1, 2, 3)};
+    squad = SquadList({row("A", "x", 1, 2, 3)});
     EXPECT_EQ("", liste("-l"));
-    EXPECT_TRUE(squad.entries.empty());
+    EXPECT_TRUE(squad.entries().empty());
 }
 
 TEST_F(ListeCommand, WritesTheSortedRowsAsCsvAndReportsIt) {
@@ -330,15 +332,17 @@ TEST_F(ListeCommand, WritesTheSortedRowsAsCsvAndReportsIt) {
         "\xEF\xBB\xBF"
         "Name;Spieler;Position;Alter;Alter (Zahl);Stufe;NL-Wert;GH-Wert;RV-Wert;"
         "Training bis;Training bis (Zahl);Verkauf;Verkauf (Zahl)\r\n";
-    squad.entries[0].player = player_with({6, -1, 0, 0, 0}, 4, 9);
-    squad.entries[1].player = current;
+    std::vector<SquadEntry> rows = squad.entries();
+    rows[0].player = player_with({6, -1, 0, 0, 0}, 4, 9);
+    rows[1].player = current;
+    squad = SquadList(rows);
     EXPECT_EQ("kader.csv: 2 Spieler geschrieben.\n", liste("-c kader"));
     EXPECT_EQ(header +
                   ";M III 5;M;III;3;5;4;5;6;;;;\r\n"
                   "Keller;T IV 9;T;IV;4;9;1;2;3;;;;\r\n",
               files.files["kader.csv"]);
     EXPECT_EQ("kader.txt: 2 Spieler geschrieben.\n", liste("-N -c kader.txt"));
-    squad.entries.clear();
+    clear_squad(squad);
     EXPECT_EQ("leer.csv: 0 Spieler geschrieben.\n", liste("-c leer"));
     EXPECT_EQ(header, files.files["leer.csv"]);
     // Names are completed against the output name, as `aus` completes them.
