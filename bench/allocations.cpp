@@ -13,11 +13,11 @@
 #include <string>
 
 #include "console/charset.h"
+#include "io/files.h"
 #include "shell/loop.h"
 #include "shell/session.h"
 #include "squad/squad_list.h"
 #include "streams/streams.h"
-#include "text/files.h"
 
 namespace {
 

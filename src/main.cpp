@@ -5,10 +5,10 @@
 
 #include "console/signals.h"
 #include "console/terminal.h"
+#include "io/files.h"
 #include "shell/start.h"
 #include "squad/squad_file.h"
 #include "streams/streams.h"
-#include "text/files.h"
 
 int main(int argc, char** argv) {
     kef::occupy_closed_console_descriptors();

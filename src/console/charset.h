@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/files.h"
+#include "io/files.h"
 #include "text/line.h"
 
 namespace kef {

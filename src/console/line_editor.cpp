@@ -22,7 +22,7 @@
 #include <optional>
 
 #include "console/signals.h"
-#include "text/shared_library.h"
+#include "io/shared_library.h"
 #endif
 
 namespace kef {

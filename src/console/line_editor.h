@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "text/files.h"
+#include "io/files.h"
 
 namespace kef {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/charset.h"
-#include "text/files.h"
+#include "io/files.h"
 
 namespace kef {
 

@@ -69,8 +69,8 @@ const ParameterEntry* find_parameter(std::string_view word) {
         c = fold_char(c);
     // The first row whose folded name does not sort before the word begins with it if any does.
     const auto row = std::lower_bound(parameter_table.begin(), parameter_table.end(), folded,
-                                      [](const ParameterEntry& entry, const std::string& word) {
-                                          return compare_folded(entry.name, word) < 0;
+                                      [](const ParameterEntry& entry, const std::string& name) {
+                                          return compare_folded(entry.name, name) < 0;
                                       });
     if (row == parameter_table.end() || compare_folded(row->name, folded) != 0) return nullptr;
     return &*row;
@@ -121,7 +121,7 @@ void show_name(Output& out, std::string_view text) {
 
 void show_int_values(Output& out, const RoundInts& values, int n) {
     for (int i = 0; i < n && i < max_rounds; ++i)
-        out.print(" %4d", values[i]);
+        out.print(" %4d", values[static_cast<std::size_t>(i)]);
     out.print("\n");
 }
 

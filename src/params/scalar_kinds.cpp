@@ -137,7 +137,7 @@ void show_long_list(const Parameters& params, Output& out, const ParameterEntry&
     const RoundLongs& list = value_of<RoundLongs>(params, entry);
     const int length = active_length(params);
     for (int i = 0; i < length; ++i)
-        out.print(" %4ld", static_cast<long>(list[i]));
+        out.print(" %4ld", static_cast<long>(list[static_cast<std::size_t>(i)]));
     out.print("\n");
 }
 

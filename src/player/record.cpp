@@ -36,7 +36,7 @@ int16_t age_from_text(std::string_view text) {
 
 std::string_view age_text(int16_t age) {
     if (!valid_age(age)) return "???";
-    return age_display_names[age >= 0 ? age : 10 - age];
+    return age_display_names[static_cast<std::size_t>(age >= 0 ? age : 10 - age)];
 }
 
 bool plays_position(const PlayerRecord& player, Position position) {
@@ -107,7 +107,7 @@ int16_t default_percent(const PlayerRecord& player) {
 bool has_next_season(const PlayerRecord& player) {
     if (player.age == -1) return true;
     if (player.age < 0 || player.age > 10) return false;
-    return season_level_loss[player.age] < player.level;
+    return season_level_loss[static_cast<std::size_t>(player.age)] < player.level;
 }
 
 bool below_level_limit(const PlayerRecord& player) {
@@ -139,7 +139,8 @@ void raise_level(PlayerRecord& player) {
 void advance_season(PlayerRecord& player) {
     const int16_t previous_level = player.level;
     if (player.age >= 0 && player.age <= 10) {
-        player.level = wrap16(player.level - season_level_loss[player.age]);
+        player.level =
+            wrap16(player.level - season_level_loss[static_cast<std::size_t>(player.age)]);
     }
     player.age = wrap16(player.age + 1);
     player.level_limit = default_level_limit(player.age, previous_level, player.level);

@@ -2,13 +2,13 @@
 
 #include "console/signals.h"
 #include "console/terminal.h"
+#include "io/file_name.h"
 #include "shell/commands.h"
 #include "shell/loop.h"
 #include "shell/session.h"
 #include "streams/redirect.h"
 #include "table/trade_table.h"
 #include "text/cp437.h"
-#include "text/file_name.h"
 
 namespace kef {
 namespace {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "io/workbook.h"
 #include "player/display.h"
 #include "squad/snapshots.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
-#include "text/workbook.h"
 #include "valuation/formulas.h"
 
 namespace kef {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "io/csv.h"
+#include "io/workbook.h"
 #include "player/display.h"
 #include "text/ascii.h"
-#include "text/csv.h"
 #include "text/cursor.h"
-#include "text/workbook.h"
 
 namespace kef {
 namespace {

@@ -21,10 +21,10 @@
 #include <string>
 #include <string_view>
 
+#include "io/csv.h"
 #include "player/record.h"
 #include "squad/liste_forms.h"
 #include "squad/squad_list.h"
-#include "text/csv.h"
 #include "text/line.h"
 #include "text/options.h"
 #include "text/outcome.h"

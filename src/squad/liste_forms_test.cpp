@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "io/workbook.h"
 #include "squad/snapshots.h"
 #include "testing/in_memory.h"
 #include "testing/optional_parts.h"
 #include "text/cp437.h"
-#include "text/workbook.h"
 
 namespace kef {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "io/csv.h"
+#include "io/file_name.h"
 #include "squad/clock.h"
 #include "squad/snapshots.h"
 #include "squad/store.h"
-#include "text/csv.h"
-#include "text/file_name.h"
 #include "text/line.h"
 #include "text/outcome.h"
 #include "text/output.h"

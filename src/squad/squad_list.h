@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "io/csv.h"
+#include "io/workbook.h"
 #include "player/record.h"
-#include "text/csv.h"
 #include "text/output.h"
-#include "text/workbook.h"
 #include "valuation/wert.h"
 
 namespace kef {

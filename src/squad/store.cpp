@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-#include "text/shared_library.h"
+#include "io/shared_library.h"
 
 namespace kef {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "io/file_name.h"
 #include "text/cp437.h"
-#include "text/file_name.h"
 
 namespace kef {
 namespace {
@@ -54,8 +54,7 @@ Outcome open_input(Streams& streams, const FileName& name) {
 }
 
 Outcome open_output(Streams& streams, const FileName& name) {
-    return open_and_push(streams, Direction::output, name,
-                         "Datei wurde zur Ausgabe geöffnet."_cp);
+    return open_and_push(streams, Direction::output, name, "Datei wurde zur Ausgabe geöffnet."_cp);
 }
 
 Outcome return_input(Streams& streams) {

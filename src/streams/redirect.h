@@ -2,8 +2,8 @@
 // and return to the streams below. Their messages go to the console's error stream.
 #pragma once
 
+#include "io/file_name.h"
 #include "streams/streams.h"
-#include "text/file_name.h"
 #include "text/line.h"
 #include "text/outcome.h"
 

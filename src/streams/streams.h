@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "console/charset.h"
-#include "text/file_name.h"
-#include "text/files.h"
+#include "io/file_name.h"
+#include "io/files.h"
 #include "text/outcome.h"
 #include "text/output.h"
 

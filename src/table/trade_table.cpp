@@ -3,10 +3,10 @@
 #include <limits>
 #include <string>
 
+#include "io/file_name.h"
 #include "player/record.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
-#include "text/file_name.h"
 
 namespace kef {
 namespace {
@@ -28,7 +28,7 @@ int read_row(std::string_view line, std::array<int32_t, trade_table_columns>& ro
             *value > std::numeric_limits<int32_t>::max()) {
             return column + 1;
         }
-        row[column] = static_cast<int32_t>(*value);
+        row[static_cast<std::size_t>(column)] = static_cast<int32_t>(*value);
         const char next = cursor.peek();
         if (next == '\n' || next == '\r' || cursor.at_end()) return 0;
     }
@@ -44,7 +44,7 @@ TableReadResult read_trade_value_table(std::FILE* file, TradeValueTable& table) 
             LineStatus::ok) {
             return {TableReadResult::Kind::missing_line, row + 1, 0};
         }
-        if (const int bad = read_row(line, table[row]); bad != 0) {
+        if (const int bad = read_row(line, table[static_cast<std::size_t>(row)]); bad != 0) {
             return {TableReadResult::Kind::not_a_number, row + 1, bad};
         }
     }
@@ -60,7 +60,7 @@ void show_trade_value_table(const TradeValueTable& table, Output& out) {
     for (int row = 0; row < trade_table_rows; ++row) {
         const std::string age(age_text(static_cast<int16_t>(row - 1)));
         out.print("%-6s", age.c_str());
-        for (const int32_t value : table[row])
+        for (const int32_t value : table[static_cast<std::size_t>(row)])
             out.print(" %4ld", static_cast<long>(value));
         out.print("\n");
     }

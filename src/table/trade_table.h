@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "text/file_name.h"
-#include "text/files.h"
+#include "io/file_name.h"
+#include "io/files.h"
 #include "text/outcome.h"
 #include "text/output.h"
 

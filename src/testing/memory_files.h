@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "text/files.h"
+#include "io/files.h"
 
 namespace kef {
 

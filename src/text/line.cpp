@@ -29,6 +29,13 @@ LineText LineText::substr(std::size_t from, std::size_t count) const {
     return piece;
 }
 
+std::string_view first_word(std::string_view text) {
+    Cursor cursor(text);
+    cursor.skip_space();
+    const std::string_view rest = cursor.rest();
+    return rest.substr(0, std::min(rest.find_first_of(scan_space), rest.size()));
+}
+
 LineText first_word(const LineText& text) {
     Cursor cursor(text.text());
     cursor.skip_space();

@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "text/file_name.h"
-
 namespace kef {
 
 struct DecodedLine {
@@ -56,14 +54,12 @@ class LineText {
     std::size_t from_ = 0;  // where text_ begins in the line's text
 };
 
-// The first word of text (see first_word of a string_view), in both spellings.
+// The first word of text: leading white space skipped, ending at the next white space.
+// Empty when the text holds no word.
+std::string_view first_word(std::string_view text);
+// The first word of text, in both spellings.
 LineText first_word(const LineText& text);
 // The piece of text from its first character that is no white space.
 LineText without_leading_space(const LineText& text);
-
-// A file name taken from a line, owned, in both spellings.
-inline FileName file_name_of(const LineText& word) {
-    return {std::string(word.text()), std::string(word.host())};
-}
 
 }  // namespace kef

@@ -77,8 +77,8 @@ class CandidateSink {
 // season ends. The search may stop when a rule finishes the result or the career is over.
 class RuleSearch final : public CandidateSink {
   public:
-    RuleSearch(DecisionRule on_sale, DecisionRule on_season_end)
-        : on_sale(on_sale), on_season_end(on_season_end) {}
+    RuleSearch(DecisionRule sale_rule, DecisionRule season_end_rule)
+        : on_sale(sale_rule), on_season_end(season_end_rule) {}
 
     bool take_sale(const CareerRecord& candidate) override;
     bool take_season_end(const CareerRecord& record, bool career_over) override;

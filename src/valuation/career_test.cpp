@@ -125,14 +125,14 @@ TEST(Season, PlatzSequenceMapsSeasonsToStaerkeRows) {
     params.t_platz = {3, 2, 1, {4, 5, 6, 1, 1, 1, 1, 1}};
     const int expected[] = {5, 6, 4, 5, 6, 4, 5};
     for (int16_t season = 0; season < 7; ++season) {
-        EXPECT_EQ(&params.staerke[expected[season] - 1],
+        EXPECT_EQ(&params.staerke[static_cast<std::size_t>(expected[season] - 1)],
                   &strength_row_for(params, PositionClass::t, season))
             << season;
     }
     params.a_platz = {4, 1, 3, {7, 8, 2, 3, 1, 1, 1, 1}};  // 7 8 2 3 2 3 2 ...
     const int expected_a[] = {7, 8, 2, 3, 2, 3, 2};
     for (int16_t season = 0; season < 7; ++season) {
-        EXPECT_EQ(&params.staerke[expected_a[season] - 1],
+        EXPECT_EQ(&params.staerke[static_cast<std::size_t>(expected_a[season] - 1)],
                   &strength_row_for(params, PositionClass::a, season));
     }
     EXPECT_EQ(&params.staerke[2],

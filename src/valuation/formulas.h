@@ -1,4 +1,4 @@
-// The closed value formulas: the rounding rule for divisions of money and points, the lookup
+// The closed value formulas: the lookup
 // in the trade value table, the NL value of a sale now, and the GH value at a round in its
 // basic and extended form. All of them are pure functions of their arguments; where a
 // formula needs the player of the next season it works on a copy.
@@ -13,15 +13,9 @@
 #include "params/parameters.h"
 #include "player/record.h"
 #include "table/trade_table.h"
+#include "text/numbers.h"
 
 namespace kef {
-
-// x / d (d > 0), halves rounded away from zero. The sign test looks at the truncated
-// quotient, not at x, so every x with -d < x < 0 gives 0.
-constexpr int64_t rounded_quotient(int64_t x, int64_t d) {
-    const int64_t half = d / 2;
-    return x / d < 0 ? (x - half) / d : (x + half) / d;
-}
 
 // The base of the NL value by age "tt" (-1) to iv (4).
 inline constexpr std::array<int32_t, 6> nl_base_values = {120, 100, 80, 60, 40, 20};

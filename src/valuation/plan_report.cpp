@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "io/workbook.h"
 #include "player/display.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
-#include "text/workbook.h"
 #include "valuation/formulas.h"
 #include "valuation/wert.h"
 

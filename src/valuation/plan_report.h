@@ -18,15 +18,15 @@
 #include <string_view>
 #include <vector>
 
+#include "io/csv.h"
+#include "io/workbook.h"
 #include "params/parameters.h"
 #include "player/record.h"
 #include "table/trade_table.h"
-#include "text/csv.h"
 #include "text/line.h"
 #include "text/options.h"
 #include "text/outcome.h"
 #include "text/output.h"
-#include "text/workbook.h"
 #include "valuation/plan.h"
 
 namespace kef {

@@ -1,4 +1,4 @@
-#include "text/workbook.h"
+#include "io/workbook.h"
 
 #include <gtest/gtest.h>
 

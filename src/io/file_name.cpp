@@ -1,4 +1,4 @@
-#include "text/file_name.h"
+#include "io/file_name.h"
 
 #include <algorithm>
 
@@ -14,13 +14,6 @@ bool is_separator(char c) {
 }
 
 }  // namespace
-
-std::string_view first_word(std::string_view text) {
-    Cursor cursor(text);
-    cursor.skip_space();
-    const std::string_view rest = cursor.rest();
-    return rest.substr(0, std::min(rest.find_first_of(scan_space), rest.size()));
-}
 
 FileNameParts split_file_name(std::string_view name) {
     FileNameParts parts;

@@ -1,4 +1,4 @@
-#include "text/workbook.h"
+#include "io/workbook.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,15 +9,15 @@
 #include <optional>
 #include <utility>
 
+#include "io/file_name.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
-#include "text/file_name.h"
 
 #if KEF_HAVE_XLSXWRITER
 #include <unistd.h>
 #include <xlsxwriter.h>
 
-#include "text/shared_library.h"
+#include "io/shared_library.h"
 #endif
 
 namespace kef {

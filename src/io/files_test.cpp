@@ -1,4 +1,4 @@
-#include "text/files.h"
+#include "io/files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ struct stat info_of(const std::string& name) {
 // no files without a name.
 class ReplaceHostFileBothWays : public testing::TestWithParam<bool> {};
 INSTANTIATE_TEST_SUITE_P(Temporary, ReplaceHostFileBothWays, testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "unnamed" : "named"; });
+                         [](const auto& test) { return test.param ? "unnamed" : "named"; });
 
 TEST_P(ReplaceHostFileBothWays, KeepsTheModeAndTheFileALinkNames) {
     TemporaryDirectory dir("kef-files-test");

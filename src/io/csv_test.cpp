@@ -1,4 +1,4 @@
-#include "text/csv.h"
+#include "io/csv.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

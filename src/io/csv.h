@@ -21,8 +21,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/file_name.h"
-#include "text/files.h"
+#include "io/file_name.h"
+#include "io/files.h"
 #include "text/line.h"
 #include "text/outcome.h"
 #include "text/output.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "text/csv.h"
+#include "io/csv.h"
 #include "text/line.h"
 #include "text/outcome.h"
 #include "text/output.h"

@@ -1,4 +1,4 @@
-#include "text/shared_library.h"
+#include "io/shared_library.h"
 
 #include <gtest/gtest.h>
 

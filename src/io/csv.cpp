@@ -1,7 +1,7 @@
-#include "text/csv.h"
+#include "io/csv.h"
 
+#include "io/file_name.h"
 #include "text/cp437.h"
-#include "text/file_name.h"
 
 namespace kef {
 

@@ -1,4 +1,4 @@
-#include "text/files.h"
+#include "io/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -254,7 +254,8 @@ Beside replace_beside(const std::string& path, std::string_view bytes, const str
     if (temporary.descriptor < 0) return anonymous ? Beside::try_named : Beside::cannot_open;
     if (old != nullptr) {
         // The group first: a mode with the setgid bit is kept only for the file's group.
-        if (old->st_gid != getegid() && fchown(temporary.descriptor, -1, old->st_gid) != 0) {
+        if (old->st_gid != getegid() &&
+            fchown(temporary.descriptor, static_cast<uid_t>(-1), old->st_gid) != 0) {
             temporary.discard();
             return Beside::write_into;
         }

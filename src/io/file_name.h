@@ -1,4 +1,4 @@
-// File names: the first word of a command's text, and the completion of a name with the
+// File names: the completion of a name with the
 // directory of a reference name and a default extension.
 //
 // Both "/" and "\" separate directories; a completed name uses "/". A colon is an ordinary
@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/line.h"
+
 namespace kef {
 
 struct FileNameParts {
@@ -16,10 +18,6 @@ struct FileNameParts {
     std::string base;       // the last component without its extension
     std::string extension;  // from the last full stop of the last component, or empty
 };
-
-// The first word of text: leading white space skipped, ending at the next white space.
-// Empty when the text holds no word.
-std::string_view first_word(std::string_view text);
 
 FileNameParts split_file_name(std::string_view name);
 std::string join_file_name(const FileNameParts& parts);
@@ -44,5 +42,10 @@ FileName complete_file_name(const FileName& name, const FileName& reference,
                             std::string_view default_extension);
 // The name with its extension replaced by extension, in both spellings.
 FileName with_extension(const FileName& name, std::string_view extension);
+
+// A file name taken from a line, owned, in both spellings.
+inline FileName file_name_of(const LineText& word) {
+    return {std::string(word.text()), std::string(word.host())};
+}
 
 }  // namespace kef
