@@ -98,14 +98,4 @@ Exported export_file(const CsvTarget& target, const FileName& completed, const F
     return {Outcome::failed, name};
 }
 
-Exported export_csv(const CsvTarget& target, const LineText& file_word,
-                    const std::vector<CsvRow>& rows, Output& out) {
-    return export_file(
-        target, export_file_name(target, file_word),
-        [&rows](FileSystem& files, const std::string& host) {
-            return write_csv_file(files, host, rows);
-        },
-        out);
-}
-
 }  // namespace kef

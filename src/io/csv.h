@@ -82,11 +82,4 @@ using FileWriter = std::function<ReplaceStatus(FileSystem&, const std::string&)>
 Exported export_file(const CsvTarget& target, const FileName& completed, const FileWriter& write,
                      Output& out);
 
-// A command's CSV export: completes the file word against the target's reference name with
-// ".csv", refuses a file that kef holds open, and writes the rows with write_csv_file. When
-// the file could not be written, writes the error message to out ("Datei kann nicht geöffnet
-// werden." or "Datei kann nicht geschrieben werden.") and gives failed.
-Exported export_csv(const CsvTarget& target, const LineText& file_word,
-                    const std::vector<CsvRow>& rows, Output& out);
-
 }  // namespace kef
