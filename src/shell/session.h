@@ -18,6 +18,7 @@
 #include "streams/streams.h"
 #include "table/trade_table.h"
 #include "text/notes.h"
+#include "valuation/valuation.h"
 #include "value_memory/memory.h"
 
 namespace kef {
@@ -37,6 +38,10 @@ struct Workbench {
     // Where the squad's databases live (main: the host's files, which SQLite opens itself),
     // and the clock that dates their snapshots.
     DatabaseSetup databases;
+
+    // Keeps what a valuation of the current player gave: as the value memory's "Aktuell", and
+    // as his row of the squad list (with the `wert` words and his name as typed).
+    void record_valuation(const WertResult& valued);
 };
 
 // What the command line asked of the whole run.
