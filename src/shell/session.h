@@ -59,8 +59,18 @@ struct Session {
     Workbench& bench;
     const RunPolicy& policy;
 
-    // True under -e when outcome is an error.
-    bool stops_after(Outcome outcome) const { return policy.stop_on_error && is_error(outcome); }
+    // The worst outcome of the run so far: the exit status follows from it.
+    Outcome worst = Outcome::ok;
+
+    // Takes the outcome of a step of the run (a command, an argument, the closing of the
+    // files) into the run's worst; true under -e when it is an error.
+    bool stops_after(Outcome outcome) {
+        worst = worse(worst, outcome);
+        return policy.stop_on_error && is_error(outcome);
+    }
+    // The exit status of a run that ended with status: 1 once output was lost, however the
+    // run ended, so that a lost report never passes for success.
+    int exit_status(int status) const { return worst == Outcome::lost ? 1 : status; }
     // The notes of one command: to the console's error stream when the run gives notes.
     Notes notes() const { return policy.give_notes ? Notes(streams.console_err()) : Notes(); }
 };

@@ -91,10 +91,7 @@ Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDat
     if (const StoreStatus status = squad_history(database.db, lines); status != StoreStatus::ok) {
         return report_store_status(status, database.name.shown, false, out);
     }
-    if (lines.empty()) {
-        out.print("%s: noch kein Stand gespeichert.\n", database.name.shown.c_str());
-        return Outcome::refused;
-    }
+    if (lines.empty()) return report(no_snapshot_yet(database.name.shown), out);
     if (!file.empty()) {
         Sheet sheet;
         sheet.name = "Chronik";
