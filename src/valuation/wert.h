@@ -12,6 +12,7 @@
 #include "table/trade_table.h"
 #include "text/notes.h"
 #include "text/output.h"
+#include "text/output_buffer.h"
 #include "valuation/career.h"
 #include "valuation/summary.h"
 #include "valuation/valuation.h"
@@ -37,11 +38,11 @@ ValueColumns value_columns(const WertOptions& options);
 
 // The value header: "Spieler" padded to the width of the name, a tab and the display, a tab,
 // and the heading of each column.
-void print_value_header(Output& out, ValueColumns columns, std::string_view name,
+void print_value_header(OutputBuffer& out, ValueColumns columns, std::string_view name,
                         std::string_view display);
 // The value line: the name and a tab (nothing without a name), the display padded to 8
 // characters, a tab, and the value of each column.
-void print_value_line(Output& out, ValueColumns columns, std::string_view name,
+void print_value_line(OutputBuffer& out, ValueColumns columns, std::string_view name,
                       std::string_view display, const WertResult& valued);
 // The career sentence without its full stop ("nicht trainiert, beendet als M X 2 seine
 // Laufbahn"), with " (sic!)" behind what the valuation's options dictated: handed to put piece
@@ -50,9 +51,9 @@ void put_career_sentence(const WertResult& valued,
                          const std::function<void(std::string_view)>& put);
 std::string career_sentence(const WertResult& valued);
 
-void print_round_table(Output& out, const Parameters& params, const CareerRecord& course);
-void print_season_table(Output& out, const CareerRecord& course);
-void print_career_totals(Output& out, const CareerSummary& summary);
+void print_round_table(OutputBuffer& out, const Parameters& params, const CareerRecord& course);
+void print_season_table(OutputBuffer& out, const CareerRecord& course);
+void print_career_totals(OutputBuffer& out, const CareerSummary& summary);
 
 // The report of a `wert` of player that gave valued.
 void print_wert_report(Output& out, const Parameters& params, const PlayerRecord& player,
