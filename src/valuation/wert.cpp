@@ -260,7 +260,15 @@ void print_wert_report(Output& out, const Parameters& params, const PlayerRecord
 WertResult wert_command(const PlayerRecord& player, const Parameters& params,
                         const TradeValueTable& table, Output& out, std::string_view rest,
                         Notes& notes) {
-    const WertResult valued = value_player(params, table, player, parse_wert_options(rest, notes));
+    ValuationCache cache;
+    return wert_command(cache, player, params, table, out, rest, notes);
+}
+
+WertResult wert_command(ValuationCache& cache, const PlayerRecord& player, const Parameters& params,
+                        const TradeValueTable& table, Output& out, std::string_view rest,
+                        Notes& notes) {
+    const WertResult valued =
+        value_player(cache, params, table, player, parse_wert_options(rest, notes));
     print_wert_report(out, params, player, valued);
     return valued;
 }

@@ -64,5 +64,9 @@ void print_wert_report(Output& out, const Parameters& params, const PlayerRecord
 WertResult wert_command(const PlayerRecord& player, const Parameters& params,
                         const TradeValueTable& table, Output& out, std::string_view rest,
                         Notes& notes);
+// The same, with what earlier valuations under the same parameters computed.
+WertResult wert_command(ValuationCache& cache, const PlayerRecord& player, const Parameters& params,
+                        const TradeValueTable& table, Output& out, std::string_view rest,
+                        Notes& notes);
 
 }  // namespace kef
