@@ -109,7 +109,7 @@ Outcome Streams::close_all() {
 Outcome Streams::check_console_output() {
     // A console stream into a pipe without a reader ends kef as SIGPIPE does.
     note_broken_pipe(console_.host_files[1], console_.host_files[2]);
-    if (console_failure_reported_ || !std::ferror(console_out_.file())) return Outcome::ok;
+    if (console_failure_reported_ || !ferror_unlocked(console_out_.file())) return Outcome::ok;
     console_err_.print("Standard: Ausgabe kann nicht geschrieben werden.\n");
     console_failure_reported_ = true;
     write_failed_ = true;
