@@ -12,6 +12,12 @@
 
 namespace kef {
 
+bool is_regular_stream(std::FILE* file) {
+    struct stat info;
+    const int descriptor = file == nullptr ? -1 : fileno(file);
+    return descriptor >= 0 && fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::FILE* RealFileSystem::open_read(const std::string& name) {
     std::FILE* file = std::fopen(name.c_str(), "r");
     if (file == nullptr) return nullptr;
