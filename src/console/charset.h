@@ -100,7 +100,7 @@ class ConvertingFileSystem : public FileSystem {
     // A converting stream writes to a regular file when the file below it is one.
     bool is_regular_file(std::FILE* file) override;
     // The bytes go to the file unconverted, as the file system below writes them.
-    ReplaceStatus replace(const std::string& name, std::string_view bytes) override {
+    Status replace(const std::string& name, std::string_view bytes) override {
         return inner_.replace(name, bytes);
     }
 
