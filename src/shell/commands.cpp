@@ -32,19 +32,12 @@ Outcome run_setze(Session& session, const LineText& rest) {
     return setze_command(session.bench.params, session.streams.out(), rest.text(), notes);
 }
 
-// The valuation hands back what it valued, and the dispatch stores that as "Aktuell" and puts
-// it in the squad list.
+// The valuation hands back what it valued, and the workbench keeps it.
 Outcome run_wert(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     Notes notes = session.notes();
-    const WertResult result = wert_command(bench.player, bench.params, bench.table,
-                                           session.streams.out(), rest.text(), notes);
-    set_current_result(bench.memory, result.nl_value, result.gh_value, result.summary);
-    SquadEntry entry = squad_entry_of(bench.player, result);
-    entry.wert_words = wert_words(result.options);
-    entry.name_typed = typed_spelling(bench.typed_name, entry.name);
-    entry.passed_over = bench.entry_passed_over;
-    put_in_squad(bench.squad, entry);
+    bench.record_valuation(wert_command(bench.player, bench.params, bench.table,
+                                        session.streams.out(), rest.text(), notes));
     return notes.outcome();
 }
 
@@ -323,6 +316,62 @@ static_assert(names_are_sorted(),
 static_assert(abbreviations_fit(), "command names: none is the beginning of another");
 static_assert(overview_lists_every_row(),
               "the overview lists every row with a description once, beside rows of its handler");
+
+// A new command takes a first letter that no command has, so that no abbreviation of another
+// command changes. These letters are shared already, by as many commands as stand here; no
+// further command may take them.
+struct SharedLetter {
+    char letter;
+    int commands;
+};
+constexpr SharedLetter shared_first_letters[] = {{'e', 3}, {'s', 2}};
+
+// A first letter taken by more commands than it may be, with the names of those commands; a
+// letter of '\0' when there is none.
+struct FirstLetterClash {
+    char letter = '\0';
+    char names[80] = {};
+};
+
+constexpr int commands_allowed(char letter) {
+    for (const SharedLetter& shared : shared_first_letters) {
+        if (shared.letter == letter) return shared.commands;
+    }
+    return 1;
+}
+
+constexpr FirstLetterClash first_letter_clash() {
+    for (const CommandEntry& row : rows) {
+        const char letter = row.name.front();
+        const auto taken = std::count_if(
+            std::begin(rows), std::end(rows),
+            [letter](const CommandEntry& other) { return other.name.front() == letter; });
+        if (taken <= commands_allowed(letter)) continue;
+        FirstLetterClash clash;
+        clash.letter = letter;
+        std::size_t length = 0;
+        for (const CommandEntry& other : rows) {
+            if (other.name.front() != letter) continue;
+            for (const char c : other.name) {
+                if (length + 2 < sizeof clash.names) clash.names[length++] = c;
+            }
+            if (length + 2 < sizeof clash.names) clash.names[length++] = ' ';
+        }
+        return clash;
+    }
+    return {};
+}
+
+// Instantiated with the clash, so that the compiler's message names the letter and the commands
+// that share it.
+template <FirstLetterClash clash>
+struct NewCommandTakesAFreeFirstLetter {
+    static_assert(clash.letter == '\0',
+                  "a new command takes a first letter that no command has: the letter and the "
+                  "commands that share it are in this template's argument");
+    static constexpr bool holds = true;
+};
+static_assert(NewCommandTakesAFreeFirstLetter<first_letter_clash()>::holds);
 
 std::string command_word(std::string_view line) {
     if (!line.empty() && is_ascii_punctuation(line.front())) return std::string(1, line.front());

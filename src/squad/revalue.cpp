@@ -1,25 +1,13 @@
 #include "squad/revalue.h"
 
-#include "valuation/career.h"
-#include "valuation/formulas.h"
+#include "valuation/valuation.h"
 
 namespace kef {
 
 WertResult value_with_words(const PlayerRecord& player, std::string_view words,
                             const Parameters& params, const TradeValueTable& table) {
-    WertResult valued;
-    valued.options = parse_wert_options(words);
-    const WertOptions& options = valued.options;
-    const CareerRecord career =
-        options.train_until_age == age_not_given
-            ? optimize_career(params, player)
-            : dictated_career(params, player, options.train_until_age, options.sell_at_age);
-    valued.nl_value = nl_value_of(player);
-    valued.gh_value = gh_value_now(table, params, player);
-    valued.summary = career.summary;
-    valued.trained_age = career.trained_age;
-    valued.sale_age = career.sale_age;
-    return valued;
+    Notes none;
+    return value_player(params, table, player, parse_wert_options(words, none));
 }
 
 SquadEntry revalued_entry(const SquadEntry& row, const PlayerRecord& player,
