@@ -97,7 +97,7 @@ class ConvertingFileSystem : public FileSystem {
     }
     int remove(const std::string& name) override { return inner_.remove(name); }
     // The bytes go to the file unconverted, as the file system below writes them.
-    ReplaceStatus replace(const std::string& name, std::string_view bytes) override {
+    Status replace(const std::string& name, std::string_view bytes) override {
         return inner_.replace(name, bytes);
     }
 

@@ -86,7 +86,7 @@ bool file_exists(FileSystem& files, const std::string& name) {
 
 }  // namespace
 
-ReplaceStatus FileSystem::replace(const std::string& name, std::string_view bytes) {
+Status FileSystem::replace(const std::string& name, std::string_view bytes) {
     std::string temporary;
     std::FILE* file = nullptr;
     for (int attempt = 1; attempt <= 99 && file == nullptr; ++attempt) {
@@ -96,24 +96,37 @@ ReplaceStatus FileSystem::replace(const std::string& name, std::string_view byte
         // closed to kef refuses them all.
         if (file == nullptr && !file_exists(*this, temporary)) break;
     }
-    if (file == nullptr) return ReplaceStatus::cannot_open;
+    if (file == nullptr) return Status::cannot_open(name);
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = sync(file) == 0 && written;
     written = !std::ferror(file) && written;
     written = close(file) == 0 && written;
     if (!written) {
         remove(temporary);
-        return ReplaceStatus::cannot_write;
+        return Status::cannot_write(name);
     }
     if (rename(temporary, name) != 0) {
         remove(temporary);
-        return ReplaceStatus::cannot_open;
+        return Status::cannot_open(name);
     }
-    return ReplaceStatus::done;
+    return {};
 }
 
-ReplaceStatus replace_file(FileSystem& files, const std::string& name, std::string_view bytes) {
-    return files.replace(name, bytes);
+OpenedFile open_for_reading(FileSystem& files, const FileName& name) {
+    std::FILE* file = files.open_read(name.host);
+    if (file == nullptr) return {nullptr, Status::cannot_open(name.shown)};
+    return {file, {}};
+}
+
+OpenedFile open_for_writing(FileSystem& files, const FileName& name) {
+    std::FILE* file = files.open_write(name.host);
+    if (file == nullptr) return {nullptr, Status::cannot_open(name.shown)};
+    return {file, {}};
+}
+
+Status replace_file(FileSystem& files, const FileName& name, std::string_view bytes) {
+    Status status = files.replace(name.host, bytes);
+    return status.ok() ? status : std::move(status).about(name.shown);
 }
 
 namespace {
@@ -182,9 +195,9 @@ std::string unique_name(const std::string& path, unsigned attempt) {
 
 // Writes bytes into the file path itself, which keeps what it is; a regular file is cut to
 // their length.
-ReplaceStatus write_into(const std::string& path, std::string_view bytes) {
+Status write_into(const std::string& path, std::string_view bytes) {
     const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return ReplaceStatus::cannot_open;
+    if (descriptor < 0) return Status::cannot_open(path);
     struct stat info;
     const bool regular = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
     bool written = write_all(descriptor, bytes);
@@ -193,7 +206,7 @@ ReplaceStatus write_into(const std::string& path, std::string_view bytes) {
         written = fsync(descriptor) == 0 && written;
     }
     written = ::close(descriptor) == 0 && written;
-    return written ? ReplaceStatus::done : ReplaceStatus::cannot_write;
+    return written ? Status() : Status::cannot_write(path);
 }
 
 // The temporary file of a replacement: without a name (O_TMPFILE) where the system can, or
@@ -283,19 +296,19 @@ Beside replace_beside(const std::string& path, std::string_view bytes, const str
 
 }  // namespace
 
-ReplaceStatus replace_host_file(const std::string& name, std::string_view bytes, unsigned new_mode,
-                                bool unnamed) {
+Status replace_host_file(const std::string& name, std::string_view bytes, unsigned new_mode,
+                         bool unnamed) {
     const std::string path = link_end(name);
-    if (path.empty()) return ReplaceStatus::cannot_open;
+    if (path.empty()) return Status::cannot_open(name);
     struct stat old;
     const bool exists = stat(path.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return ReplaceStatus::cannot_open;
+    if (!exists && errno != ENOENT) return Status::cannot_open(name);
     if (exists) {
         if (S_ISDIR(old.st_mode) || access(path.c_str(), W_OK) != 0) {
-            return ReplaceStatus::cannot_open;
+            return Status::cannot_open(name);
         }
         if (!S_ISREG(old.st_mode) || old.st_nlink > 1 || old.st_uid != geteuid()) {
-            return write_into(path, bytes);
+            return write_into(path, bytes).about(name);
         }
     }
     const mode_t mode = static_cast<mode_t>(new_mode) & 07777;
@@ -303,18 +316,18 @@ ReplaceStatus replace_host_file(const std::string& name, std::string_view bytes,
         if (anonymous && !unnamed) continue;
         switch (replace_beside(path, bytes, exists ? &old : nullptr, mode, anonymous)) {
             case Beside::done:
-                return ReplaceStatus::done;
+                return {};
             case Beside::cannot_open:
-                return ReplaceStatus::cannot_open;
+                return Status::cannot_open(name);
             case Beside::cannot_write:
-                return ReplaceStatus::cannot_write;
+                return Status::cannot_write(name);
             case Beside::write_into:
-                return write_into(path, bytes);
+                return write_into(path, bytes).about(name);
             case Beside::try_named:
                 break;
         }
     }
-    return ReplaceStatus::cannot_open;
+    return Status::cannot_open(name);
 }
 
 namespace {

@@ -32,18 +32,12 @@ Outcome run_setze(Session& session, const LineText& rest) {
     return setze_command(session.bench.params, session.streams.out(), rest.text(), notes);
 }
 
-// The valuation hands back what it valued, and the dispatch stores that as "Aktuell" and puts
-// it in the squad list.
+// The valuation hands back what it valued, and the workbench keeps it.
 Outcome run_wert(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     Notes notes = session.notes();
-    const WertResult result = wert_command(bench.player, bench.params, bench.table,
-                                           session.streams.out(), rest.text(), notes);
-    set_current_result(bench.memory, result.nl_value, result.gh_value, result.summary);
-    SquadEntry entry = squad_entry_of(bench.player, result);
-    entry.wert_words = wert_words(result.options);
-    entry.name_typed = typed_spelling(bench.typed_name, entry.name);
-    put_in_squad(bench.squad, entry);
+    bench.record_valuation(wert_command(bench.player, bench.params, bench.table,
+                                        session.streams.out(), rest.text(), notes));
     return notes.outcome();
 }
 

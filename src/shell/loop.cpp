@@ -4,6 +4,7 @@
 
 #include "console/signals.h"
 #include "console/terminal.h"
+#include "io/status.h"
 #include "player/display.h"
 #include "shell/commands.h"
 #include "shell/session.h"
@@ -79,7 +80,8 @@ LoopEnd command_loop(Session& session, int stop_serial) {
         // A signal also ends the read it interrupted: that is no read error.
         if (ending_signal() != 0) return LoopEnd::signal;
         if (status == LineStatus::error) {
-            streams.out().print("%s\n", "Nächste Zeile kann nicht gelesen werden."_cp);
+            report(Status::failed({}, "Nächste Zeile kann nicht gelesen werden."_cp),
+                   streams.out());
             return LoopEnd::read_error;
         }
         if (status == LineStatus::end) {

@@ -18,6 +18,7 @@
 #include "streams/streams.h"
 #include "table/trade_table.h"
 #include "text/notes.h"
+#include "valuation/valuation.h"
 #include "value_memory/memory.h"
 
 namespace kef {
@@ -37,6 +38,10 @@ struct Workbench {
     // Where the squad's databases live (main: the host's files, which SQLite opens itself),
     // and the clock that dates their snapshots.
     DatabaseSetup databases;
+
+    // Keeps what a valuation of the current player gave: as the value memory's "Aktuell", and
+    // as his row of the squad list (with the `wert` words and his name as typed).
+    void record_valuation(const WertResult& valued);
 };
 
 // What the command line asked of the whole run.
@@ -54,8 +59,18 @@ struct Session {
     Workbench& bench;
     const RunPolicy& policy;
 
-    // True under -e when outcome is an error.
-    bool stops_after(Outcome outcome) const { return policy.stop_on_error && is_error(outcome); }
+    // The worst outcome of the run so far: the exit status follows from it.
+    Outcome worst = Outcome::ok;
+
+    // Takes the outcome of a step of the run (a command, an argument, the closing of the
+    // files) into the run's worst; true under -e when it is an error.
+    bool stops_after(Outcome outcome) {
+        worst = worse(worst, outcome);
+        return policy.stop_on_error && is_error(outcome);
+    }
+    // The exit status of a run that ended with status: 1 once output was lost, however the
+    // run ended, so that a lost report never passes for success.
+    int exit_status(int status) const { return worst == Outcome::lost ? 1 : status; }
     // The notes of one command: to the console's error stream when the run gives notes.
     Notes notes() const { return policy.give_notes ? Notes(streams.console_err()) : Notes(); }
 };

@@ -272,7 +272,7 @@ struct ListeCommand : ::testing::Test {
                      }};
     Parameters params;
     TradeValueTable table = builtin_trade_value_table;
-    DatabaseSetup databases;
+    DatabaseSetup databases{DatabaseMedium::file_images};
     SquadStoreTarget store{target, databases, false};
 
     ListeCommand() {

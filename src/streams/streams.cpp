@@ -88,10 +88,7 @@ Outcome Streams::pop(Direction direction) {
     make_current(direction, std::move(below.back()));
     below.pop_back();
     if (direction == Direction::output && (failed_before || closed != 0)) {
-        console_err_.print("%s: Datei kann nicht geschrieben werden.\n",
-                           closing.name.shown.c_str());
-        write_failed_ = true;
-        return Outcome::failed;
+        return report(Status::output_lost(closing.name.shown), console_err_);
     }
     return Outcome::ok;
 }
@@ -110,10 +107,9 @@ Outcome Streams::check_console_output() {
     // A console stream into a pipe without a reader ends kef as SIGPIPE does.
     note_broken_pipe(console_.host_files[1], console_.host_files[2]);
     if (console_failure_reported_ || !std::ferror(console_out_.file())) return Outcome::ok;
-    console_err_.print("Standard: Ausgabe kann nicht geschrieben werden.\n");
     console_failure_reported_ = true;
-    write_failed_ = true;
-    return Outcome::failed;
+    return report(Status::output_lost(console_name, "Ausgabe kann nicht geschrieben werden."),
+                  console_err_);
 }
 
 }  // namespace kef
