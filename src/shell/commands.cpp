@@ -12,6 +12,7 @@
 #include "squad/chronik.h"
 #include "squad/command_file.h"
 #include "squad/liste.h"
+#include "squad/runde.h"
 #include "streams/redirect.h"
 #include "table/trade_table.h"
 #include "text/ascii.h"
@@ -66,7 +67,9 @@ void take_typed_name(Session& session, const LineText& rest, Notes& notes) {
 Outcome run_spieler(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     Notes notes = session.notes();
+    notes.count_always();
     enter_player(bench.player, bench.auto_names, bench.params.ab_runde, rest.text(), notes);
+    bench.entry_passed_over = notes.passed_over();
     take_typed_name(session, rest, notes);
     return notes.outcome();
 }
@@ -96,14 +99,20 @@ SquadStoreTarget store_target(Session& session, const CsvTarget& files) {
 Outcome run_liste(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     const CsvTarget files = csv_target(session.streams);
-    return liste_command(bench.squad, bench.player, {bench.params, bench.table},
-                         store_target(session, files), session.streams.out(), rest);
+    return liste_command(bench.squad, squad_key(bench.player, bench.typed_name),
+                         {bench.params, bench.table}, store_target(session, files),
+                         session.streams.out(), rest);
 }
 
 Outcome run_chronik(Session& session, const LineText& rest) {
     const CsvTarget files = csv_target(session.streams);
     return chronik_command(session.bench.player, store_target(session, files),
                            session.streams.out(), rest);
+}
+
+Outcome run_runde(Session& session, const LineText& rest) {
+    SquadWork work = squad_work(session.bench);
+    return runde_command(work, session.streams.out(), rest.text());
 }
 
 Outcome run_plan(Session& session, const LineText& rest) {
@@ -176,6 +185,7 @@ constexpr NamedCommand named_rows[] = {
     {"liste",   "Kader-Tabelle und CSV-Datei",       run_liste, {liste_options}},
     {"memory",  "Wert-Speicher",                     run_memory, {memory_options}},
     {"plan",    "Trainings- und Verkaufsplan",       run_plan, {plan_options}},
+    {"runde",   "",                                  run_runde},
     {"setze",   "Parameter zeigen und verändern"_cp, run_setze},
     {"spieler", "Spielerdaten eingeben",             run_spieler},
     {"version", "",                                  run_version},
