@@ -375,14 +375,18 @@ struct NewCommandTakesAFreeFirstLetter {
 };
 static_assert(NewCommandTakesAFreeFirstLetter<first_letter_clash()>::holds);
 
-std::string command_word(std::string_view line) {
-    if (!line.empty() && is_ascii_punctuation(line.front())) return std::string(1, line.front());
-    std::string word;
-    for (const char c : line) {
-        if (!is_ascii_letter(c)) break;
-        word.push_back(ascii_lower(c));
-    }
-    return word;
+// The command word at the start of line, in lower case: in line itself when it is typed so,
+// otherwise in lowered.
+std::string_view command_word(std::string_view line, std::string& lowered) {
+    if (!line.empty() && is_ascii_punctuation(line.front())) return line.substr(0, 1);
+    std::size_t length = 0;
+    bool lower = true;
+    for (; length < line.size() && is_ascii_letter(line[length]); ++length)
+        lower = lower && ascii_lower(line[length]) == line[length];
+    if (lower) return line.substr(0, length);
+    for (std::size_t i = 0; i < length; ++i)
+        lowered.push_back(ascii_lower(line[i]));
+    return lowered;
 }
 
 void print_hint(Output& out) {
@@ -396,17 +400,18 @@ std::span<const CommandEntry> command_table() {
 }
 
 LookupResult lookup_command(std::string_view line, Output& out) {
-    const std::string word = command_word(line);
+    std::string lowered;
+    const std::string_view word = command_word(line, lowered);
     // The first name that does not sort before the word begins with it if any name does.
     const CommandEntry* row = std::lower_bound(
-        std::begin(rows), std::end(rows), std::string_view(word),
+        std::begin(rows), std::end(rows), word,
         [](const CommandEntry& entry, std::string_view key) { return entry.name < key; });
     if (row == std::end(rows) || !row->name.starts_with(word)) {
-        out.print("%s: unbekannter Befehl.\n", word.c_str());
+        out.print("%.*s: unbekannter Befehl.\n", static_cast<int>(word.size()), word.data());
         return {nullptr, word.size()};
     }
     if (word.size() < static_cast<std::size_t>(row->min_length)) {
-        out.print("%s: mehrdeutiger Befehl.\n", word.c_str());
+        out.print("%.*s: mehrdeutiger Befehl.\n", static_cast<int>(word.size()), word.data());
         return {nullptr, word.size()};
     }
     return {row, word.size()};
