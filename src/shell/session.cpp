@@ -9,6 +9,7 @@ void Workbench::record_valuation(const WertResult& valued) {
     SquadEntry entry = squad_entry_of(player, valued);
     entry.wert_words = wert_words(valued.options);
     entry.name_typed = typed_spelling(typed_name, entry.name);
+    entry.passed_over = entry_passed_over;
     put_in_squad(squad, entry);
 }
 

@@ -15,6 +15,7 @@
 #include "player/record.h"
 #include "squad/squad_file.h"
 #include "squad/squad_list.h"
+#include "squad/work.h"
 #include "streams/streams.h"
 #include "table/trade_table.h"
 #include "text/notes.h"
@@ -35,6 +36,10 @@ struct Workbench {
     AutoNameCounters auto_names;
     // The current player's name as it was typed last, for the squad's files.
     TypedName typed_name;
+    // The current player's last entry line was not taken whole: his row is marked.
+    bool entry_passed_over = false;
+    // The season of the squad, from 1; `runde` moves it on.
+    int16_t season = 1;
     // Where the squad's databases live (main: the host's files, which SQLite opens itself),
     // and the clock that dates their snapshots.
     DatabaseSetup databases;
@@ -54,6 +59,12 @@ struct RunPolicy {
     // interactive terminal, with -w, and under -e (where each note is an error).
     bool give_notes = false;
 };
+
+// The parts of the workbench that the squad's commands work on.
+inline SquadWork squad_work(Workbench& bench) {
+    return {bench.squad,  bench.player, bench.typed_name, bench.entry_passed_over,
+            bench.params, bench.table,  bench.season};
+}
 
 // The context of a command: the three parts of the run.
 struct Session {
