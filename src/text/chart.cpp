@@ -1,18 +1,22 @@
 #include "text/chart.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "text/cp437.h"
 #include "text/numbers.h"
+#include "text/output_buffer.h"
 
 namespace kef {
 namespace {
 
 constexpr int64_t chart_columns = 50;
 
+// The characters of value in decimal, its sign included.
 int printed_width(int64_t value) {
-    return static_cast<int>(std::to_string(value).size());
+    char digits[24];
+    return static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
 }
 
 }  // namespace
@@ -41,12 +45,13 @@ void print_bar_chart(Output& out, std::string_view title, const std::vector<Char
         widest = std::max(widest, bar.value);
         width = std::max(width, printed_width(bar.value));
     }
-    out.print("%.*s\n", static_cast<int>(title.size()), title.data());
+    OutputBuffer text(out);
+    text.text(title).text('\n');
     for (const ChartBar& bar : bars) {
+        text.left(bar.label, 5).text("  ").number(bar.value, static_cast<std::size_t>(width));
         const std::string blocks = chart_bar(bar.value, widest);
-        out.print("%-5s  %*lld", bar.label.c_str(), width, static_cast<long long>(bar.value));
-        if (!blocks.empty()) out.print(" %s", blocks.c_str());
-        out.print("\n");
+        if (!blocks.empty()) text.text(' ').text(blocks);
+        text.text('\n');
     }
 }
 
