@@ -260,9 +260,9 @@ int run_program(Streams& streams, const std::vector<std::string>& arguments,
     bench.databases = databases;
     Session session{streams, bench, policy};
     const int status = run_arguments(session, line);
-    streams.close_all();
+    session.stops_after(streams.close_all());
     if (ending_signal() != 0) return status_after_signal(ending_signal());
-    return streams.write_failed() ? 1 : status;
+    return session.exit_status(status);
 }
 
 }  // namespace kef

@@ -46,11 +46,11 @@ inline constexpr CommandOption liste_options[] = {
     {'b', OptionWord::required, "Befehlsdatei"},
 };
 
-// The handler of "liste": rest is the text behind the command word. current is the player
-// whose row -e removes; model is what a snapshot records; store says where the files go.
-// Every message goes to out; a refusal gives refused, a file that could not be written
-// failed.
-Outcome liste_command(SquadList& squad, const PlayerRecord& current, const SquadModel& model,
+// The handler of "liste": rest is the text behind the command word. current is the key of
+// the player whose row -e removes (squad_key); model is what a snapshot records; store says where
+// the files go. Every message goes to out; a refusal gives refused, a file that could not be
+// written failed.
+Outcome liste_command(SquadList& squad, const SquadEntry& current, const SquadModel& model,
                       const SquadStoreTarget& store, Output& out, const LineText& rest);
 
 }  // namespace kef

@@ -9,7 +9,6 @@
 #if KEF_HAVE_SQLITE
 
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -203,10 +202,9 @@ TEST_F(HostDatabase, AnEmptyListIsNotSavedAndAMissingFileNotRead) {
 // Files that are no database of kef's are refused with one message and left as they were.
 TEST_F(HostDatabase, RefusesFilesThatAreNoKefDatabaseAndLeavesThemUntouched) {
     const auto sqlite = [this](const char* sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(SQLITE_OK, sqlite3_open(path().c_str(), &db));
-        ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
-        sqlite3_close(db);
+        Database db;
+        ASSERT_EQ(StoreStatus::ok, db.open_file(path().string(), true, true));
+        ASSERT_EQ(StoreStatus::ok, db.execute(sql));
     };
     const auto text_file = [this](const std::string& bytes) {
         std::ofstream(path(), std::ios::binary) << bytes;
@@ -388,7 +386,7 @@ TEST_F(HostDatabase, AFileLockedBeyondTheTimeoutIsReported) {
     ASSERT_EQ(StoreStatus::ok, holder.execute("BEGIN EXCLUSIVE"));
     Database second;
     ASSERT_EQ(StoreStatus::ok, second.open_file(path().string(), true, false));
-    sqlite3_busy_timeout(second.handle(), 50);
+    second.set_busy_timeout(50);
     Snapshot snapshot = snapshot_of(squad_of(1), model, "2026-12-19 10:00:00");
     SchemaState state = SchemaState::empty;
     EXPECT_EQ(StoreStatus::busy, save_snapshot(second, snapshot, state));

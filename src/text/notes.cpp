@@ -13,7 +13,9 @@ std::string_view unread_words(std::string_view text) {
 }
 
 void Notes::note(const char* format, ...) {
+    made_ = made_ || counting_;
     if (out_ == nullptr) return;
+    made_ = true;
     std::string text = "Hinweis: ";
     std::va_list args;
     va_start(args, format);
