@@ -437,7 +437,8 @@ LookupResult lookup_command(std::string_view line, Output& out) {
 
 void note_failed_lookup(std::string_view line, Notes& notes) {
     if (!notes.enabled()) return;
-    const std::string word = command_word(line);
+    std::string lowered;
+    const std::string word(command_word(line, lowered));
     if (word.empty()) {
         const std::string_view shown = line.substr(0, line.find_first_of(" \t\n\v\f\r"));
         notes.note(
