@@ -20,6 +20,7 @@
 #include "text/cursor.h"
 #include "valuation/plan_report.h"
 #include "valuation/wert.h"
+#include "value_memory/memory.h"
 
 namespace kef {
 namespace {
@@ -180,6 +181,7 @@ struct NamedCommand {
     std::string_view name;
     std::string_view help;
     CommandHandler handler;
+    CommandSyntax syntax = {};
 };
 
 // One row per command, sorted by name in byte order: the lookup's binary search and the
@@ -192,7 +194,7 @@ constexpr NamedCommand named_rows[] = {
     {"=",       "",                                  run_setze},
     {"?",       "",                                  run_hilfe},
     {"aus",     "Ausgabe umleiten",                  run_aus},
-    {"chronik", "Werte aus der Kader-Datenbank",     run_chronik},
+    {"chronik", "Werte aus der Kader-Datenbank",     run_chronik, {chronik_options}},
     {"durch",   "Ein- und Ausgabe umleiten",         run_durch},
     {"echo",    "Text ausgeben",                     run_echo},
     {"ein",     "Eingabe umleiten",                  run_ein},
@@ -200,14 +202,14 @@ constexpr NamedCommand named_rows[] = {
     {"ghw",     "Handelswert-Tabelle laden",         run_ghw},
     {"hilfe",   "Funktionsübersicht"_cp,             run_hilfe},
     {"kauf",    "Wert-Differenzen",                  run_kauf},
-    {"liste",   "Kader-Tabelle und CSV-Datei",       run_liste},
-    {"memory",  "Wert-Speicher",                     run_memory},
-    {"plan",    "Trainings- und Verkaufsplan",       run_plan},
+    {"liste",   "Kader-Tabelle und CSV-Datei",       run_liste, {liste_options}},
+    {"memory",  "Wert-Speicher",                     run_memory, {memory_options}},
+    {"plan",    "Trainings- und Verkaufsplan",       run_plan, {plan_options}},
     {"runde",   "",                                  run_runde},
     {"setze",   "Parameter zeigen und verändern"_cp, run_setze},
     {"spieler", "Spielerdaten eingeben",             run_spieler},
     {"version", "",                                  run_version},
-    {"wert",    "Spieler-Wert berechnen",            run_wert},
+    {"wert",    "Spieler-Wert berechnen",            run_wert, wert_syntax},
 };
 // clang-format on
 
@@ -231,7 +233,7 @@ constexpr std::array<CommandEntry, count> with_abbreviations(const NamedCommand 
             shared = std::max(shared, common_prefix_length(named[i].name, named[i + 1].name));
         }
         entries[i] = {named[i].name, static_cast<int16_t>(shared + 1), named[i].help,
-                      named[i].handler};
+                      named[i].handler, named[i].syntax};
     }
     return entries;
 }

@@ -104,7 +104,8 @@ WertOptions parse_wert_options(std::string_view text, Notes& notes) {
             note_passed();
             while (!cursor.at_end() &&
                    std::string_view(" \t\n").find(cursor.peek()) == std::string_view::npos) {
-                if (!apply_option_letter(options, cursor.peek()) &&
+                if ((find_option(wert_options, cursor.peek()) == nullptr ||
+                     !apply_option_letter(options, cursor.peek())) &&
                     scan_space.find(cursor.peek()) == std::string_view::npos) {
                     const std::string_view group = group_at(text, start);
                     notes.note("`%c' in `%.*s' ist keine Option von wert und wurde %s.",

@@ -11,12 +11,29 @@
 #include "player/record.h"
 #include "table/trade_table.h"
 #include "text/notes.h"
+#include "text/options.h"
 #include "text/output.h"
 #include "valuation/career.h"
 #include "valuation/summary.h"
 #include "valuation/valuation.h"
 
 namespace kef {
+
+// The letters of `wert`, each of its own effect on the options below; a letter given that is
+// no row is passed over with a note.
+inline constexpr CommandOption wert_options[] = {
+    {'k', OptionWord::none, "Kopfzeile"},
+    {'r', OptionWord::none, "Tabelle der Runden"},
+    {'s', OptionWord::none, "Tabelle der Saisons"},
+    {'N', OptionWord::none, "NL-Wert"},
+    {'G', OptionWord::none, "GH-Wert"},
+    {'R', OptionWord::none, "RV-Wert"},
+    {'h', OptionWord::none, "alle drei"},
+    {'t', OptionWord::none, "Alter des Trainings"},
+    {'v', OptionWord::none, "Alter des Verkaufs"},
+};
+// Up to two numbers: the age trained until and the age sold at.
+inline constexpr CommandSyntax wert_syntax{wert_options, {2, "Alter"}};
 
 // Reads up to two numbers (a "-" before digits belongs to the number) and groups of option
 // letters after a "-"; everything else is passed over, and notes says so: letters that are
