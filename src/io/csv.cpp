@@ -85,14 +85,4 @@ Exported export_file(const CsvTarget& target, const FileName& completed, const F
     return {report(status, out), completed.shown};
 }
 
-Exported export_csv(const CsvTarget& target, const LineText& file_word,
-                    const std::vector<CsvRow>& rows, Output& out) {
-    return export_file(
-        target, export_file_name(target, file_word),
-        [&rows](FileSystem& files, const FileName& name) {
-            return write_csv_file(files, name, rows);
-        },
-        out);
-}
-
 }  // namespace kef

@@ -80,10 +80,4 @@ using FileWriter = std::function<Status(FileSystem&, const FileName&)>;
 Exported export_file(const CsvTarget& target, const FileName& completed, const FileWriter& write,
                      Output& out);
 
-// A command's CSV export: completes the file word against the target's reference name with
-// ".csv", refuses a file that kef holds open, and writes the rows with write_csv_file, as
-// export_file does.
-Exported export_csv(const CsvTarget& target, const LineText& file_word,
-                    const std::vector<CsvRow>& rows, Output& out);
-
 }  // namespace kef

@@ -36,6 +36,10 @@ namespace kef {
 // The first 16 bytes of every SQLite database file.
 inline constexpr std::string_view database_header{"SQLite format 3\0", 16};
 
+// True when the stream is open on a regular file of the host (not a terminal, a pipe, a
+// FIFO, a socket or a device; nor a stream of memory).
+bool is_regular_stream(std::FILE* file);
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -50,6 +54,9 @@ class FileSystem {
     // True when the stream, which this file system did not open (a console stream), is open on
     // the regular file that name names. A terminal, a pipe or a device is never that file.
     virtual bool same_file(std::FILE* /*open*/, const std::string& /*name*/) { return false; }
+    // True when a stream that this file system opened for writing writes to a regular file,
+    // which nobody waits on for each line.
+    virtual bool is_regular_file(std::FILE* open) { return is_regular_stream(open); }
 
     // Creates a new file for writing the bytes exactly as they are given: its content is
     // never converted. Returns nullptr when a file of that name exists already or the file

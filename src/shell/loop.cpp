@@ -21,7 +21,7 @@ void show_prompt(Session& session) {
     Streams& streams = session.streams;
     if (!streams.input_is_console()) return;
     // What the last command wrote comes before the prompt, also through a pipe.
-    streams.console_out().flush();
+    streams.console_out().flush_now();
     const std::string display = player_display(session.bench.player, prompt_display_limit);
     if (streams.terminal() != nullptr && streams.terminal()->editing()) {
         streams.terminal()->set_prompt("(" + display + ") ");
