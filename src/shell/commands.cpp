@@ -37,7 +37,7 @@ Outcome run_setze(Session& session, const LineText& rest) {
 Outcome run_wert(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     Notes notes = session.notes();
-    bench.record_valuation(wert_command(bench.player, bench.params, bench.table,
+    bench.record_valuation(wert_command(bench.valuations, bench.player, bench.params, bench.table,
                                         session.streams.out(), rest.text(), notes));
     return notes.outcome();
 }

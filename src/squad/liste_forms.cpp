@@ -237,7 +237,14 @@ Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadS
     std::optional<SquadDatabase> database =
         open_squad_database(target, file_word, true, out, outcome);
     if (!database) return outcome;
-    Snapshot snapshot = snapshot_of(squad, model, target.setup.clock());
+    std::string time = target.setup.clock();
+    if (time.empty()) {
+        out.print(
+            "%s: Die Uhr des Systems zeigt kein Jahr von 1 bis 9999; kein Stand gespeichert.\n",
+            database->name.shown.c_str());
+        return finish_save(target, *database, Outcome::failed, out);
+    }
+    Snapshot snapshot = snapshot_of(squad, model, time);
     SchemaState state = SchemaState::empty;
     const StoreStatus status = save_snapshot(database->db, snapshot, state);
     const std::string& shown = database->name.shown;

@@ -199,6 +199,24 @@ TEST_F(HostDatabase, AnEmptyListIsNotSavedAndAMissingFileNotRead) {
     EXPECT_FALSE(fs::exists(path()));
 }
 
+// A system clock outside the years 1 to 9999 gives no time of the form: nothing is saved, and a
+// file that the save would have made is not left behind.
+TEST_F(HostDatabase, AClockWithoutATimeSavesNoSnapshot) {
+    const std::string refused =
+        shown_name() +
+        ": Die Uhr des Systems zeigt kein Jahr von 1 bis 9999; kein Stand gespeichert.\n";
+    setup.clock = [] { return std::string(); };
+    Outcome outcome = Outcome::ok;
+    EXPECT_EQ(refused, save(squad_of(2), &outcome));
+    EXPECT_EQ(Outcome::failed, outcome);
+    EXPECT_FALSE(fs::exists(path()));
+    setup.clock = fixed_clock("2026-12-18 20:15:00");
+    save(squad_of(2));
+    setup.clock = [] { return std::string(); };
+    EXPECT_EQ(refused, save(squad_of(3)));
+    EXPECT_EQ(std::vector<int64_t>{2}, players_per_snapshot());
+}
+
 // Files that are no database of kef's are refused with one message and left as they were.
 TEST_F(HostDatabase, RefusesFilesThatAreNoKefDatabaseAndLeavesThemUntouched) {
     const auto sqlite = [this](const char* sql) {
