@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 
 #include "text/numbers.h"
@@ -128,9 +129,9 @@ void simulate_line_rounds(Simulation& simulation, const SimulationState& state,
     if (first > last) return;
     PlayerRecord& player = entry.player;
     bool steps = false;
-    if (below_level_limit(player)) {
-        for (int round = first; round <= last; ++round)
-            steps = steps || (*range.training_row)[static_cast<std::size_t>(round - 1)];
+    if (range.training_row != &no_training_row && below_level_limit(player)) {
+        for (int round = first; round <= last && !steps; ++round)
+            steps = (*range.training_row)[static_cast<std::size_t>(round - 1)];
     }
     // Strength grows by at most 10 games in each of 11 rounds.
     int16_t& strength = player.strength[state.position];
@@ -487,10 +488,12 @@ double Simulation::game_value(GameValueRule rule, int16_t e, int16_t a) {
 const Simulation::RoundSums* Simulation::round_sums(GameValueRule rule, int16_t level,
                                                     const RoundInts& strength_row) {
     if (level < 0 || level >= cached_levels) return nullptr;
-    int row = 0;
-    while (row < staerke_rows && &params_.staerke[static_cast<std::size_t>(row)] != &strength_row)
-        ++row;
-    if (row == staerke_rows) return nullptr;
+    const RoundInts* rows = params_.staerke.data();
+    if (std::less<const RoundInts*>{}(&strength_row, rows) ||
+        !std::less<const RoundInts*>{}(&strength_row, rows + staerke_rows)) {
+        return nullptr;
+    }
+    const auto row = static_cast<int>(&strength_row - rows);
     const int rule_index = rule == game_value_t ? 0 : rule == game_value_a ? 1 : 2;
     const auto slot =
         static_cast<std::size_t>((rule_index * cached_levels + level) * staerke_rows + row);
