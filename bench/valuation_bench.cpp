@@ -69,9 +69,10 @@ void BM_Wert(benchmark::State& state) {
     const PlayerRecord player = player_for(state.range(0));
     std::FILE* null_stream = std::fopen("/dev/null", "w");
     Output out(null_stream);
+    Notes none;
     for (auto _ : state) {
         const WertResult result =
-            wert_command(player, params, builtin_trade_value_table, out, "-rs\n");
+            wert_command(player, params, builtin_trade_value_table, out, "-rs\n", none);
         benchmark::DoNotOptimize(result.summary.rv_value);
     }
     std::fclose(null_stream);

@@ -180,8 +180,7 @@ bool save_history(const std::string& path, const std::deque<std::string>& added)
                 std::size_t got;
                 while ((got = std::fread(buffer, 1, sizeof buffer, out)) > 0)
                     text.append(buffer, got);
-                saved =
-                    !std::ferror(out) && replace_host_file(path, text, 0600) == ReplaceStatus::done;
+                saved = !std::ferror(out) && replace_host_file(path, text, 0600).ok();
             }
             if (out != nullptr) std::fclose(out);
         }

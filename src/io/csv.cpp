@@ -70,8 +70,7 @@ std::string csv_text(const std::vector<CsvRow>& rows) {
     return text;
 }
 
-ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
-                             const std::vector<CsvRow>& rows) {
+Status write_csv_file(FileSystem& files, const FileName& name, const std::vector<CsvRow>& rows) {
     return replace_file(files, name, csv_text(rows));
 }
 
@@ -81,31 +80,9 @@ FileName export_file_name(const CsvTarget& target, const LineText& file_word) {
 
 Exported export_file(const CsvTarget& target, const FileName& completed, const FileWriter& write,
                      Output& out) {
-    const std::string& name = completed.shown;
-    const ReplaceStatus status = target.in_use(completed.host)
-                                     ? ReplaceStatus::cannot_open
-                                     : write(target.files, completed.host);
-    switch (status) {
-        case ReplaceStatus::done:
-            return {Outcome::ok, name};
-        case ReplaceStatus::cannot_open:
-            out.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
-            break;
-        case ReplaceStatus::cannot_write:
-            out.print("%s: Datei kann nicht geschrieben werden.\n", name.c_str());
-            break;
-    }
-    return {Outcome::failed, name};
-}
-
-Exported export_csv(const CsvTarget& target, const LineText& file_word,
-                    const std::vector<CsvRow>& rows, Output& out) {
-    return export_file(
-        target, export_file_name(target, file_word),
-        [&rows](FileSystem& files, const std::string& host) {
-            return write_csv_file(files, host, rows);
-        },
-        out);
+    const Status status = target.in_use(completed.host) ? Status::cannot_open(completed.shown)
+                                                        : write(target.files, completed);
+    return {report(status, out), completed.shown};
 }
 
 }  // namespace kef

@@ -61,8 +61,7 @@ struct CsvTarget {
 
 // Writes the rows as the whole new content of the file name with replace_file: the name
 // holds its old file or the whole new one, never a part.
-ReplaceStatus write_csv_file(FileSystem& files, const std::string& name,
-                             const std::vector<CsvRow>& rows);
+Status write_csv_file(FileSystem& files, const FileName& name, const std::vector<CsvRow>& rows);
 
 // What an export came to, and the completed name of its file.
 struct Exported {
@@ -75,18 +74,10 @@ struct Exported {
 FileName export_file_name(const CsvTarget& target, const LineText& file_word);
 
 // Writes a command's file under the completed name with write (given the file system and the
-// host's spelling), unless kef holds that file open. When the file could not be written,
-// writes the error message to out ("Datei kann nicht geöffnet werden." or "Datei kann nicht
-// geschrieben werden.") and gives failed.
-using FileWriter = std::function<ReplaceStatus(FileSystem&, const std::string&)>;
+// name), unless kef holds that file open. When the file could not be written, reports the
+// status that says why to out and gives its outcome.
+using FileWriter = std::function<Status(FileSystem&, const FileName&)>;
 Exported export_file(const CsvTarget& target, const FileName& completed, const FileWriter& write,
                      Output& out);
-
-// A command's CSV export: completes the file word against the target's reference name with
-// ".csv", refuses a file that kef holds open, and writes the rows with write_csv_file. When
-// the file could not be written, writes the error message to out ("Datei kann nicht geöffnet
-// werden." or "Datei kann nicht geschrieben werden.") and gives failed.
-Exported export_csv(const CsvTarget& target, const LineText& file_word,
-                    const std::vector<CsvRow>& rows, Output& out);
 
 }  // namespace kef

@@ -90,7 +90,7 @@ TEST(ReplaceFile, WritesTheWholeFileAndReplacesAnOldOne) {
     MemoryFileSystem files;
     files.files["kader.csv"] = "alt";
     files.files["kader.csv.tmp"] = "fremd";  // somebody's file: a second name is taken
-    EXPECT_EQ(ReplaceStatus::done, write_csv_file(files, "kader.csv", {{"a", "b"}}));
+    EXPECT_TRUE(write_csv_file(files, {"kader.csv", "kader.csv"}, {{"a", "b"}}).ok());
     EXPECT_EQ(
         "\xEF\xBB\xBF"
         "a;b\r\n",
@@ -106,13 +106,13 @@ TEST(ReplaceFile, AFailureLeavesTheOldFileAndNoTemporary) {
         std::size_t write_limit;  // bytes the temporary file takes
         bool rename_fails;
         std::size_t max_open_files;
-        ReplaceStatus want;
+        Status::Kind want;
     };
     const Case cases[] = {
-        {"no file can be made", SIZE_MAX, false, 0, ReplaceStatus::cannot_open},
-        {"the first byte fails", 0, false, 64, ReplaceStatus::cannot_write},
-        {"a byte in the middle fails", 5, false, 64, ReplaceStatus::cannot_write},
-        {"the name cannot be replaced", SIZE_MAX, true, 64, ReplaceStatus::cannot_open},
+        {"no file can be made", SIZE_MAX, false, 0, Status::Kind::cannot_open},
+        {"the first byte fails", 0, false, 64, Status::Kind::cannot_write},
+        {"a byte in the middle fails", 5, false, 64, Status::Kind::cannot_write},
+        {"the name cannot be replaced", SIZE_MAX, true, 64, Status::Kind::cannot_open},
     };
     for (const Case& c : cases) {
         for (const bool old_file : {false, true}) {
@@ -121,7 +121,10 @@ TEST(ReplaceFile, AFailureLeavesTheOldFileAndNoTemporary) {
             files.write_limits["kader.csv.tmp"] = c.write_limit;
             if (c.rename_fails) files.rename_faults.insert("kader.csv");
             files.max_open_files = c.max_open_files;
-            EXPECT_EQ(c.want, replace_file(files, "kader.csv", "neuer Inhalt")) << c.what;
+            // The status names the file as kef shows it, not as the host spells it.
+            const Status status = replace_file(files, {"Kader.csv", "kader.csv"}, "neuer Inhalt");
+            EXPECT_EQ(c.want, status.kind()) << c.what;
+            EXPECT_EQ("Kader.csv", status.item()) << c.what;
             EXPECT_EQ(old_file ? 1u : 0u, files.files.size()) << c.what;
             if (old_file) {
                 EXPECT_EQ("alt", files.files["kader.csv"]) << c.what;
@@ -142,13 +145,15 @@ TEST(ReplaceFile, OnTheRealFileSystem) {
     TemporaryDirectory dir("kef-csv-test");
     RealFileSystem files;
     std::ofstream(dir.name("kader.csv")) << "alt";
-    EXPECT_EQ(ReplaceStatus::done, replace_file(files, dir.name("kader.csv"), "neu\r\n"));
+    const auto name = [&dir](const char* file) { return FileName{file, dir.name(file)}; };
+    EXPECT_TRUE(replace_file(files, name("kader.csv"), "neu\r\n").ok());
     EXPECT_EQ("neu\r\n", content_of(dir.name("kader.csv")));
 
     // A directory in the way, and a directory that is missing, leave nothing behind.
     std::filesystem::create_directory(dir.path / "ordner.csv");
-    EXPECT_EQ(ReplaceStatus::cannot_open, replace_file(files, dir.name("ordner.csv"), "x"));
-    EXPECT_EQ(ReplaceStatus::cannot_open, replace_file(files, dir.name("fehlt/kader.csv"), "x"));
+    EXPECT_EQ(Status::cannot_open("ordner.csv"), replace_file(files, name("ordner.csv"), "x"));
+    EXPECT_EQ(Status::cannot_open("fehlt/kader.csv"),
+              replace_file(files, name("fehlt/kader.csv"), "x"));
     EXPECT_EQ((std::vector<std::string>{"kader.csv", "ordner.csv"}), dir.files());
 
     EXPECT_NE(0, files.remove(dir.name("ordner.csv")));  // remove takes files only

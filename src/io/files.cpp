@@ -8,8 +8,15 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <string_view>
 
 namespace kef {
+
+bool is_regular_stream(std::FILE* file) {
+    struct stat info;
+    const int descriptor = file == nullptr ? -1 : fileno(file);
+    return descriptor >= 0 && fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+}
 
 std::FILE* RealFileSystem::open_read(const std::string& name) {
     std::FILE* file = std::fopen(name.c_str(), "r");
@@ -86,7 +93,7 @@ bool file_exists(FileSystem& files, const std::string& name) {
 
 }  // namespace
 
-ReplaceStatus FileSystem::replace(const std::string& name, std::string_view bytes) {
+Status FileSystem::replace(const std::string& name, std::string_view bytes) {
     std::string temporary;
     std::FILE* file = nullptr;
     for (int attempt = 1; attempt <= 99 && file == nullptr; ++attempt) {
@@ -96,24 +103,37 @@ ReplaceStatus FileSystem::replace(const std::string& name, std::string_view byte
         // closed to kef refuses them all.
         if (file == nullptr && !file_exists(*this, temporary)) break;
     }
-    if (file == nullptr) return ReplaceStatus::cannot_open;
+    if (file == nullptr) return Status::cannot_open(name);
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     written = sync(file) == 0 && written;
     written = !std::ferror(file) && written;
     written = close(file) == 0 && written;
     if (!written) {
         remove(temporary);
-        return ReplaceStatus::cannot_write;
+        return Status::cannot_write(name);
     }
     if (rename(temporary, name) != 0) {
         remove(temporary);
-        return ReplaceStatus::cannot_open;
+        return Status::cannot_open(name);
     }
-    return ReplaceStatus::done;
+    return {};
 }
 
-ReplaceStatus replace_file(FileSystem& files, const std::string& name, std::string_view bytes) {
-    return files.replace(name, bytes);
+OpenedFile open_for_reading(FileSystem& files, const FileName& name) {
+    std::FILE* file = files.open_read(name.host);
+    if (file == nullptr) return {nullptr, Status::cannot_open(name.shown)};
+    return {file, {}};
+}
+
+OpenedFile open_for_writing(FileSystem& files, const FileName& name) {
+    std::FILE* file = files.open_write(name.host);
+    if (file == nullptr) return {nullptr, Status::cannot_open(name.shown)};
+    return {file, {}};
+}
+
+Status replace_file(FileSystem& files, const FileName& name, std::string_view bytes) {
+    Status status = files.replace(name.host, bytes);
+    return status.ok() ? status : std::move(status).about(name.shown);
 }
 
 namespace {
@@ -182,9 +202,9 @@ std::string unique_name(const std::string& path, unsigned attempt) {
 
 // Writes bytes into the file path itself, which keeps what it is; a regular file is cut to
 // their length.
-ReplaceStatus write_into(const std::string& path, std::string_view bytes) {
+Status write_into(const std::string& path, std::string_view bytes) {
     const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) return ReplaceStatus::cannot_open;
+    if (descriptor < 0) return Status::cannot_open(path);
     struct stat info;
     const bool regular = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
     bool written = write_all(descriptor, bytes);
@@ -193,7 +213,7 @@ ReplaceStatus write_into(const std::string& path, std::string_view bytes) {
         written = fsync(descriptor) == 0 && written;
     }
     written = ::close(descriptor) == 0 && written;
-    return written ? ReplaceStatus::done : ReplaceStatus::cannot_write;
+    return written ? Status() : Status::cannot_write(path);
 }
 
 // The temporary file of a replacement: without a name (O_TMPFILE) where the system can, or
@@ -283,19 +303,19 @@ Beside replace_beside(const std::string& path, std::string_view bytes, const str
 
 }  // namespace
 
-ReplaceStatus replace_host_file(const std::string& name, std::string_view bytes, unsigned new_mode,
-                                bool unnamed) {
+Status replace_host_file(const std::string& name, std::string_view bytes, unsigned new_mode,
+                         bool unnamed) {
     const std::string path = link_end(name);
-    if (path.empty()) return ReplaceStatus::cannot_open;
+    if (path.empty()) return Status::cannot_open(name);
     struct stat old;
     const bool exists = stat(path.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) return ReplaceStatus::cannot_open;
+    if (!exists && errno != ENOENT) return Status::cannot_open(name);
     if (exists) {
         if (S_ISDIR(old.st_mode) || access(path.c_str(), W_OK) != 0) {
-            return ReplaceStatus::cannot_open;
+            return Status::cannot_open(name);
         }
         if (!S_ISREG(old.st_mode) || old.st_nlink > 1 || old.st_uid != geteuid()) {
-            return write_into(path, bytes);
+            return write_into(path, bytes).about(name);
         }
     }
     const mode_t mode = static_cast<mode_t>(new_mode) & 07777;
@@ -303,38 +323,91 @@ ReplaceStatus replace_host_file(const std::string& name, std::string_view bytes,
         if (anonymous && !unnamed) continue;
         switch (replace_beside(path, bytes, exists ? &old : nullptr, mode, anonymous)) {
             case Beside::done:
-                return ReplaceStatus::done;
+                return {};
             case Beside::cannot_open:
-                return ReplaceStatus::cannot_open;
+                return Status::cannot_open(name);
             case Beside::cannot_write:
-                return ReplaceStatus::cannot_write;
+                return Status::cannot_write(name);
             case Beside::write_into:
-                return write_into(path, bytes);
+                return write_into(path, bytes).about(name);
             case Beside::try_named:
                 break;
         }
     }
-    return ReplaceStatus::cannot_open;
+    return Status::cannot_open(name);
 }
 
 namespace {
+
+// Holds the lock of a stream while a line is taken from its buffer.
+class StreamLocked {
+  public:
+    explicit StreamLocked(std::FILE* file) : file_(file) { flockfile(file_); }
+    ~StreamLocked() { funlockfile(file_); }
+    StreamLocked(const StreamLocked&) = delete;
+    StreamLocked& operator=(const StreamLocked&) = delete;
+
+  private:
+    std::FILE* file_;
+};
+
+// The bytes that the stream has read from its file and not yet handed out, and taking count
+// of them: a line is taken from the buffer a piece at a time, so no more is read from the file
+// than the stream reads anyway (a line editor or a child that shares the console's input sees
+// what it saw before). Where the C library does not show its buffer, each byte is taken alone.
+#if defined(__GLIBC__)
+std::string_view buffered(std::FILE* file) {
+    return {file->_IO_read_ptr, static_cast<std::size_t>(file->_IO_read_end - file->_IO_read_ptr)};
+}
+void take_buffered(std::FILE* file, std::size_t count) {
+    file->_IO_read_ptr += count;
+}
+#else
+std::string_view buffered(std::FILE*) {
+    return {};
+}
+void take_buffered(std::FILE*, std::size_t) {}
+#endif
 
 // Reads the rest of a line whose first bytes (a part of a byte-order mark that was not one) are
 // in line already, length bytes read so far.
 LineStatus read_rest_of_line(std::FILE* file, std::string& line, std::size_t length,
                              std::size_t max_length) {
+    const StreamLocked locked(file);
     bool cut = false;  // a NUL byte was met: the rest of the line is dropped
-    int c;
-    while ((c = std::getc(file)) != EOF) {
-        if (++length > max_length) return LineStatus::error;
-        if (c == '\n') {
+    char single = 0;
+    for (;;) {
+        std::string_view piece = buffered(file);
+        const bool in_buffer = !piece.empty();
+        if (!in_buffer) {
+            // The buffer is empty: the stream reads on, and hands out the first byte.
+            const int c = getc_unlocked(file);
+            if (c == EOF) break;
+            single = static_cast<char>(c);
+            piece = {&single, 1};
+        }
+        const std::size_t line_end = piece.find('\n');
+        const std::size_t count = line_end == std::string_view::npos ? piece.size() : line_end + 1;
+        const std::size_t room = length < max_length ? max_length - length : 0;
+        if (count > room) {
+            // One byte more than a line may hold is read, no further.
+            if (in_buffer) take_buffered(file, room + 1);
+            return LineStatus::error;
+        }
+        length += count;
+        if (!cut) {
+            const std::string_view text = piece.substr(0, line_end);
+            const std::size_t nul = text.find('\0');
+            line.append(text.substr(0, nul));
+            cut = nul != std::string_view::npos;
+        }
+        if (in_buffer) take_buffered(file, count);
+        if (line_end != std::string_view::npos) {
             if (cut) return LineStatus::ok;  // the line end too stands behind the NUL byte
             if (!line.empty() && line.back() == '\r') line.pop_back();
             line.push_back('\n');
             return LineStatus::ok;
         }
-        if (c == '\0') cut = true;
-        if (!cut) line.push_back(static_cast<char>(c));
     }
     if (std::ferror(file)) return LineStatus::error;
     return line.empty() && !cut ? LineStatus::end : LineStatus::ok;

@@ -1,22 +1,39 @@
 // Files: the one interface through which kef opens every file (command files, output files,
-// table files), and the reading of whole lines from a stream.
+// table files, exports, the squad's database images), and the reading of whole lines from a
+// stream. What an opening or a replacement came to is a Status (io/status.h) that names the
+// file as kef shows it.
 //
 // The program runs on the real file system; tests and the fuzz target hand the Session an
 // in-memory one (testing/memory_files.h), so that no input can reach a real file and read or
 // write failures can be injected.
+//
+// A few host files are opened past this seam, by a library or by the console itself, because
+// what opens them needs a name or a descriptor of the host that no stream of the seam can give:
+// - the squad's database, its journal and its lock (squad/store.cpp): SQLite opens, locks and
+//   writes them itself, so that two kef that save at once, or a save that is cut off, leave a
+//   whole database; in the program the database setup's host mode hands it the name, and only
+//   tests and the fuzz target choose images of their files through this seam;
+// - the workbook's scratch file (io/workbook.cpp): libxlsxwriter writes a workbook only to a
+//   file by name, so it gets one in the host's directory for temporary files, which is read
+//   back and removed; the target itself is written through replace_file;
+// - the line editor's history (console/line_editor.cpp): a file of the user's home, read and
+//   written under a lock that the editor takes on its descriptor, and replaced whole through
+//   replace_host_file below;
+// - the console's own streams, which the terminal sets up from the host's (console/terminal.h).
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
 
+#include "io/file_name.h"
+#include "io/status.h"
+
 namespace kef {
 
-enum class ReplaceStatus {
-    done,
-    cannot_open,   // no file could be made under the name
-    cannot_write,  // the bytes could not be written
-};
+// True when the stream is open on a regular file of the host (not a terminal, a pipe, a
+// FIFO, a socket or a device; nor a stream of memory).
+bool is_regular_stream(std::FILE* file);
 
 class FileSystem {
   public:
@@ -32,6 +49,9 @@ class FileSystem {
     // True when the stream, which this file system did not open (a console stream), is open on
     // the regular file that name names. A terminal, a pipe or a device is never that file.
     virtual bool same_file(std::FILE* /*open*/, const std::string& /*name*/) { return false; }
+    // True when a stream that this file system opened for writing writes to a regular file,
+    // which nobody waits on for each line.
+    virtual bool is_regular_file(std::FILE* open) { return is_regular_stream(open); }
 
     // Creates a new file for writing the bytes exactly as they are given: its content is
     // never converted. Returns nullptr when a file of that name exists already or the file
@@ -49,7 +69,8 @@ class FileSystem {
     // writes a new file under a temporary name beside it (name with ".tmp", or ".tmp2" to
     // ".tmp99" while that is taken) and renames it over name; the host's file system does
     // better (replace_host_file).
-    virtual ReplaceStatus replace(const std::string& name, std::string_view bytes);
+    // Gives ok, or cannot_open or cannot_write about name.
+    virtual Status replace(const std::string& name, std::string_view bytes);
 };
 
 // replace_file on the host's file system, keeping what the file is: a symbolic link is
@@ -63,8 +84,9 @@ class FileSystem {
 // cannot_open for a directory, a file that kef may not write, and a loop of links. new_mode:
 // the permissions of a file that is made new, less the umask. With unnamed false the temporary
 // file has a unique name from the start, as on a system without O_TMPFILE.
-ReplaceStatus replace_host_file(const std::string& name, std::string_view bytes,
-                                unsigned new_mode = 0666, bool unnamed = true);
+// Gives ok, or cannot_open or cannot_write about name.
+Status replace_host_file(const std::string& name, std::string_view bytes, unsigned new_mode = 0666,
+                         bool unnamed = true);
 
 // The host's file system.
 class RealFileSystem : public FileSystem {
@@ -79,15 +101,26 @@ class RealFileSystem : public FileSystem {
     int sync(std::FILE* file) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& name) override;
-    ReplaceStatus replace(const std::string& name, std::string_view bytes) override {
+    Status replace(const std::string& name, std::string_view bytes) override {
         return replace_host_file(name, bytes);
     }
 };
 
+// A stream that the seam opened, or the status that says why there is none.
+struct OpenedFile {
+    std::FILE* file = nullptr;
+    Status status;
+};
+
+// Opens the file name for reading, or gives cannot_open about it.
+OpenedFile open_for_reading(FileSystem& files, const FileName& name);
+// Opens the file name for writing (an existing file is emptied), or gives cannot_open about it.
+OpenedFile open_for_writing(FileSystem& files, const FileName& name);
+
 // Writes bytes as the whole new content of the file name, through files.replace: the name
 // holds its old content or the complete new one, never a part. On failure name is left as it
-// was and nothing is left beside it.
-ReplaceStatus replace_file(FileSystem& files, const std::string& name, std::string_view bytes);
+// was and nothing is left beside it, and the status (cannot_open or cannot_write) names it.
+Status replace_file(FileSystem& files, const FileName& name, std::string_view bytes);
 // The temporary names that FileSystem::replace tries for name, attempt 1 to 99.
 std::string temporary_name(const std::string& name, int attempt);
 

@@ -41,18 +41,18 @@ TEST_P(ReplaceHostFileBothWays, KeepsTheModeAndTheFileALinkNames) {
 
     dir.write("kader.csv", "alt");
     chmod(file.c_str(), 0600);
-    EXPECT_EQ(ReplaceStatus::done, replace(file, "neu"));
+    EXPECT_TRUE(replace(file, "neu").ok());
     EXPECT_EQ("neu", dir.read("kader.csv"));
     EXPECT_EQ(0600u, info_of(file).st_mode & 07777);
 
     // The setgid bit stays with the file's own group.
     chmod(file.c_str(), 02640);
-    EXPECT_EQ(ReplaceStatus::done, replace(file, "neuer"));
+    EXPECT_TRUE(replace(file, "neuer").ok());
     EXPECT_EQ(02640u, info_of(file).st_mode & 07777);
 
     // A hard link: both names keep naming one file, with the new data.
     ASSERT_EQ(0, link(file.c_str(), dir.name("zweiter.csv").c_str()));
-    EXPECT_EQ(ReplaceStatus::done, replace(file, "beide"));
+    EXPECT_TRUE(replace(file, "beide").ok());
     EXPECT_EQ("beide", dir.read("zweiter.csv"));
     EXPECT_EQ(info_of(file).st_ino, info_of(dir.name("zweiter.csv")).st_ino);
 
@@ -62,8 +62,8 @@ TEST_P(ReplaceHostFileBothWays, KeepsTheModeAndTheFileALinkNames) {
     ASSERT_EQ(0, symlink("ziel.csv", dir.name("link.csv").c_str()));
     ASSERT_EQ(0, symlink(dir.name("link.csv").c_str(), dir.name("link2.csv").c_str()));
     ASSERT_EQ(0, symlink("neu.csv", dir.name("offen.csv").c_str()));
-    EXPECT_EQ(ReplaceStatus::done, replace(dir.name("link2.csv"), "durch zwei"));
-    EXPECT_EQ(ReplaceStatus::done, replace(dir.name("offen.csv"), "gemacht"));
+    EXPECT_TRUE(replace(dir.name("link2.csv"), "durch zwei").ok());
+    EXPECT_TRUE(replace(dir.name("offen.csv"), "gemacht").ok());
     EXPECT_TRUE(S_ISLNK(info_of(dir.name("link.csv")).st_mode));
     EXPECT_TRUE(S_ISLNK(info_of(dir.name("link2.csv")).st_mode));
     EXPECT_TRUE(S_ISLNK(info_of(dir.name("offen.csv")).st_mode));
@@ -72,10 +72,10 @@ TEST_P(ReplaceHostFileBothWays, KeepsTheModeAndTheFileALinkNames) {
 
     // A loop of links, a directory and a file that may not be written are refused.
     ASSERT_EQ(0, symlink("schleife", dir.name("schleife").c_str()));
-    EXPECT_EQ(ReplaceStatus::cannot_open, replace(dir.name("schleife"), "x"));
+    EXPECT_EQ(Status::Kind::cannot_open, replace(dir.name("schleife"), "x").kind());
     std::filesystem::create_directory(dir.path / "ordner.csv");
-    EXPECT_EQ(ReplaceStatus::cannot_open, replace(dir.name("ordner.csv"), "x"));
-    EXPECT_EQ(ReplaceStatus::cannot_open, replace(dir.name("fehlt/kader.csv"), "x"));
+    EXPECT_EQ(Status::Kind::cannot_open, replace(dir.name("ordner.csv"), "x").kind());
+    EXPECT_EQ(Status::Kind::cannot_open, replace(dir.name("fehlt/kader.csv"), "x").kind());
     EXPECT_EQ(
         (std::vector<std::string>{"kader.csv", "link.csv", "link2.csv", "neu.csv", "offen.csv",
                                   "ordner.csv", "schleife", "ziel.csv", "zweiter.csv"}),
@@ -88,7 +88,7 @@ TEST(ReplaceHostFile, WritesIntoAFifo) {
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
     const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    EXPECT_EQ(ReplaceStatus::done, replace_host_file(fifo, "durchs Rohr"));
+    EXPECT_TRUE(replace_host_file(fifo, "durchs Rohr").ok());
     char got[32] = {};
     EXPECT_EQ(11, read(reader, got, sizeof got));
     EXPECT_EQ("durchs Rohr", std::string(got));
@@ -103,7 +103,7 @@ TEST(ReplaceHostFile, KeepsTheOwnerOfAnotherUsersFile) {
     dir.write("verlauf", "alt");
     ASSERT_EQ(0, chown(file.c_str(), 4321, 4321));
     chmod(file.c_str(), 0600);
-    EXPECT_EQ(ReplaceStatus::done, replace_host_file(file, "neu"));
+    EXPECT_TRUE(replace_host_file(file, "neu").ok());
     const struct stat info = info_of(file);
     EXPECT_EQ(4321u, info.st_uid);
     EXPECT_EQ(4321u, info.st_gid);
@@ -137,7 +137,7 @@ TEST(ReplaceHostFile, AKillLeavesNothingBesideTheFile) {
     EXPECT_EQ("nicht von kef", dir.read("kader.csv.tmp"));
     EXPECT_EQ((std::vector<std::string>{"kader.csv", "kader.csv.tmp"}), dir.files());
 
-    EXPECT_EQ(ReplaceStatus::done, replace_host_file(dir.name("kader.csv"), "neu"));
+    EXPECT_TRUE(replace_host_file(dir.name("kader.csv"), "neu").ok());
     EXPECT_EQ("neu", dir.read("kader.csv"));
     EXPECT_EQ((std::vector<std::string>{"kader.csv", "kader.csv.tmp"}), dir.files());
 }
@@ -181,6 +181,39 @@ TEST(ReadLine, TheFirstLineDropsAByteOrderMarkAndAFileOfTheMarkAloneIsEmpty) {
     EXPECT_EQ(LineStatus::ok, read_line(file, line, LinePlace::later));
     EXPECT_EQ("\xEF\xBB\xBF", line);
     std::fclose(file);
+}
+
+// The lines are taken from the stream's buffer a piece at a time: a line end, a CR LF, a NUL
+// byte and the limit of a line's length split between two fillings of the buffer read as in
+// one, whatever the buffer's size.
+TEST(ReadLine, ReadsTheSameLinesWhateverTheStreamsBuffer) {
+    static const char text[] =
+        "eins\r\nzwei\r\r\nd\0rei\r\nvier\n\n\0\nzw\xF6lf45\n123456789\nf\xFCnf";
+    const std::pair<LineStatus, std::string> expected[] = {
+        {LineStatus::ok, "eins\n"},       {LineStatus::ok, "zwei\r\n"}, {LineStatus::ok, "d"},
+        {LineStatus::ok, "vier\n"},       {LineStatus::ok, "\n"},       {LineStatus::ok, ""},
+        {LineStatus::ok, "zw\xF6lf45\n"}, {LineStatus::error, ""},
+    };
+    for (const std::size_t size : std::initializer_list<std::size_t>{1, 2, 3, 5, 7, 64, BUFSIZ}) {
+        std::string bytes(text, sizeof text - 1);
+        std::FILE* file = fmemopen(bytes.data(), bytes.size(), "r");
+        ASSERT_NE(nullptr, file);
+        ASSERT_EQ(0, std::setvbuf(file, nullptr, _IOFBF, size));
+        std::string line;
+        for (const auto& [status, want] : expected) {
+            const LineStatus got = read_line(file, line, 8);
+            EXPECT_EQ(status, got) << "buffer " << size << ", line " << want;
+            if (status == LineStatus::ok) {
+                EXPECT_EQ(want, line) << "buffer " << size;
+            }
+        }
+        // The read that failed took one byte more than a line may hold, no further.
+        EXPECT_EQ('\n', std::getc(file)) << "buffer " << size;
+        EXPECT_EQ(LineStatus::ok, read_line(file, line, 8));
+        EXPECT_EQ("f\xFCnf", line);
+        EXPECT_EQ(LineStatus::end, read_line(file, line, 8));
+        std::fclose(file);
+    }
 }
 
 }  // namespace

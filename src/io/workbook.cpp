@@ -330,14 +330,15 @@ Exported export_sheet(const CsvTarget& target, const LineText& file_word, const 
     const FileName completed = export_file_name(target, file_word);
     const bool workbook = is_workbook_name(completed.shown);
     if (workbook && !workbooks_built()) {
-        out.print("%s: Arbeitsmappen schreibt dieses kef nicht (ohne libxlsxwriter gebaut).\n",
-                  completed.shown.c_str());
-        return {Outcome::refused, completed.shown};
+        const Status refused =
+            Status::refused(completed.shown,
+                            "Arbeitsmappen schreibt dieses kef nicht (ohne libxlsxwriter gebaut).");
+        return {report(refused, out), completed.shown};
     }
-    const auto write = [&sheet, workbook](FileSystem& files, const std::string& host) {
-        if (!workbook) return replace_file(files, host, csv_text_of(sheet));
+    const auto write = [&sheet, workbook](FileSystem& files, const FileName& name) {
+        if (!workbook) return replace_file(files, name, csv_text_of(sheet));
         const std::optional<std::string> bytes = workbook_bytes(sheet);
-        return bytes ? replace_file(files, host, *bytes) : ReplaceStatus::cannot_write;
+        return bytes ? replace_file(files, name, *bytes) : Status::cannot_write(name.shown);
     };
     return export_file(target, completed, write, out);
 }

@@ -83,10 +83,10 @@ bool is_workbook_name(std::string_view name);
 // failed (it builds the file in the host's directory for temporary files).
 std::optional<std::string> workbook_bytes(const Sheet& sheet);
 
-// A command's table export, as export_csv writes CSV: the file word is completed against the
-// target's reference name with ".csv"; a name ending in ".xlsx" is written as a workbook,
-// any other as CSV. A workbook name in a kef without workbooks is refused with a message; a
-// file that kef holds open or that cannot be written fails with export_csv's messages.
+// A command's table export: the file word is completed against the target's reference name
+// with ".csv"; a name ending in ".xlsx" is written as a workbook, any other as CSV. A workbook
+// name in a kef without workbooks is refused with a message; a file that kef holds open or
+// that cannot be written fails with export_file's messages.
 Exported export_sheet(const CsvTarget& target, const LineText& file_word, const Sheet& sheet,
                       Output& out);
 

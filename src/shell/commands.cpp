@@ -13,6 +13,7 @@
 #include "squad/chronik.h"
 #include "squad/command_file.h"
 #include "squad/liste.h"
+#include "squad/runde.h"
 #include "streams/redirect.h"
 #include "table/trade_table.h"
 #include "text/ascii.h"
@@ -20,6 +21,7 @@
 #include "text/cursor.h"
 #include "valuation/plan_report.h"
 #include "valuation/wert.h"
+#include "value_memory/memory.h"
 
 namespace kef {
 namespace {
@@ -32,18 +34,12 @@ Outcome run_setze(Session& session, const LineText& rest) {
     return setze_command(session.bench.params, session.streams.out(), rest.text(), notes);
 }
 
-// The valuation hands back what it valued, and the dispatch stores that as "Aktuell" and puts
-// it in the squad list.
+// The valuation hands back what it valued, and the workbench keeps it.
 Outcome run_wert(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     Notes notes = session.notes();
-    const WertResult result = wert_command(bench.player, bench.params, bench.table,
-                                           session.streams.out(), rest.text(), notes);
-    set_current_result(bench.memory, result.nl_value, result.gh_value, result.summary);
-    SquadEntry entry = squad_entry_of(bench.player, result);
-    entry.wert_words = wert_words(result.options);
-    entry.name_typed = typed_spelling(bench.typed_name, entry.name);
-    put_in_squad(bench.squad, entry);
+    bench.record_valuation(wert_command(bench.player, bench.params, bench.table,
+                                        session.streams.out(), rest.text(), notes));
     return notes.outcome();
 }
 
@@ -72,7 +68,9 @@ void take_typed_name(Session& session, const LineText& rest, Notes& notes) {
 Outcome run_spieler(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     Notes notes = session.notes();
+    notes.count_always();
     enter_player(bench.player, bench.auto_names, bench.params.ab_runde, rest.text(), notes);
+    bench.entry_passed_over = notes.passed_over();
     take_typed_name(session, rest, notes);
     return notes.outcome();
 }
@@ -102,8 +100,9 @@ SquadStoreTarget store_target(Session& session, const CsvTarget& files) {
 Outcome run_liste(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     const CsvTarget files = csv_target(session.streams);
-    return liste_command(bench.squad, bench.player, {bench.params, bench.table},
-                         store_target(session, files), session.streams.out(), rest);
+    return liste_command(bench.squad, squad_key(bench.player, bench.typed_name),
+                         {bench.params, bench.table}, store_target(session, files),
+                         session.streams.out(), rest);
 }
 
 Outcome run_bericht(Session& session, const LineText& rest) {
@@ -117,6 +116,11 @@ Outcome run_chronik(Session& session, const LineText& rest) {
     const CsvTarget files = csv_target(session.streams);
     return chronik_command(session.bench.player, store_target(session, files),
                            session.streams.out(), rest);
+}
+
+Outcome run_runde(Session& session, const LineText& rest) {
+    SquadWork work = squad_work(session.bench);
+    return runde_command(work, session.streams.out(), rest.text());
 }
 
 Outcome run_plan(Session& session, const LineText& rest) {
@@ -165,11 +169,12 @@ struct NamedCommand {
     std::string_view name;
     std::string_view help;
     CommandHandler handler;
+    CommandSyntax syntax = {};
 };
 
 // One row per command, sorted by name in byte order: the lookup's binary search and the
 // abbreviations depend on it. A row without a description is listed in the overview beside
-// the row of its handler, or not at all (`version`, `bericht`).
+// the row of its handler, or not at all (`version`, `runde`, `bericht`).
 // clang-format off
 constexpr NamedCommand named_rows[] = {
     {"#",       "Kommentarzeile",                    run_comment},
@@ -177,8 +182,8 @@ constexpr NamedCommand named_rows[] = {
     {"=",       "",                                  run_setze},
     {"?",       "",                                  run_hilfe},
     {"aus",     "Ausgabe umleiten",                  run_aus},
-    {"bericht", "",                                  run_bericht},
-    {"chronik", "Werte aus der Kader-Datenbank",     run_chronik},
+    {"bericht", "",                                  run_bericht, bericht_syntax},
+    {"chronik", "Werte aus der Kader-Datenbank",     run_chronik, {chronik_options}},
     {"durch",   "Ein- und Ausgabe umleiten",         run_durch},
     {"echo",    "Text ausgeben",                     run_echo},
     {"ein",     "Eingabe umleiten",                  run_ein},
@@ -186,13 +191,14 @@ constexpr NamedCommand named_rows[] = {
     {"ghw",     "Handelswert-Tabelle laden",         run_ghw},
     {"hilfe",   "Funktionsübersicht"_cp,             run_hilfe},
     {"kauf",    "Wert-Differenzen",                  run_kauf},
-    {"liste",   "Kader-Tabelle und CSV-Datei",       run_liste},
-    {"memory",  "Wert-Speicher",                     run_memory},
-    {"plan",    "Trainings- und Verkaufsplan",       run_plan},
+    {"liste",   "Kader-Tabelle und CSV-Datei",       run_liste, {liste_options}},
+    {"memory",  "Wert-Speicher",                     run_memory, {memory_options}},
+    {"plan",    "Trainings- und Verkaufsplan",       run_plan, {plan_options}},
+    {"runde",   "",                                  run_runde},
     {"setze",   "Parameter zeigen und verändern"_cp, run_setze},
     {"spieler", "Spielerdaten eingeben",             run_spieler},
     {"version", "",                                  run_version},
-    {"wert",    "Spieler-Wert berechnen",            run_wert},
+    {"wert",    "Spieler-Wert berechnen",            run_wert, wert_syntax},
 };
 // clang-format on
 
@@ -216,7 +222,7 @@ constexpr std::array<CommandEntry, count> with_abbreviations(const NamedCommand 
             shared = std::max(shared, common_prefix_length(named[i].name, named[i + 1].name));
         }
         entries[i] = {named[i].name, static_cast<int16_t>(shared + 1), named[i].help,
-                      named[i].handler};
+                      named[i].handler, named[i].syntax};
     }
     return entries;
 }
@@ -322,14 +328,74 @@ static_assert(abbreviations_fit(), "command names: none is the beginning of anot
 static_assert(overview_lists_every_row(),
               "the overview lists every row with a description once, beside rows of its handler");
 
-std::string command_word(std::string_view line) {
-    if (!line.empty() && is_ascii_punctuation(line.front())) return std::string(1, line.front());
-    std::string word;
-    for (const char c : line) {
-        if (!is_ascii_letter(c)) break;
-        word.push_back(ascii_lower(c));
+// A new command takes a first letter that no command has, so that no abbreviation of another
+// command changes. These letters are shared already, by as many commands as stand here; no
+// further command may take them.
+struct SharedLetter {
+    char letter;
+    int commands;
+};
+constexpr SharedLetter shared_first_letters[] = {{'e', 3}, {'s', 2}};
+
+// A first letter taken by more commands than it may be, with the names of those commands; a
+// letter of '\0' when there is none.
+struct FirstLetterClash {
+    char letter = '\0';
+    char names[80] = {};
+};
+
+constexpr int commands_allowed(char letter) {
+    for (const SharedLetter& shared : shared_first_letters) {
+        if (shared.letter == letter) return shared.commands;
     }
-    return word;
+    return 1;
+}
+
+constexpr FirstLetterClash first_letter_clash() {
+    for (const CommandEntry& row : rows) {
+        const char letter = row.name.front();
+        const auto taken = std::count_if(
+            std::begin(rows), std::end(rows),
+            [letter](const CommandEntry& other) { return other.name.front() == letter; });
+        if (taken <= commands_allowed(letter)) continue;
+        FirstLetterClash clash;
+        clash.letter = letter;
+        std::size_t length = 0;
+        for (const CommandEntry& other : rows) {
+            if (other.name.front() != letter) continue;
+            for (const char c : other.name) {
+                if (length + 2 < sizeof clash.names) clash.names[length++] = c;
+            }
+            if (length + 2 < sizeof clash.names) clash.names[length++] = ' ';
+        }
+        return clash;
+    }
+    return {};
+}
+
+// Instantiated with the clash, so that the compiler's message names the letter and the commands
+// that share it.
+template <FirstLetterClash clash>
+struct NewCommandTakesAFreeFirstLetter {
+    static_assert(clash.letter == '\0',
+                  "a new command takes a first letter that no command has: the letter and the "
+                  "commands that share it are in this template's argument");
+    static constexpr bool holds = true;
+};
+static_assert(NewCommandTakesAFreeFirstLetter<first_letter_clash()>::holds);
+
+// The command word at the start of line, in lower case: in line itself when it is typed so,
+// otherwise in lowered.
+std::string_view command_word(std::string_view line, std::string& lowered) {
+    if (!line.empty() && is_ascii_punctuation(line.front())) return line.substr(0, 1);
+    std::size_t length = 0;
+    bool lower = true;
+    for (; length < line.size() && is_ascii_letter(line[length]); ++length)
+        lower = lower && ascii_lower(line[length]) == line[length];
+    if (lower) return line.substr(0, length);
+    for (std::size_t i = 0; i < length; ++i)
+        lowered.push_back(ascii_lower(line[i]));
+    return lowered;
 }
 
 void print_hint(Output& out) {
@@ -343,17 +409,18 @@ std::span<const CommandEntry> command_table() {
 }
 
 LookupResult lookup_command(std::string_view line, Output& out) {
-    const std::string word = command_word(line);
+    std::string lowered;
+    const std::string_view word = command_word(line, lowered);
     // The first name that does not sort before the word begins with it if any name does.
     const CommandEntry* row = std::lower_bound(
-        std::begin(rows), std::end(rows), std::string_view(word),
+        std::begin(rows), std::end(rows), word,
         [](const CommandEntry& entry, std::string_view key) { return entry.name < key; });
     if (row == std::end(rows) || !row->name.starts_with(word)) {
-        out.print("%s: unbekannter Befehl.\n", word.c_str());
+        out.print("%.*s: unbekannter Befehl.\n", static_cast<int>(word.size()), word.data());
         return {nullptr, word.size()};
     }
     if (word.size() < static_cast<std::size_t>(row->min_length)) {
-        out.print("%s: mehrdeutiger Befehl.\n", word.c_str());
+        out.print("%.*s: mehrdeutiger Befehl.\n", static_cast<int>(word.size()), word.data());
         return {nullptr, word.size()};
     }
     return {row, word.size()};

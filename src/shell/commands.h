@@ -5,8 +5,10 @@
 //
 // A new command is one row in commands.cpp: its handler over the Session (handing the command
 // exactly the parts it touches and returning its Outcome), its row at its place in the byte
-// order of the names, and its name in the overview where `hilfe` lists it. The shortest
-// abbreviations follow from the names; the compiler checks the order and the overview.
+// order of the names with its option table, and its name in the overview where `hilfe` lists
+// it. The shortest abbreviations follow from the names; the compiler checks the order, the
+// overview and that the command takes a first letter of its own. docs/HACKING.md has the
+// whole recipe.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,7 @@
 #include <string_view>
 
 #include "text/line.h"
+#include "text/options.h"
 #include "text/outcome.h"
 #include "text/output.h"
 
@@ -36,6 +39,9 @@ struct CommandEntry {
     // (`=` beside `setze`) or not listed at all (`version`).
     std::string_view help;
     CommandHandler handler;
+    // Its letters and operands, as the manual's synopsis names them; none for a command that
+    // reads its text in a way of its own (`setze`, `spieler`, `kauf`, the streams' commands).
+    CommandSyntax syntax;
 };
 
 // The rows, sorted by name in byte order.

@@ -183,7 +183,7 @@ TEST(Faults, AnEndlessConsoleLineIsReadOnlyToItsLimitInEitherSetting) {
             const Console console{
                 terminal.in(), terminal.out(), terminal.err(), {in, out, err}, terminal.charset()};
             Streams streams(terminal.files_over(files), console);
-            status = run_program(streams, {});
+            status = run_program(streams, {}, {DatabaseMedium::file_images});
         }
         for (std::FILE* stream : {in, out, err})
             std::fclose(stream);

@@ -4,6 +4,7 @@
 
 #include "console/signals.h"
 #include "console/terminal.h"
+#include "io/status.h"
 #include "player/display.h"
 #include "shell/commands.h"
 #include "shell/session.h"
@@ -20,7 +21,7 @@ void show_prompt(Session& session) {
     Streams& streams = session.streams;
     if (!streams.input_is_console()) return;
     // What the last command wrote comes before the prompt, also through a pipe.
-    streams.console_out().flush();
+    streams.console_out().flush_now();
     const std::string display = player_display(session.bench.player, prompt_display_limit);
     if (streams.terminal() != nullptr && streams.terminal()->editing()) {
         streams.terminal()->set_prompt("(" + display + ") ");
@@ -79,7 +80,8 @@ LoopEnd command_loop(Session& session, int stop_serial) {
         // A signal also ends the read it interrupted: that is no read error.
         if (ending_signal() != 0) return LoopEnd::signal;
         if (status == LineStatus::error) {
-            streams.out().print("%s\n", "Nächste Zeile kann nicht gelesen werden."_cp);
+            report(Status::failed({}, "Nächste Zeile kann nicht gelesen werden."_cp),
+                   streams.out());
             return LoopEnd::read_error;
         }
         if (status == LineStatus::end) {

@@ -15,9 +15,11 @@
 #include "player/record.h"
 #include "squad/squad_file.h"
 #include "squad/squad_list.h"
+#include "squad/work.h"
 #include "streams/streams.h"
 #include "table/trade_table.h"
 #include "text/notes.h"
+#include "valuation/valuation.h"
 #include "value_memory/memory.h"
 
 namespace kef {
@@ -34,9 +36,17 @@ struct Workbench {
     AutoNameCounters auto_names;
     // The current player's name as it was typed last, for the squad's files.
     TypedName typed_name;
+    // The current player's last entry line was not taken whole: his row is marked.
+    bool entry_passed_over = false;
+    // The season of the squad, from 1; `runde` moves it on.
+    int16_t season = 1;
     // Where the squad's databases live (main: the host's files, which SQLite opens itself),
     // and the clock that dates their snapshots.
     DatabaseSetup databases;
+
+    // Keeps what a valuation of the current player gave: as the value memory's "Aktuell", and
+    // as his row of the squad list (with the `wert` words and his name as typed).
+    void record_valuation(const WertResult& valued);
 };
 
 // What the command line asked of the whole run.
@@ -48,14 +58,30 @@ struct RunPolicy {
     bool give_notes = false;
 };
 
+// The parts of the workbench that the squad's commands work on.
+inline SquadWork squad_work(Workbench& bench) {
+    return {bench.squad,  bench.player, bench.typed_name, bench.entry_passed_over,
+            bench.params, bench.table,  bench.season};
+}
+
 // The context of a command: the three parts of the run.
 struct Session {
     Streams& streams;
     Workbench& bench;
     const RunPolicy& policy;
 
-    // True under -e when outcome is an error.
-    bool stops_after(Outcome outcome) const { return policy.stop_on_error && is_error(outcome); }
+    // The worst outcome of the run so far: the exit status follows from it.
+    Outcome worst = Outcome::ok;
+
+    // Takes the outcome of a step of the run (a command, an argument, the closing of the
+    // files) into the run's worst; true under -e when it is an error.
+    bool stops_after(Outcome outcome) {
+        worst = worse(worst, outcome);
+        return policy.stop_on_error && is_error(outcome);
+    }
+    // The exit status of a run that ended with status: 1 once output was lost, however the
+    // run ended, so that a lost report never passes for success.
+    int exit_status(int status) const { return worst == Outcome::lost ? 1 : status; }
     // The notes of one command: to the console's error stream when the run gives notes.
     Notes notes() const { return policy.give_notes ? Notes(streams.console_err()) : Notes(); }
 };

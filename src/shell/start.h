@@ -18,7 +18,8 @@ namespace kef {
 // could not be written; 2 under -e after the first error; 128 + its number after a signal that ends
 // kef.
 // databases says where the squad's databases live and what dates their snapshots (by default
-// files in memory, for tests and the fuzz target).
+// the host's files and the system's clock; tests and the fuzz target choose images of their
+// files in memory).
 int run_program(Streams& streams, const std::vector<std::string>& arguments,
                 const DatabaseSetup& databases = {});
 

@@ -449,9 +449,17 @@ void add_plan(std::string& html, const ReportInput& input) {
     append_html_escaped(html, cp437_to_utf8(player_display(input.current, 80)));
     html += "</h2>\n<div class=\"breit\">";
     html += heat_map_svg(map);
-    html += "</div>\n<p>";
-    append_html_escaped(html, printed_text([&grid](Output& out) { print_best_course(out, grid); }));
-    html += "</p>\n</section>\n";
+    html += "</div>\n";
+    if (input.plan_best != nullptr) {
+        const WertResult& best = *input.plan_best;
+        html += "<p>NL-Wert " + german_number(best.nl_value) + ", GH-Wert " +
+                german_number(best.gh_value) + ", RV-Wert " + german_number(best.summary.rv_value) +
+                ". ";
+        append_html_escaped(html,
+                            printed_text([&](Output& out) { print_best_course(out, grid, best); }));
+        html += "</p>\n";
+    }
+    html += "</section>\n";
 }
 
 }  // namespace
@@ -530,14 +538,7 @@ Outcome read_history(const SquadStoreTarget& store, const LineText& word, const 
 Outcome bericht_command(const SquadList& squad, const PlayerRecord& current,
                         const SquadModel& model, const SquadStoreTarget& store, Output& out,
                         const LineText& rest) {
-    // The file comes first, when it is given; the options after it.
-    const LineText file = first_word(rest);
-    const bool file_given = !file.empty() && file.text().front() != '-';
-    const LineText options =
-        file_given ? rest.substr(static_cast<std::size_t>(file.text().data() - rest.text().data()) +
-                                 file.size())
-                   : rest;
-    const GivenOptions given = parse_options(bericht_options, options);
+    const GivenOptions given = parse_options(bericht_syntax, rest);
     if (refuse_unknown_option(given, "bericht", out) != Outcome::ok) return Outcome::refused;
     if (refuse_missing_word(given, bericht_options, out) != Outcome::ok) return Outcome::refused;
     if (squad.entries().empty()) {
@@ -556,19 +557,23 @@ Outcome bericht_command(const SquadList& squad, const PlayerRecord& current,
         return read;
     }
     std::optional<PlanGrid> grid;
+    std::optional<WertResult> best;
     if (input.history) {
         grid = plan_grid(model.params, current);
+        best = value_along(model.params, model.table, current, grid->best);
         input.plan = &*grid;
+        input.plan_best = &*best;
     }
 
     const CsvTarget& target = store.files;
     const FileName completed = complete_file_name(
-        file_name_of(file_given ? file : LineText::as_is("bericht")), target.reference, ".html");
+        file_name_of(given.operands().empty() ? LineText::as_is("bericht") : given.operands()[0]),
+        target.reference, ".html");
     const std::string html = report_html(input);
     const Exported exported = export_file(
         target, completed,
-        [&html](FileSystem& files, const std::string& host) {
-            return replace_file(files, host, html);
+        [&html](FileSystem& files, const FileName& name) {
+            return replace_file(files, name, html);
         },
         out);
     if (exported.outcome == Outcome::ok) {

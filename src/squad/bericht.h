@@ -32,13 +32,15 @@
 #include "text/outcome.h"
 #include "text/output.h"
 #include "valuation/plan.h"
+#include "valuation/valuation.h"
 
 namespace kef {
 
-// The options of `bericht`.
+// The options of `bericht`, and its one operand, the file.
 inline constexpr CommandOption bericht_options[] = {
     {'d', OptionWord::required, "Datenbank"},
 };
+inline constexpr CommandSyntax bericht_syntax = {bericht_options, {1, "Datei"}};
 
 // What the database adds to the report.
 struct ReportHistory {
@@ -54,9 +56,11 @@ struct ReportInput {
     int16_t section = 1;
     std::vector<SquadEntry> rows;  // in the order of `liste`
     std::optional<ReportHistory> history;
-    // The current player and his plan grid, shown with a history.
+    // The current player, his plan grid and his valuation along its best course, shown with a
+    // history.
     PlayerRecord current;
     const PlanGrid* plan = nullptr;
+    const WertResult* plan_best = nullptr;
 };
 
 // The page, in UTF-8.

@@ -6,6 +6,7 @@
 #include "io/workbook.h"
 #include "player/display.h"
 #include "squad/snapshots.h"
+#include "text/chart.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "valuation/formulas.h"
@@ -13,7 +14,6 @@
 namespace kef {
 namespace {
 
-constexpr int64_t chart_columns = 50;
 // A display is cut to this many characters, as the squad list cuts it.
 constexpr std::size_t display_limit = 80;
 
@@ -21,32 +21,6 @@ constexpr std::size_t display_limit = 80;
 std::string shown(const std::string& utf8) {
     std::string text;
     return utf8_to_cp437(utf8, text) ? text : utf8;
-}
-
-std::string number_text(int64_t value) {
-    return std::to_string(value);
-}
-
-int printed_width(int64_t value) {
-    return static_cast<int>(number_text(value).size());
-}
-
-void print_chart(Output& out, const char* title, const std::vector<int64_t>& numbers,
-                 const std::vector<int64_t>& values) {
-    int64_t widest = 0;
-    int width = 4;
-    for (const int64_t value : values) {
-        widest = std::max(widest, value);
-        width = std::max(width, printed_width(value));
-    }
-    out.print("%s\n", title);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string bar = chronik_bar(values[i], widest);
-        out.print("%-5lld  %*lld", static_cast<long long>(numbers[i]), width,
-                  static_cast<long long>(values[i]));
-        if (!bar.empty()) out.print(" %s", bar.c_str());
-        out.print("\n");
-    }
 }
 
 // The history as a CSV file or, for a name ending in ".xlsx", a workbook.
@@ -99,16 +73,15 @@ Outcome show_player(const PlayerRecord& current, const LineText& file,
               database.name.shown.c_str());
     out.print("%5s  %-19s  %5s  %-*s %7s %7s %7s\n", "Stand", "Datum", "Runde", width, "Spieler",
               "NL-Wert", "GH-Wert", "RV-Wert");
-    std::vector<int64_t> numbers, values;
+    std::vector<ChartBar> bars;
     for (const PlayerHistoryLine& line : lines) {
         out.print("%5lld  %-19s  %5d  %-*s %7ld %7ld %7ld\n", static_cast<long long>(line.number),
                   line.time.c_str(), line.round, width, shown(line.display).c_str(),
                   static_cast<long>(line.nl_value), static_cast<long>(line.gh_value),
                   static_cast<long>(line.rv_value));
-        numbers.push_back(line.number);
-        values.push_back(line.rv_value);
+        bars.push_back({std::to_string(line.number), line.rv_value});
     }
-    print_chart(out, "RV-Wert je Stand:", numbers, values);
+    print_bar_chart(out, "RV-Wert je Stand:", bars, 4);
     return Outcome::ok;
 }
 
@@ -118,10 +91,7 @@ Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDat
     if (const StoreStatus status = squad_history(database.db, lines); status != StoreStatus::ok) {
         return report_store_status(status, database.name.shown, false, out);
     }
-    if (lines.empty()) {
-        out.print("%s: noch kein Stand gespeichert.\n", database.name.shown.c_str());
-        return Outcome::refused;
-    }
+    if (lines.empty()) return report(no_snapshot_yet(database.name.shown), out);
     if (!file.empty()) {
         Sheet sheet;
         sheet.name = "Chronik";
@@ -138,36 +108,19 @@ Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDat
     out.print("Chronik des Kaders (%s):\n", database.name.shown.c_str());
     out.print("%5s  %-19s  %5s  %7s %8s %8s %8s\n", "Stand", "Datum", "Runde", "Spieler",
               "NL-Summe", "GH-Summe", "RV-Summe");
-    std::vector<int64_t> numbers, values;
+    std::vector<ChartBar> bars;
     for (const SquadHistoryLine& line : lines) {
         out.print("%5lld  %-19s  %5d  %7lld %8lld %8lld %8lld\n",
                   static_cast<long long>(line.number), line.time.c_str(), line.round,
                   static_cast<long long>(line.players), static_cast<long long>(line.nl_total),
                   static_cast<long long>(line.gh_total), static_cast<long long>(line.rv_total));
-        numbers.push_back(line.number);
-        values.push_back(line.rv_total);
+        bars.push_back({std::to_string(line.number), line.rv_total});
     }
-    print_chart(out, "RV-Summe je Stand:", numbers, values);
+    print_bar_chart(out, "RV-Summe je Stand:", bars, 4);
     return Outcome::ok;
 }
 
 }  // namespace
-
-std::string chronik_bar(int64_t value, int64_t widest) {
-    if (value <= 0 || widest <= 0) return "";
-    // The totals come from a file that anyone may have edited: where the product would leave
-    // the range, both numbers lose their lowest bits alike (value is at most widest).
-    while (widest > std::numeric_limits<int64_t>::max() / (chart_columns * 2)) {
-        value /= 2;
-        widest /= 2;
-    }
-    const int64_t halves = rounded_quotient(value * chart_columns * 2, widest);
-    std::string bar;
-    for (int64_t i = 0; i < halves / 2; ++i)
-        bar += "█"_cp;
-    if (halves % 2 != 0) bar += "▌"_cp;
-    return bar;
-}
 
 Outcome chronik_command(const PlayerRecord& current, const SquadStoreTarget& store, Output& out,
                         const LineText& rest) {

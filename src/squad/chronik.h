@@ -27,15 +27,10 @@ namespace kef {
 
 // The options of `chronik`.
 inline constexpr CommandOption chronik_options[] = {
-    {'k', OptionWord::none, "Kader"},
-    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
-    {'d', OptionWord::required, "Datenbank"},
+    {'k', OptionWord::none, "ganzen Kader"},
+    {'c', OptionWord::required, "CSV-Datei"},
+    {'d', OptionWord::required, "andere Datenbank"},
 };
-
-// A bar of value against the chart's widest value, as `plan` draws its chart: full blocks on
-// 50 columns, and a left half block for an odd number of half columns; none for 0 and less.
-// value is at most widest.
-std::string chronik_bar(int64_t value, int64_t widest);
 
 // The handler of "chronik": rest is the text behind the command word; current is the player
 // whose history it shows. Every message goes to out.

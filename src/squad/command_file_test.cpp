@@ -155,8 +155,10 @@ TEST(CommandFile, WertLinesKeepTheNumbersThatChoseTheCourse) {
         {" -2 5", "wert -2 5 -h"}, {" -t", "wert -2 -h"},       {" -v", "wert -v -h"},
         {" -tv", "wert -2 11 -h"}, {" -5 3 9", "wert -2 3 -h"}, {" 7 x -R", "wert 7 -h"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.line, wert_line(wert_words(parse_wert_options(c.typed)))) << c.typed;
+    for (const Case& c : cases) {
+        Notes none;
+        EXPECT_EQ(c.line, wert_line(wert_words(parse_wert_options(c.typed, none)))) << c.typed;
+    }
 }
 
 // The file of a squad of random players, run in a fresh kef, rebuilds the same squad list:

@@ -30,9 +30,8 @@ char edit_letter_not_alone(const GivenOptions& given) {
     return '\0';
 }
 
-// The display of the current player, as his row was keyed when he was valued.
-std::string key_of(const PlayerRecord& player) {
-    const SquadEntry key = squad_entry_of(player, WertResult{});
+// The name of the current player, or his display when he has none.
+std::string key_of(const SquadEntry& key) {
     return key.name.empty() ? key.display : key.name;
 }
 
@@ -86,7 +85,7 @@ Outcome run_file_form(const SquadList& squad, const GivenOptions& given, const S
 
 }  // namespace
 
-Outcome liste_command(SquadList& squad, const PlayerRecord& current, const SquadModel& model,
+Outcome liste_command(SquadList& squad, const SquadEntry& current, const SquadModel& model,
                       const SquadStoreTarget& store, Output& out, const LineText& rest) {
     const GivenOptions given = parse_options(liste_options, rest);
     if (refuse_unknown_option(given, "liste", out) != Outcome::ok) return Outcome::refused;

@@ -25,6 +25,7 @@
 #include "player/record.h"
 #include "squad/liste_forms.h"
 #include "squad/squad_list.h"
+#include "text/cp437.h"
 #include "text/line.h"
 #include "text/options.h"
 #include "text/outcome.h"
@@ -34,23 +35,23 @@ namespace kef {
 
 // The options of `liste`.
 inline constexpr CommandOption liste_options[] = {
-    {'N', OptionWord::none, "nach NL-Wert"},
-    {'G', OptionWord::none, "nach GH-Wert"},
-    {'R', OptionWord::none, "nach RV-Wert"},
-    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
-    {'e', OptionWord::none, "Spieler entfernen"},
-    {'l', OptionWord::none, "Liste leeren"},
-    {'s', OptionWord::optional, "Stand speichern"},
-    {'v', OptionWord::optional, "Vergleich"},
-    {'n', OptionWord::optional, "Nummer des Stands"},
+    {'N', OptionWord::none, "NL-Wert"},
+    {'G', OptionWord::none, "GH-Wert"},
+    {'R', OptionWord::none, "RV-Wert"},
+    {'c', OptionWord::required, "CSV-Datei"},
+    {'e', OptionWord::none, "entfernt die Zeile"},
+    {'l', OptionWord::none, "leert die Liste"},
+    {'s', OptionWord::optional, "speichert die Liste"},
+    {'v', OptionWord::optional, "Änderung"_cp},
+    {'n', OptionWord::optional, "früheren Stand"_cp},
     {'b', OptionWord::required, "Befehlsdatei"},
 };
 
-// The handler of "liste": rest is the text behind the command word. current is the player
-// whose row -e removes; model is what a snapshot records; store says where the files go.
-// Every message goes to out; a refusal gives refused, a file that could not be written
-// failed.
-Outcome liste_command(SquadList& squad, const PlayerRecord& current, const SquadModel& model,
+// The handler of "liste": rest is the text behind the command word. current is the key of
+// the player whose row -e removes (squad_key); model is what a snapshot records; store says where
+// the files go. Every message goes to out; a refusal gives refused, a file that could not be
+// written failed.
+Outcome liste_command(SquadList& squad, const SquadEntry& current, const SquadModel& model,
                       const SquadStoreTarget& store, Output& out, const LineText& rest);
 
 }  // namespace kef

@@ -242,7 +242,14 @@ Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadS
     std::optional<SquadDatabase> database =
         open_squad_database(target, file_word, true, out, outcome);
     if (!database) return outcome;
-    Snapshot snapshot = snapshot_of(squad, model, target.setup.clock());
+    std::string time = target.setup.clock();
+    if (time.empty()) {
+        out.print(
+            "%s: Die Uhr des Systems zeigt kein Jahr von 1 bis 9999; kein Stand gespeichert.\n",
+            database->name.shown.c_str());
+        return finish_save(target, *database, Outcome::failed, out);
+    }
+    Snapshot snapshot = snapshot_of(squad, model, time);
     SchemaState state = SchemaState::empty;
     const StoreStatus status = save_snapshot(database->db, snapshot, state);
     const std::string& shown = database->name.shown;
@@ -285,13 +292,9 @@ Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel
         }
     }
     if (!then) {
-        if (snapshot_word.empty()) {
-            out.print("%s: noch kein Stand gespeichert.\n", shown.c_str());
-        } else {
-            const std::string word(snapshot_word);
-            out.print("%s: kein Stand %s.\n", shown.c_str(), word.c_str());
-        }
-        return Outcome::refused;
+        if (snapshot_word.empty()) return report(no_snapshot_yet(shown), out);
+        return report(Status::refused(shown, "kein Stand " + std::string(snapshot_word) + "."),
+                      out);
     }
     out.print("%s: Vergleich mit Stand %lld vom %s\n", shown.c_str(),
               static_cast<long long>(then->header.number), then->header.time.c_str());
@@ -305,23 +308,13 @@ Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget&
     const CsvTarget& files = target.files;
     const FileName completed = complete_file_name(file_name_of(file_word), files.reference, ".kef");
     const std::string& shown = completed.shown;
-    const ReplaceStatus status =
-        files.in_use(completed.host)
-            ? ReplaceStatus::cannot_open
-            : replace_file(files.files, completed.host,
-                           squad_command_file(squad.entries(), target.utf8));
-    switch (status) {
-        case ReplaceStatus::done:
-            out.print("%s: %zu Spieler geschrieben.\n", shown.c_str(), squad.entries().size());
-            return Outcome::ok;
-        case ReplaceStatus::cannot_open:
-            out.print("%s: %s\n", shown.c_str(), "Datei kann nicht geöffnet werden."_cp);
-            break;
-        case ReplaceStatus::cannot_write:
-            out.print("%s: Datei kann nicht geschrieben werden.\n", shown.c_str());
-            break;
-    }
-    return Outcome::failed;
+    const Status status = files.in_use(completed.host)
+                              ? Status::cannot_open(shown)
+                              : replace_file(files.files, completed,
+                                             squad_command_file(squad.entries(), target.utf8));
+    if (!status.ok()) return report(status, out);
+    out.print("%s: %zu Spieler geschrieben.\n", shown.c_str(), squad.entries().size());
+    return Outcome::ok;
 }
 
 }  // namespace kef

@@ -9,7 +9,6 @@
 #if KEF_HAVE_SQLITE
 
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -200,13 +199,30 @@ TEST_F(HostDatabase, AnEmptyListIsNotSavedAndAMissingFileNotRead) {
     EXPECT_FALSE(fs::exists(path()));
 }
 
+// A system clock outside the years 1 to 9999 gives no time of the form: nothing is saved, and a
+// file that the save would have made is not left behind.
+TEST_F(HostDatabase, AClockWithoutATimeSavesNoSnapshot) {
+    const std::string refused =
+        shown_name() +
+        ": Die Uhr des Systems zeigt kein Jahr von 1 bis 9999; kein Stand gespeichert.\n";
+    setup.clock = [] { return std::string(); };
+    Outcome outcome = Outcome::ok;
+    EXPECT_EQ(refused, save(squad_of(2), &outcome));
+    EXPECT_EQ(Outcome::failed, outcome);
+    EXPECT_FALSE(fs::exists(path()));
+    setup.clock = fixed_clock("2026-12-18 20:15:00");
+    save(squad_of(2));
+    setup.clock = [] { return std::string(); };
+    EXPECT_EQ(refused, save(squad_of(3)));
+    EXPECT_EQ(std::vector<int64_t>{2}, players_per_snapshot());
+}
+
 // Files that are no database of kef's are refused with one message and left as they were.
 TEST_F(HostDatabase, RefusesFilesThatAreNoKefDatabaseAndLeavesThemUntouched) {
     const auto sqlite = [this](const char* sql) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(SQLITE_OK, sqlite3_open(path().c_str(), &db));
-        ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, sql, nullptr, nullptr, nullptr));
-        sqlite3_close(db);
+        Database db;
+        ASSERT_EQ(StoreStatus::ok, db.open_file(path().string(), true, true));
+        ASSERT_EQ(StoreStatus::ok, db.execute(sql));
     };
     const auto text_file = [this](const std::string& bytes) {
         std::ofstream(path(), std::ios::binary) << bytes;
@@ -388,7 +404,7 @@ TEST_F(HostDatabase, AFileLockedBeyondTheTimeoutIsReported) {
     ASSERT_EQ(StoreStatus::ok, holder.execute("BEGIN EXCLUSIVE"));
     Database second;
     ASSERT_EQ(StoreStatus::ok, second.open_file(path().string(), true, false));
-    sqlite3_busy_timeout(second.handle(), 50);
+    second.set_busy_timeout(50);
     Snapshot snapshot = snapshot_of(squad_of(1), model, "2026-12-19 10:00:00");
     SchemaState state = SchemaState::empty;
     EXPECT_EQ(StoreStatus::busy, save_snapshot(second, snapshot, state));

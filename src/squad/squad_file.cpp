@@ -29,16 +29,6 @@ bool file_exists(FileSystem& files, const std::string& name) {
     return true;
 }
 
-Outcome cannot_open(const std::string& shown, Output& out) {
-    out.print("%s: %s\n", shown.c_str(), "Datei kann nicht geöffnet werden."_cp);
-    return Outcome::failed;
-}
-
-Outcome cannot_write(const std::string& shown, Output& out) {
-    out.print("%s: Datei kann nicht geschrieben werden.\n", shown.c_str());
-    return Outcome::failed;
-}
-
 }  // namespace
 
 std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
@@ -52,7 +42,7 @@ std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
     const std::string& shown = database.name.shown;
     const std::string& host = database.name.host;
     if (files.in_use(host)) {
-        outcome = cannot_open(shown, out);
+        outcome = report(Status::cannot_open(shown), out);
         return std::nullopt;
     }
     database.created = for_save && !file_exists(files.files, host);
@@ -86,48 +76,53 @@ Outcome check_readable(SquadDatabase& database, Output& out) {
     if (const StoreStatus status = schema_state(database.db, state); status != StoreStatus::ok) {
         return report_store_status(status, shown, false, out);
     }
-    if (state == SchemaState::empty) {
-        out.print("%s: noch kein Stand gespeichert.\n", shown.c_str());
-        return Outcome::refused;
-    }
+    if (state == SchemaState::empty) return report(no_snapshot_yet(shown), out);
     return report_schema_state(state, shown, out);
 }
 
-Outcome report_store_status(StoreStatus status, const std::string& shown, bool writing,
-                            Output& out) {
+Status no_snapshot_yet(const std::string& shown) {
+    return Status::refused(shown, "noch kein Stand gespeichert.");
+}
+
+Status store_status(StoreStatus status, const std::string& shown, bool writing) {
     switch (status) {
         case StoreStatus::ok:
-            return Outcome::ok;
+            return {};
         case StoreStatus::not_database:
-            return report_schema_state(SchemaState::foreign, shown, out);
+            return schema_status(SchemaState::foreign, shown);
         case StoreStatus::busy:
-            out.print("%s: Datei ist von einem anderen Programm gesperrt.\n", shown.c_str());
-            return Outcome::failed;
+            return Status::failed(shown, "Datei ist von einem anderen Programm gesperrt.");
         case StoreStatus::cannot_open:
-            return writing ? cannot_write(shown, out) : cannot_open(shown, out);
+            return writing ? Status::cannot_write(shown) : Status::cannot_open(shown);
         case StoreStatus::unavailable:
-            out.print("%s: %s\n", shown.c_str(),
-                      "Kader-Datenbanken führt dieses kef nicht (ohne SQLite gebaut)."_cp);
-            return Outcome::failed;
+            return Status::failed(
+                shown, "Kader-Datenbanken führt dieses kef nicht (ohne SQLite gebaut)."_cp);
         case StoreStatus::cannot_write:
             break;
     }
-    return cannot_write(shown, out);
+    return Status::cannot_write(shown);
 }
 
-Outcome report_schema_state(SchemaState state, const std::string& shown, Output& out) {
+Status schema_status(SchemaState state, const std::string& shown) {
     switch (state) {
         case SchemaState::foreign:
-            out.print("%s: keine Kader-Datenbank von kef.\n", shown.c_str());
-            return Outcome::refused;
+            return Status::refused(shown, "keine Kader-Datenbank von kef.");
         case SchemaState::future:
-            out.print("%s: Kader-Datenbank einer neueren kef-Version.\n", shown.c_str());
-            return Outcome::refused;
+            return Status::refused(shown, "Kader-Datenbank einer neueren kef-Version.");
         case SchemaState::empty:
         case SchemaState::current:
             break;
     }
-    return Outcome::ok;
+    return {};
+}
+
+Outcome report_store_status(StoreStatus status, const std::string& shown, bool writing,
+                            Output& out) {
+    return report(store_status(status, shown, writing), out);
+}
+
+Outcome report_schema_state(SchemaState state, const std::string& shown, Output& out) {
+    return report(schema_status(state, shown), out);
 }
 
 Outcome finish_save(const SquadStoreTarget& target, SquadDatabase& database, Outcome saved,
@@ -135,20 +130,9 @@ Outcome finish_save(const SquadStoreTarget& target, SquadDatabase& database, Out
     FileSystem& files = target.files.files;
     if (saved == Outcome::ok && database.image) {
         const std::optional<std::string> bytes = database.db.image();
-        if (!bytes) {
-            saved = cannot_write(database.name.shown, out);
-        } else {
-            switch (replace_file(files, database.name.host, *bytes)) {
-                case ReplaceStatus::done:
-                    break;
-                case ReplaceStatus::cannot_open:
-                    saved = cannot_open(database.name.shown, out);
-                    break;
-                case ReplaceStatus::cannot_write:
-                    saved = cannot_write(database.name.shown, out);
-                    break;
-            }
-        }
+        saved = report(bytes ? replace_file(files, database.name, *bytes)
+                             : Status::cannot_write(database.name.shown),
+                       out);
     }
     if (saved != Outcome::ok && database.created) {
         database.db = Database();

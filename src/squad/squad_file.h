@@ -10,6 +10,7 @@
 
 #include "io/csv.h"
 #include "io/file_name.h"
+#include "io/status.h"
 #include "squad/clock.h"
 #include "squad/snapshots.h"
 #include "squad/store.h"
@@ -26,10 +27,11 @@ enum class DatabaseMedium { host_files, file_images };
 
 inline constexpr std::string_view default_database_word = "kader";
 
-// Where the run's databases live and the clock that dates their snapshots: main gives the
-// host's files and its clock, tests and the fuzz target keep the default, files in memory.
+// Where the run's databases live and the clock that dates their snapshots: by default the
+// host's files, as the program has them; tests and the fuzz target choose images of the files of
+// their in-memory file system, which no save can carry past to the host.
 struct DatabaseSetup {
-    DatabaseMedium medium = DatabaseMedium::file_images;
+    DatabaseMedium medium = DatabaseMedium::host_files;
     Clock clock = system_time_text;
 };
 
@@ -63,11 +65,16 @@ bool squad_database_exists(const SquadStoreTarget& target, const LineText& word)
 // and gives the outcome.
 Outcome check_readable(SquadDatabase& database, Output& out);
 
-// Writes the message for a status other than ok and gives its outcome (ok for ok). When
-// writing, any failure but a locked or foreign file is a write failure.
+// The status of a call into the database whose file kef shows as shown. When writing, any
+// failure but a locked or foreign file is a write failure.
+Status store_status(StoreStatus status, const std::string& shown, bool writing);
+// The refusal of a foreign or future schema; ok for the others.
+Status schema_status(SchemaState state, const std::string& shown);
+// The refusal of a database that holds no snapshot yet.
+Status no_snapshot_yet(const std::string& shown);
+// Reports the status of store_status, or of schema_status, and gives its outcome.
 Outcome report_store_status(StoreStatus status, const std::string& shown, bool writing,
                             Output& out);
-// The message for a foreign or future schema; ok for the others.
 Outcome report_schema_state(SchemaState state, const std::string& shown, Output& out);
 
 // After a save into the database: writes an image back over its file, and removes a file

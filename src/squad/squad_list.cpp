@@ -32,7 +32,8 @@ std::string age_or_empty(int16_t age, bool none) {
 // player without one.
 std::size_t key_hash(const SquadEntry& entry) {
     const bool named = !entry.name.empty();
-    const std::size_t text = std::hash<std::string_view>{}(named ? entry.name : entry.display);
+    const std::size_t text =
+        std::hash<std::string_view>{}(named ? entry.name_typed : entry.display);
     return named ? text : ~text;
 }
 
@@ -56,8 +57,28 @@ std::string typed_spelling(const TypedName& typed, std::string_view name) {
     return typed.cp437 == name ? typed.utf8 : cp437_to_utf8(name);
 }
 
+SquadEntry squad_key(const PlayerRecord& player, const TypedName& typed) {
+    SquadEntry key = squad_entry_of(player, WertResult{});
+    key.name_typed = typed_spelling(typed, key.name);
+    return key;
+}
+
+SquadEntry squad_key_of_name(std::string_view name_cp437, std::string_view name_typed) {
+    SquadEntry key;
+    key.name = std::string(name_cp437);
+    key.name_typed = std::string(name_typed);
+    return key;
+}
+
 bool same_squad_player(const SquadEntry& a, const SquadEntry& b) {
-    return a.name == b.name && (!a.name.empty() || a.display == b.display);
+    if (a.name.empty() || b.name.empty())
+        return a.name.empty() && b.name.empty() && a.display == b.display;
+    return a.name_typed == b.name_typed;
+}
+
+const SquadEntry* find_in_squad(const SquadList& squad, const SquadEntry& key) {
+    const std::size_t row = squad.index_.find(squad.entries_, key);
+    return row == SquadIndex::none ? nullptr : &squad.entries_[row];
 }
 
 std::size_t SquadIndex::find(const std::vector<SquadEntry>& rows, const SquadEntry& key) const {
@@ -111,8 +132,8 @@ void put_in_squad(SquadList& squad, const SquadEntry& entry) {
     squad.index_.add(squad.entries_, squad.entries_.size() - 1);
 }
 
-bool remove_from_squad(SquadList& squad, const PlayerRecord& player) {
-    const std::size_t row = squad.index_.find(squad.entries_, squad_entry_of(player, WertResult{}));
+bool remove_from_squad(SquadList& squad, const SquadEntry& key) {
+    const std::size_t row = squad.index_.find(squad.entries_, key);
     if (row == SquadIndex::none) return false;
     squad.entries_.erase(squad.entries_.begin() + static_cast<std::ptrdiff_t>(row));
     // The rows after it moved up by one.

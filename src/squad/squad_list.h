@@ -1,9 +1,10 @@
 // The squad list: the last valuation of every player valued in the run, for the table of
 // `liste` and its CSV file.
 //
-// Each `wert` puts its result in the list. A player is known by his name, or by his display
-// when he has none; a later valuation of him replaces his row where it stands, so the rows
-// keep the order in which the players were first valued.
+// Each `wert` puts its result in the list. A player is known by his name as typed (two names
+// that CP437 shows alike are two players), or by his display when he has none; a later
+// valuation of him replaces his row where it stands, so the rows keep the order in which the
+// players were first valued.
 #pragma once
 
 #include <cstdint>
@@ -33,12 +34,16 @@ struct SquadEntry {
     std::string name_typed;
     // The numbers of the `wert` that valued him, as the command file writes them (wert_words).
     std::string wert_words;
+    // The entry line of the player was not taken whole (an item passed over, a name refused):
+    // the row is marked, and `liste -s` saves no list that holds such a row unless told to.
+    bool passed_over = false;
 
     friend bool operator==(const SquadEntry&, const SquadEntry&) = default;
 };
 
 // Finds the row of a player in the rows without a scan: a table of row numbers at most half
-// full, placed by the hash of the player's key (his name, or his display when he has none).
+// full, placed by the hash of the player's key (his name as typed, or his display when he has
+// none).
 class SquadIndex {
   public:
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
@@ -72,7 +77,8 @@ class SquadList {
 
   private:
     friend void put_in_squad(SquadList& squad, const SquadEntry& entry);
-    friend bool remove_from_squad(SquadList& squad, const PlayerRecord& player);
+    friend bool remove_from_squad(SquadList& squad, const SquadEntry& key);
+    friend const SquadEntry* find_in_squad(const SquadList& squad, const SquadEntry& key);
     friend void clear_squad(SquadList& squad);
 
     std::vector<SquadEntry> entries_;
@@ -89,12 +95,21 @@ struct TypedName {
 // The UTF-8 spelling of name: as typed when typed gave that name, else name converted.
 std::string typed_spelling(const TypedName& typed, std::string_view name);
 
-// True when both rows are of the same player: the same name, or no name and the same display.
+// The key of a player in the list (the fields that same_squad_player compares): his name with
+// its typed spelling, his display.
+SquadEntry squad_key(const PlayerRecord& player, const TypedName& typed);
+// The key of a name as typed (UTF-8), for finding a named player.
+SquadEntry squad_key_of_name(std::string_view name_cp437, std::string_view name_typed);
+
+// True when both rows are of the same player: the same name as typed, or no name and the same
+// display.
 bool same_squad_player(const SquadEntry& a, const SquadEntry& b);
+// The row of the key's player, or nullptr.
+const SquadEntry* find_in_squad(const SquadList& squad, const SquadEntry& key);
 // Replaces the row of the entry's player where it stands, or appends the entry.
 void put_in_squad(SquadList& squad, const SquadEntry& entry);
-// Removes the row of the player; false when he has none.
-bool remove_from_squad(SquadList& squad, const PlayerRecord& player);
+// Removes the row of the key's player; false when he has none.
+bool remove_from_squad(SquadList& squad, const SquadEntry& key);
 // Removes every row.
 void clear_squad(SquadList& squad);
 

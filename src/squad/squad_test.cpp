@@ -53,6 +53,31 @@ TEST(SquadList, ReplacesAPlayersRowWhereItStands) {
               squad.entries());
 }
 
+// Names that CP437 shows alike ("????", "?x") are told apart by their typed spelling; the
+// same typed name is one player whatever his display.
+TEST(SquadList, KnowsPlayersByTheNameAsTyped) {
+    const auto typed = [](const char* shown, const char* spelled, int32_t nl) {
+        SquadEntry entry = row(shown, "M III 5", nl, 0, 0);
+        entry.name_typed = spelled;
+        return entry;
+    };
+    SquadList squad;
+    for (const SquadEntry& entry :
+         {typed("????", "Иван", 1), typed("????", "Олег", 2), typed("????", "Пётр", 3),
+          typed("?x", "€x", 4), typed("?x", "₿x", 5), typed("????", "Олег", 6)}) {
+        put_in_squad(squad, entry);
+    }
+    ASSERT_EQ(5u, squad.entries().size());
+    EXPECT_EQ(6, squad.entries()[1].nl_value);
+    const SquadEntry* found = find_in_squad(squad, squad_key_of_name("?x", "₿x"));
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(5, found->nl_value);
+    EXPECT_EQ(nullptr, find_in_squad(squad, squad_key_of_name("????", "Ivan")));
+    EXPECT_TRUE(remove_from_squad(squad, squad_key_of_name("????", "Иван")));
+    EXPECT_EQ(6, squad.entries().front().nl_value);
+    EXPECT_EQ(4u, squad.entries().size());
+}
+
 // The rows as a scan of them keeps them: the behaviour the index must not change.
 void put_by_scan(std::vector<SquadEntry>& rows, const SquadEntry& entry) {
     for (SquadEntry& r : rows) {
@@ -96,7 +121,7 @@ TEST(SquadList, TheIndexKeepsEveryRowWhereAScanWouldFindIt) {
             const auto found =
                 std::find_if(scanned.begin(), scanned.end(),
                              [&](const SquadEntry& r) { return same_squad_player(r, key); });
-            EXPECT_EQ(found != scanned.end(), remove_from_squad(squad, player)) << step;
+            EXPECT_EQ(found != scanned.end(), remove_from_squad(squad, key)) << step;
             if (found != scanned.end()) scanned.erase(found);
         } else {
             clear_squad(squad);
@@ -272,7 +297,7 @@ struct ListeCommand : ::testing::Test {
                      }};
     Parameters params;
     TradeValueTable table = builtin_trade_value_table;
-    DatabaseSetup databases;
+    DatabaseSetup databases{DatabaseMedium::file_images};
     SquadStoreTarget store{target, databases, false};
 
     ListeCommand() {
@@ -285,7 +310,8 @@ struct ListeCommand : ::testing::Test {
 
     std::string liste(std::string_view rest) {
         return capture_output([&](Output& out) {
-            liste_command(squad, current, {params, table}, store, out, LineText::as_is(rest));
+            liste_command(squad, squad_key(current, {}), {params, table}, store, out,
+                          LineText::as_is(rest));
         });
     }
 };

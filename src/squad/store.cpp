@@ -193,6 +193,10 @@ std::optional<std::string> Database::image() const {
     return copy;
 }
 
+void Database::set_busy_timeout(int milliseconds) {
+    if (handle_ != nullptr) sqlite().sqlite3_busy_timeout(handle_, milliseconds);
+}
+
 StoreStatus Database::execute(const char* sql) {
     if (handle_ == nullptr) return StoreStatus::cannot_open;
     return status_of(sqlite().sqlite3_exec(handle_, sql, nullptr, nullptr, nullptr));
@@ -296,6 +300,7 @@ StoreStatus Database::open_image(std::string_view) {
 std::optional<std::string> Database::image() const {
     return std::nullopt;
 }
+void Database::set_busy_timeout(int) {}
 StoreStatus Database::execute(const char*) {
     return StoreStatus::unavailable;
 }

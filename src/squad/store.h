@@ -54,7 +54,9 @@ class Database {
     std::optional<std::string> image() const;
 
     bool is_open() const { return handle_ != nullptr; }
-    sqlite3* handle() const { return handle_; }
+    // How long a call waits for a lock that another connection holds (busy_timeout_ms after
+    // open_file).
+    void set_busy_timeout(int milliseconds);
 
     // Runs fixed statement text that returns no rows (schema, transactions, pragmas).
     StoreStatus execute(const char* sql);
@@ -62,6 +64,9 @@ class Database {
     StoreStatus last_status() const;
 
   private:
+    friend class Statement;  // prepares its statement on the connection
+
+    sqlite3* handle() const { return handle_; }
     void close();
     sqlite3* handle_ = nullptr;
 };

@@ -19,22 +19,15 @@ Outcome open_and_push(Streams& streams, Direction direction, const FileName& nam
                                   ? "Datei wird schon geschrieben."
                                   : nullptr;
         if (refusal != nullptr) {
-            streams.console_err().print("%s: %s\n", name.shown.c_str(), refusal);
-            return Outcome::refused;
+            return report(Status::refused(name.shown, refusal), streams.console_err());
         }
     }
-    std::FILE* file = nullptr;
-    if (direction == Direction::input) {
-        file = streams.files().open_read(name.host);
-    } else if (!streams.is_open_file(name.host)) {
-        file = streams.files().open_write(name.host);
-    }
-    if (file == nullptr) {
-        streams.console_err().print("%s: %s\n", name.shown.c_str(),
-                                    "Datei kann nicht geöffnet werden."_cp);
-        return Outcome::failed;
-    }
-    streams.push(direction, file, name);
+    const OpenedFile opened =
+        direction == Direction::input     ? open_for_reading(streams.files(), name)
+        : streams.is_open_file(name.host) ? OpenedFile{nullptr, Status::cannot_open(name.shown)}
+                                          : open_for_writing(streams.files(), name);
+    if (!opened.status.ok()) return report(opened.status, streams.console_err());
+    streams.push(direction, opened.file, name);
     streams.console_err().print("%s: %s\n", name.shown.c_str(), success_message);
     return Outcome::ok;
 }

@@ -3,8 +3,9 @@
 // `durch` (redirect.h) push files on the stacks; the end of a command file pops its stream.
 //
 // A file is open at most once: the Streams tell whether a name is a file that kef reads or
-// writes (the console's files included), so no command replaces or re-reads one. A write that
-// failed is part of the Streams' state, and the program's exit status reads it.
+// writes (the console's files included), so no command replaces or re-reads one. Output that
+// could not be written is reported where it is found and gives the outcome lost, from which the
+// program's exit status follows.
 #pragma once
 
 #include <array>
@@ -32,7 +33,8 @@ struct Stream {
     std::FILE* file = nullptr;
     FileName name = {console_name, console_name};
     int serial = 0;
-    long long lines_read = 0;  // of an input: the number of the line read last, from 1
+    long long lines_read = 0;         // of an input: the number of the line read last, from 1
+    Reader reader = Reader::waiting;  // of an output: who may read it as kef writes
 };
 
 // The console as main (over the terminal) or a test (over memory files) sets it up.
@@ -88,15 +90,13 @@ class Streams {
     bool can_pop(Direction direction) const;
     // Closes the current file of direction and makes the stream below current again. An output
     // file whose writes or close failed is reported ("Datei kann nicht geschrieben werden.")
-    // and gives failed, so that a lost report never passes for success.
+    // and gives lost, so that a lost report never passes for success.
     Outcome pop(Direction direction);
     // Closes every file on the stacks, and writes out the console.
     Outcome close_all();
-    // Reports, once, that the console's standard output could not be written, if so; failed
+    // Reports, once, that the console's standard output could not be written, if so; lost
     // when it reports it.
     Outcome check_console_output();
-    // True when a write failed: to an output file or to the console's standard output.
-    bool write_failed() const { return write_failed_; }
 
   private:
     Stream current(Direction direction) const;
@@ -116,7 +116,6 @@ class Streams {
     std::vector<Stream> output_stack_;
     Output output_;  // writes to output_stream_
     int next_serial_ = 1;
-    bool write_failed_ = false;
     bool console_failure_reported_ = false;
 };
 

@@ -75,26 +75,29 @@ GhwResult ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
     }
     const FileName completed = complete_file_name(word, input_name, ".dat");
     const std::string& name = completed.shown;
-    std::FILE* file = files.open_read(completed.host);
-    if (file == nullptr) {
-        out.print("%s: %s\n", name.c_str(), "Datei kann nicht geöffnet werden."_cp);
-        return {Outcome::failed, false};
-    }
+    const OpenedFile opened = open_for_reading(files, completed);
+    if (!opened.status.ok()) return {report(opened.status, out), false};
     TradeValueTable loaded = table;
-    const TableReadResult result = read_trade_value_table(file, loaded);
-    files.close(file);
+    const TableReadResult result = read_trade_value_table(opened.file, loaded);
+    files.close(opened.file);
+    // The line of the file that failed, as "name:line".
+    const auto place = [&] {
+        std::string text = name;
+        append_format(text, ":%d", result.line);
+        return text;
+    };
     switch (result.kind) {
         case TableReadResult::Kind::ok:
             table = loaded;
             out.print("%s: neue GHW-Tabelle\n", name.c_str());
             return {Outcome::ok, true};
         case TableReadResult::Kind::missing_line:
-            out.print("%s:%d: Zeile kann nicht gelesen werden.\n", name.c_str(), result.line);
-            break;
-        case TableReadResult::Kind::not_a_number:
-            out.print("%s:%d: %d. Wert kann nicht als Zahl interpretiert werden.\n", name.c_str(),
-                      result.line, result.value);
-            break;
+            return {report(Status::failed(place(), "Zeile kann nicht gelesen werden."), out), true};
+        case TableReadResult::Kind::not_a_number: {
+            std::string text;
+            append_format(text, "%d. Wert kann nicht als Zahl interpretiert werden.", result.value);
+            return {report(Status::failed(place(), text), out), true};
+        }
     }
     return {Outcome::failed, true};
 }

@@ -6,7 +6,9 @@
 namespace kef {
 
 void Notes::note(const char* format, ...) {
+    made_ = made_ || counting_;
     if (out_ == nullptr) return;
+    made_ = true;
     std::string text = "Hinweis: ";
     std::va_list args;
     va_start(args, format);

@@ -19,8 +19,14 @@ class Notes {
     // Writes each note to err.
     explicit Notes(Output& err) : out_(&err) {}
 
-    // True when notes are written; a caller may skip the work of building a note otherwise.
-    bool enabled() const { return out_ != nullptr; }
+    // Counts the notes that would be made also when none is written, so that a caller can tell
+    // whether the input was taken whole (passed_over) whatever the run's choice.
+    void count_always() { counting_ = true; }
+    // True when notes are written or counted; a caller may skip the work of building a note
+    // otherwise.
+    bool enabled() const { return out_ != nullptr || counting_; }
+    // True once a note was made, written or only counted.
+    bool passed_over() const { return made_; }
     // Writes "Hinweis: " and the text formatted as printf does, and a line end.
     [[gnu::format(printf, 2, 3)]] void note(const char* format, ...);
     bool given() const { return given_; }
@@ -30,6 +36,8 @@ class Notes {
   private:
     Output* out_ = nullptr;
     bool given_ = false;
+    bool counting_ = false;
+    bool made_ = false;
 };
 
 }  // namespace kef

@@ -29,6 +29,20 @@ TEST(Notes, WithoutAnOutputNothingIsWrittenAndTheOutcomeStaysOk) {
     notes.note("%s", "nie");
     EXPECT_FALSE(notes.given());
     EXPECT_EQ(Outcome::ok, notes.outcome());
+    EXPECT_FALSE(notes.passed_over());
+}
+
+// Counting tells a caller that input was passed over, without a line written and without
+// making the outcome noted: a run without notes stays as it is.
+TEST(Notes, CountedNotesAreKnownButNeitherWrittenNorNoted) {
+    Notes notes;
+    notes.count_always();
+    EXPECT_TRUE(notes.enabled());
+    EXPECT_FALSE(notes.passed_over());
+    notes.note("%s", "gezählt");
+    EXPECT_TRUE(notes.passed_over());
+    EXPECT_FALSE(notes.given());
+    EXPECT_EQ(Outcome::ok, notes.outcome());
 }
 
 }  // namespace

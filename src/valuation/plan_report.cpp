@@ -5,10 +5,10 @@
 
 #include "io/workbook.h"
 #include "player/display.h"
+#include "text/chart.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
-#include "valuation/formulas.h"
 #include "valuation/wert.h"
 
 namespace kef {
@@ -18,8 +18,6 @@ namespace {
 constexpr std::size_t report_columns = 80;
 // The row labels of the grid: "%-5s ".
 constexpr int grid_label_width = 6;
-// The widest bar of the chart, in columns; a bar is drawn in half columns.
-constexpr int64_t chart_columns = 50;
 
 // The heading of a training row or a sale column: its age in display form, or "nie".
 std::string_view row_heading(const PlanGrid& grid, int row) {
@@ -54,18 +52,6 @@ int value_width(const PlanGrid& grid) {
             width = std::max(width, printed_width(rv_of(grid, row, column)));
     }
     return width;
-}
-
-// A bar of value against the chart's widest value: full blocks, and a left half block for
-// an odd number of half columns. Values of 0 and less have no bar.
-std::string bar_of(int32_t value, int32_t widest) {
-    if (value <= 0 || widest <= 0) return "";
-    const int64_t halves = rounded_quotient(int64_t{value} * chart_columns * 2, widest);
-    std::string bar;
-    for (int64_t i = 0; i < halves / 2; ++i)
-        bar += "█"_cp;
-    if (halves % 2 != 0) bar += "▌"_cp;
-    return bar;
 }
 
 // Writes the grid as a CSV file or, for a name ending in ".xlsx", a workbook.
@@ -137,22 +123,9 @@ void print_plan_grid(Output& out, const PlanGrid& grid) {
     }
 }
 
-void print_best_course(Output& out, const PlanGrid& grid) {
+void print_best_course(Output& out, const PlanGrid& grid, const WertResult& best) {
     const std::string_view lead = grid.best_row >= 0 ? "Am besten (*): " : "Am besten: ";
-    std::string sentence(lead);
-    const CareerRecord& best = grid.best;
-    if (best.trained_age <= never_trained) {
-        sentence += "nicht trainiert";
-    } else {
-        append_format(sentence, "trainiert bis Alter %d", best.trained_age);
-    }
-    const std::string display = player_display(best.player, report_display_limit);
-    if (best.sale_age >= no_sale) {
-        append_format(sentence, ", beendet als %s seine Laufbahn.", display.c_str());
-    } else {
-        append_format(sentence, ", wird als %s an die Nichtliga verkauft.", display.c_str());
-    }
-    print_wrapped(out, sentence, lead.size());
+    print_wrapped(out, std::string(lead) + career_sentence(best) + ".", lead.size());
 }
 
 int best_training_row(const PlanGrid& grid) {
@@ -191,19 +164,10 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
 }
 
 void print_plan_chart(Output& out, const PlanGrid& grid) {
-    const int width = value_width(grid);
-    int32_t widest = 0;
+    std::vector<ChartBar> bars;
     for (int column = 0; column < grid.column_count; ++column)
-        widest = std::max(widest, column_best(grid, column));
-    out.print("%s\n", "Bester RV-Wert je Verkaufsalter:");
-    for (int column = 0; column < grid.column_count; ++column) {
-        const std::string heading(column_heading(grid, column));
-        const int32_t value = column_best(grid, column);
-        const std::string bar = bar_of(value, widest);
-        out.print("%-5s  %*ld", heading.c_str(), width, static_cast<long>(value));
-        if (!bar.empty()) out.print(" %s", bar.c_str());
-        out.print("\n");
-    }
+        bars.push_back({std::string(column_heading(grid, column)), column_best(grid, column)});
+    print_bar_chart(out, "Bester RV-Wert je Verkaufsalter:", bars, value_width(grid));
 }
 
 Sheet plan_sheet(const PlanGrid& grid) {
@@ -225,25 +189,14 @@ Sheet plan_sheet(const PlanGrid& grid) {
     return sheet;
 }
 
-std::vector<CsvRow> plan_csv_rows(const PlanGrid& grid) {
-    return csv_rows_of(plan_sheet(grid));
-}
-
-void print_plan_values(Output& out, const PlayerRecord& player, int32_t nl_value, int32_t gh_value,
-                       int32_t rv_value) {
+void print_plan_values(Output& out, const PlayerRecord& player, const WertResult& valued) {
     const std::string_view name = player.name.view();
     std::string display = player_display(player, report_display_limit);
     if (value_line_columns(name, display) > report_columns) {
         display = player_display_short(player);
     }
-    out.print("%-*s\t %7s %7s %7s\n", report_label_width(name, display), "Spieler", "NL-Wert",
-              "GH-Wert", "RV-Wert");
-    if (!name.empty()) {
-        out.write(name);
-        out.write("\t");
-    }
-    out.print("%-8s\t %7ld %7ld %7ld\n", display.c_str(), static_cast<long>(nl_value),
-              static_cast<long>(gh_value), static_cast<long>(rv_value));
+    print_value_header(out, ValueColumns{}, name, display);
+    print_value_line(out, ValueColumns{}, name, display, valued);
     out.flush();
 }
 
@@ -257,10 +210,10 @@ Outcome plan_command(const PlayerRecord& player, const Parameters& params,
     }
     const PlanGrid grid = plan_grid(params, player);
     if (given.has('c')) return write_file(grid, given.word('c'), target, out);
-    print_plan_values(out, player, nl_value_of(player), gh_value_now(table, params, player),
-                      grid.best.summary.rv_value);
+    const WertResult best = value_along(params, table, player, grid.best);
+    print_plan_values(out, player, best);
     print_plan_grid(out, grid);
-    print_best_course(out, grid);
+    print_best_course(out, grid, best);
     print_best_row_sales(out, grid);
     print_plan_chart(out, grid);
     return Outcome::ok;

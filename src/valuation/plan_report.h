@@ -28,17 +28,19 @@
 #include "text/outcome.h"
 #include "text/output.h"
 #include "valuation/plan.h"
+#include "valuation/valuation.h"
 
 namespace kef {
 
 // The options of `plan`.
 inline constexpr CommandOption plan_options[] = {
-    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
+    {'c', OptionWord::required, "CSV-Datei"},
 };
 
 // The parts of the report.
 void print_plan_grid(Output& out, const PlanGrid& grid);
-void print_best_course(Output& out, const PlanGrid& grid);
+// The sentence of the best course, which valued holds (value_along of grid.best).
+void print_best_course(Output& out, const PlanGrid& grid, const WertResult& best);
 void print_best_row_sales(Output& out, const PlanGrid& grid);
 void print_plan_chart(Output& out, const PlanGrid& grid);
 
@@ -46,16 +48,13 @@ void print_plan_chart(Output& out, const PlanGrid& grid);
 // cell of the grid.
 int best_training_row(const PlanGrid& grid);
 
-// The value header and the value line, as `wert` prints them, with the short display where
-// the full one would push them past 80 columns.
-void print_plan_values(Output& out, const PlayerRecord& player, int32_t nl_value, int32_t gh_value,
-                       int32_t rv_value);
+// The value header and the value line of valued, as `wert` prints them, with the short display
+// where the full one would push them past 80 columns.
+void print_plan_values(Output& out, const PlayerRecord& player, const WertResult& valued);
 
 // The sheet "Plan" of the grid: a header row of the sale ages, then one row per training
 // limit, its label as text and its values as integers; the best course's cell is marked.
 Sheet plan_sheet(const PlanGrid& grid);
-// The header and the rows of the sheet as CSV rows.
-std::vector<CsvRow> plan_csv_rows(const PlanGrid& grid);
 
 // The handler of "plan": rest is the text behind the command word. A refusal gives refused,
 // a file that could not be written failed.

@@ -28,8 +28,10 @@ std::vector<std::string> words_of(const std::string& line) {
 // What `wert -R n m` prints as the RV value: the last word of its value line.
 std::string wert_rv(const PlayerRecord& player, const Parameters& params, int n, int m) {
     const std::string rest = "-R " + std::to_string(n) + " " + std::to_string(m) + "\n";
-    const std::string line = capture_output(
-        [&](Output& out) { wert_command(player, params, builtin_trade_value_table, out, rest); });
+    const std::string line = capture_output([&](Output& out) {
+        Notes none;
+        wert_command(player, params, builtin_trade_value_table, out, rest, none);
+    });
     return words_of(line).back();
 }
 

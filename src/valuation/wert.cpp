@@ -1,5 +1,6 @@
 #include "valuation/wert.h"
 
+#include <charconv>
 #include <string>
 
 #include "player/display.h"
@@ -7,7 +8,6 @@
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
-#include "valuation/formulas.h"
 
 namespace kef {
 namespace {
@@ -104,7 +104,8 @@ WertOptions parse_wert_options(std::string_view text, Notes& notes) {
             note_passed();
             while (!cursor.at_end() &&
                    std::string_view(" \t\n").find(cursor.peek()) == std::string_view::npos) {
-                if (!apply_option_letter(options, cursor.peek()) &&
+                if ((find_option(wert_options, cursor.peek()) == nullptr ||
+                     !apply_option_letter(options, cursor.peek())) &&
                     scan_space.find(cursor.peek()) == std::string_view::npos) {
                     const std::string_view group = group_at(text, start);
                     notes.note("`%c' in `%.*s' ist keine Option von wert und wurde %s.",
@@ -136,55 +137,65 @@ WertOptions parse_wert_options(std::string_view text, Notes& notes) {
     return options;
 }
 
-WertOptions parse_wert_options(std::string_view text) {
-    Notes none;
-    return parse_wert_options(text, none);
+ValueColumns value_columns(const WertOptions& options) {
+    return {column_shown(options, options.nl_column), column_shown(options, options.gh_column),
+            column_shown(options, options.rv_column)};
 }
 
-void print_value_header(Output& out, const WertOptions& options, const PlayerRecord& player) {
-    const std::string display = report_display(player);
-    const int width = report_label_width(player.name.view(), display);
-    out.print("%-*s\t", width, "Spieler");
-    if (column_shown(options, options.nl_column)) out.print(" %7s", "NL-Wert");
-    if (column_shown(options, options.gh_column)) out.print(" %7s", "GH-Wert");
-    if (column_shown(options, options.rv_column)) out.print(" %7s", "RV-Wert");
+void print_value_header(Output& out, ValueColumns columns, std::string_view name,
+                        std::string_view display) {
+    out.print("%-*s\t", report_label_width(name, display), "Spieler");
+    if (columns.nl) out.print(" %7s", "NL-Wert");
+    if (columns.gh) out.print(" %7s", "GH-Wert");
+    if (columns.rv) out.print(" %7s", "RV-Wert");
     out.print("\n");
-    out.flush();
 }
 
-void print_value_line(Output& out, const WertOptions& options, const PlayerRecord& player,
-                      int32_t nl_value, int32_t gh_value, int32_t rv_value) {
-    if (!player.name.empty()) {
-        out.write(player.name.view());
+void print_value_line(Output& out, ValueColumns columns, std::string_view name,
+                      std::string_view display, const WertResult& valued) {
+    if (!name.empty()) {
+        out.write(name);
         out.write("\t");
     }
-    out.print("%-8s\t", report_display(player).c_str());
-    if (column_shown(options, options.nl_column)) out.print(" %7ld", static_cast<long>(nl_value));
-    if (column_shown(options, options.gh_column)) out.print(" %7ld", static_cast<long>(gh_value));
-    if (column_shown(options, options.rv_column)) out.print(" %7ld", static_cast<long>(rv_value));
+    out.print("%-8.*s\t", static_cast<int>(display.size()), display.data());
+    if (columns.nl) out.print(" %7ld", static_cast<long>(valued.nl_value));
+    if (columns.gh) out.print(" %7ld", static_cast<long>(valued.gh_value));
+    if (columns.rv) out.print(" %7ld", static_cast<long>(valued.summary.rv_value));
     out.print("\n");
-    out.flush();
 }
 
-void print_career_sentence(Output& out, const CareerRecord& result, const WertOptions& options) {
-    if (result.trained_age <= never_trained) {
-        out.print("nicht trainiert");
+void put_career_sentence(const WertResult& valued,
+                         const std::function<void(std::string_view)>& put) {
+    const WertOptions& options = valued.options;
+    if (valued.trained_age <= never_trained) {
+        put("nicht trainiert");
     } else {
-        out.print("trainiert bis Alter %d", result.trained_age);
+        char age[8];
+        const auto end = std::to_chars(age, age + sizeof age, valued.trained_age).ptr;
+        put("trainiert bis Alter ");
+        put(std::string_view(age, static_cast<std::size_t>(end - age)));
     }
     // The user dictated the training and the sale was searched.
     if (options.train_until_age != age_not_given && options.sell_at_age == age_not_given) {
-        out.print(" (sic!)");
+        put(" (sic!)");
     }
-    out.print(", ");
-    const std::string display = report_display(result.player);
-    if (result.sale_age >= no_sale) {
-        out.print("beendet als %s seine Laufbahn", display.c_str());
+    const std::string display = report_display(valued.end_player);
+    if (valued.sale_age >= no_sale) {
+        put(", beendet als ");
+        put(display);
+        put(" seine Laufbahn");
     } else {
-        out.print("wird als %s an die Nichtliga verkauft", display.c_str());
+        put(", wird als ");
+        put(display);
+        put(" an die Nichtliga verkauft");
     }
-    if (options.sell_at_age != age_not_given) out.print(" (sic!)");
-    out.print(".\n");
+    if (options.sell_at_age != age_not_given) put(" (sic!)");
+}
+
+std::string career_sentence(const WertResult& valued) {
+    std::string sentence;
+    put_career_sentence(valued, [&sentence](std::string_view piece) { sentence += piece; });
+    return sentence;
 }
 
 void print_round_table(Output& out, const Parameters& params, const CareerRecord& result) {
@@ -222,43 +233,31 @@ void print_career_totals(Output& out, const CareerSummary& summary) {
               static_cast<long>(summary.twp_money), static_cast<long>(summary.nl_proceeds));
 }
 
-int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
-                     const PlayerRecord& player) {
-    const Parameters bounded = bounded_parameters(params);
-    return bounded.ghw_extra != 0 ? gh_value_extra_of(table, bounded, bounded.ab_runde, player)
-                                  : gh_value_of(table, bounded, bounded.ab_runde, player);
-}
-
-WertResult wert_command(const PlayerRecord& player, const Parameters& params,
-                        const TradeValueTable& table, Output& out, std::string_view rest) {
-    Notes none;
-    return wert_command(player, params, table, out, rest, none);
+void print_wert_report(Output& out, const Parameters& params, const PlayerRecord& player,
+                       const WertResult& valued) {
+    const WertOptions& options = valued.options;
+    const ValueColumns columns = value_columns(options);
+    const std::string_view name = player.name.view();
+    const std::string display = report_display(player);
+    if (!options.values_only || options.show_header) {
+        print_value_header(out, columns, name, display);
+        out.flush();
+    }
+    print_value_line(out, columns, name, display, valued);
+    out.flush();
+    if (options.values_only) return;
+    put_career_sentence(valued, [&out](std::string_view piece) { out.write(piece); });
+    out.write(".\n");
+    if (options.round_table) print_round_table(out, params, valued.course);
+    if (options.season_table) print_season_table(out, valued.course);
+    print_career_totals(out, valued.summary);
 }
 
 WertResult wert_command(const PlayerRecord& player, const Parameters& params,
                         const TradeValueTable& table, Output& out, std::string_view rest,
                         Notes& notes) {
-    const WertOptions options = parse_wert_options(rest, notes);
-    const CareerRecord result =
-        options.train_until_age == age_not_given
-            ? optimize_career(params, player)
-            : dictated_career(params, player, options.train_until_age, options.sell_at_age);
-    WertResult valued;
-    valued.nl_value = nl_value_of(player);
-    valued.gh_value = gh_value_now(table, params, player);
-    valued.summary = result.summary;
-    valued.trained_age = result.trained_age;
-    valued.sale_age = result.sale_age;
-    valued.options = options;
-
-    if (!options.values_only || options.show_header) print_value_header(out, options, player);
-    print_value_line(out, options, player, valued.nl_value, valued.gh_value,
-                     valued.summary.rv_value);
-    if (options.values_only) return valued;
-    print_career_sentence(out, result, options);
-    if (options.round_table) print_round_table(out, params, result);
-    if (options.season_table) print_season_table(out, result);
-    print_career_totals(out, valued.summary);
+    const WertResult valued = value_player(params, table, player, parse_wert_options(rest, notes));
+    print_wert_report(out, params, player, valued);
     return valued;
 }
 

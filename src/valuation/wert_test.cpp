@@ -19,6 +19,12 @@ std::string written(const std::function<void(Output&)>& write) {
     return capture_output(write);
 }
 
+// The options of text, their notes passed over.
+WertOptions options_of(std::string_view text) {
+    Notes none;
+    return parse_wert_options(text, none);
+}
+
 // The notes that reading text as wert's options gives.
 std::string option_notes(std::string_view text) {
     return cp437_to_utf8(capture_output([&](Output& out) {
@@ -43,7 +49,7 @@ TEST(WertOptions, NotesNameWhatIsPassedOver) {
     for (const auto& [text, note] : cases)
         EXPECT_EQ("Hinweis: " + std::string(note), option_notes(text)) << text;
     // What the options read stays as without notes: "a5" is the number 5.
-    EXPECT_EQ(5, parse_wert_options("a5 b").train_until_age);
+    EXPECT_EQ(5, options_of("a5 b").train_until_age);
     for (const char* text : {"\n", " -kN\r\n", "3 -5\r\n", "-t -v", " \t-rs 32767 11\n"})
         EXPECT_EQ("", option_notes(text)) << text;
 }
@@ -82,7 +88,7 @@ TEST(WertOptions, NumbersAndLetterGroups) {
              Case{"-x\tr", -3, -3, "-------"},
              Case{"-G\r\n", -3, -3, "---V-G-"},
          }) {
-        const WertOptions o = parse_wert_options(c.text);
+        const WertOptions o = options_of(c.text);
         const std::string flags = {o.show_header ? 'k' : '-',  o.round_table ? 'r' : '-',
                                    o.season_table ? 's' : '-', o.values_only ? 'V' : '-',
                                    o.nl_column ? 'N' : '-',    o.gh_column ? 'G' : '-',
@@ -111,8 +117,9 @@ struct WertReport : ::testing::Test {
 
     std::string wert(std::string_view rest, WertResult* result = nullptr) {
         return written([&](Output& out) {
+            Notes none;
             const WertResult valued =
-                wert_command(player, params, builtin_trade_value_table, out, rest);
+                wert_command(player, params, builtin_trade_value_table, out, rest, none);
             if (result != nullptr) *result = valued;
         });
     }
@@ -235,33 +242,30 @@ TEST_F(WertReport, LongNameAndLongDisplayWidenTheHeader) {
 }
 
 TEST(CareerSentence, Forms) {
-    CareerRecord result;
-    result.player.strength = {-1, -1, 0, 6, 0};
-    result.player.age = 5;
-    result.player.level = 4;
-    result.player.level_limit = 7;
+    WertResult result;
+    result.end_player.strength = {-1, -1, 0, 6, 0};
+    result.end_player.age = 5;
+    result.end_player.level = 4;
+    result.end_player.level_limit = 7;
     struct Case {
         int16_t trained_age, sale_age, train, sell;
         const char* expected;
     };
     for (const Case& c : {
-             Case{-2, 11, -3, -3, "nicht trainiert, beendet als M V 4 seine Laufbahn.\n"},
-             Case{-2, 5, -3, -3, "nicht trainiert, wird als M V 4 an die Nichtliga verkauft.\n"},
-             Case{3, 11, 3, -3,
-                  "trainiert bis Alter 3 (sic!), beendet als M V 4 seine Laufbahn.\n"},
+             Case{-2, 11, -3, -3, "nicht trainiert, beendet als M V 4 seine Laufbahn"},
+             Case{-2, 5, -3, -3, "nicht trainiert, wird als M V 4 an die Nichtliga verkauft"},
+             Case{3, 11, 3, -3, "trainiert bis Alter 3 (sic!), beendet als M V 4 seine Laufbahn"},
              Case{3, 5, 3, 5,
-                  "trainiert bis Alter 3, wird als M V 4 an die Nichtliga verkauft (sic!).\n"},
+                  "trainiert bis Alter 3, wird als M V 4 an die Nichtliga verkauft (sic!)"},
              Case{-1, 5, -3, 11,
-                  "trainiert bis Alter -1, wird als M V 4 an die Nichtliga verkauft (sic!).\n"},
-             Case{-2, 11, -2, -3, "nicht trainiert (sic!), beendet als M V 4 seine Laufbahn.\n"},
+                  "trainiert bis Alter -1, wird als M V 4 an die Nichtliga verkauft (sic!)"},
+             Case{-2, 11, -2, -3, "nicht trainiert (sic!), beendet als M V 4 seine Laufbahn"},
          }) {
         result.trained_age = c.trained_age;
         result.sale_age = c.sale_age;
-        WertOptions options;
-        options.train_until_age = c.train;
-        options.sell_at_age = c.sell;
-        EXPECT_EQ(c.expected,
-                  written([&](Output& out) { print_career_sentence(out, result, options); }));
+        result.options.train_until_age = c.train;
+        result.options.sell_at_age = c.sell;
+        EXPECT_EQ(c.expected, career_sentence(result));
     }
 }
 
@@ -276,7 +280,8 @@ TEST(WertCommand, AnyPlayerAndParameterSetGiveAReport) {
     player.percent = -500;
     player.name.set("X");
     const std::string report = written([&](Output& out) {
-        wert_command(player, params, builtin_trade_value_table, out, "-rs 32767 11");
+        Notes none;
+        wert_command(player, params, builtin_trade_value_table, out, "-rs 32767 11", none);
     });
     EXPECT_NE(std::string::npos, report.find("Runde    1 \n"));
 }

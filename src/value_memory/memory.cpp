@@ -1,5 +1,6 @@
 #include "value_memory/memory.h"
 
+#include <iterator>
 #include <optional>
 
 #include "text/cp437.h"
@@ -61,15 +62,20 @@ void change_store(ValueMemory& memory, char op, std::string_view after) {
     }
 }
 
-// "= -NGR": the chosen values of the store on one line, always in the order N, G, R.
+// "= -NGR": the chosen values of the store on one line, always in the order of
+// `memory_options`; the letters end at the first character that is none of them.
 void show_chosen_values(Output& out, const ValueSummary& store, std::string_view letters) {
-    const std::string_view run = Cursor(letters).take_set("NGR");
+    std::size_t length = 0;
+    while (length < letters.size() && find_option(memory_options, letters[length]) != nullptr)
+        ++length;
+    const std::string_view run = letters.substr(0, length);
     const long long values[] = {with_money(store.nl_value, store),
                                 with_money(store.gh_value, store),
                                 with_money(store.rv_value, store)};
+    static_assert(std::size(values) == std::size(memory_options));
     bool any = false;
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (run.find("NGR"[i]) == std::string_view::npos) continue;
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        if (run.find(memory_options[i].letter) == std::string_view::npos) continue;
         out.print("  %7lld", values[i]);
         any = true;
     }

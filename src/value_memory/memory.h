@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "text/notes.h"
+#include "text/options.h"
 #include "text/outcome.h"
 #include "text/output.h"
 #include "valuation/summary.h"
@@ -52,6 +53,13 @@ void show_summary(Output& out, const ValueSummary& summary, const char* label);
 // How many percent price lies above value: (price - value) * 100 / value, the difference
 // wrapping in 32 bits. value must not be 0.
 double percent_difference(int32_t value, int32_t price);
+
+// The letters of "memory = -NGR", each a value of the store, shown in this order.
+inline constexpr CommandOption memory_options[] = {
+    {'N', OptionWord::none, "NL-Wert"},
+    {'G', OptionWord::none, "GH-Wert"},
+    {'R', OptionWord::none, "RV-Wert"},
+};
 
 // The handlers of "memory" and "kauf": rest is the text behind the command word.
 // memory: nothing shows "Aktuell"; "+", "-" add or take away `current_result` or an amount;

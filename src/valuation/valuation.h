@@ -1,0 +1,64 @@
+// Valuing one player: his NL and GH value as he is now and the course of his career that a
+// `wert` with given options chooses (the optimizing search, or the training and sale the user
+// dictated), computed without printing. `wert`, `plan` and the squad's commands value through
+// value_player; the presenters of wert.h and plan_report.h print what it gives.
+#pragma once
+
+#include <cstdint>
+
+#include "params/parameters.h"
+#include "player/record.h"
+#include "table/trade_table.h"
+#include "valuation/career.h"
+#include "valuation/summary.h"
+
+namespace kef {
+
+// The numbers and letters of one `wert`.
+struct WertOptions {
+    bool show_header = false;   // k
+    bool round_table = false;   // r
+    bool season_table = false;  // s
+    bool values_only = false;   // N, G, R, h
+    bool nl_column = false;
+    bool gh_column = false;
+    bool rv_column = false;
+    int16_t train_until_age = age_not_given;  // first number, or never_trained after t
+    int16_t sell_at_age = age_not_given;      // second number, or no_sale after v
+
+    // True when the report shows the chosen course season by season (r or s, and not only
+    // value columns).
+    bool shows_seasons() const { return !values_only && (round_table || season_table); }
+};
+
+// What one valuation gives: the player's NL and GH value now, the chosen career's totals and
+// course, and the options it was asked with.
+struct WertResult {
+    int32_t nl_value = 0;
+    int32_t gh_value = 0;
+    CareerSummary summary;                // summary.rv_value is the RV value
+    int16_t trained_age = never_trained;  // the last age trained in, or never_trained
+    int16_t sale_age = no_sale;           // the age sold at, or no_sale
+    WertOptions options;                  // what the valuation was asked with
+    PlayerRecord end_player;              // at the sale, or at the end of his last season
+    // The chosen career season by season. Only where options.shows_seasons() are its seasons
+    // sure to be filled; elsewhere read the members above.
+    CareerRecord course;
+};
+
+// The GH value of the player now, at `Ab-Runde`, in the form `GHW-Extra` chooses.
+int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
+                     const PlayerRecord& player);
+
+// Values player under params and table as a `wert` with options does: the optimizing search
+// when options dictate no training age, else the dictated course.
+WertResult value_player(const Parameters& params, const TradeValueTable& table,
+                        const PlayerRecord& player, const WertOptions& options = {});
+
+// The valuation of player along a course already chosen by a search of the caller's (the
+// planning grid finds the optimizing search's course on its way).
+WertResult value_along(const Parameters& params, const TradeValueTable& table,
+                       const PlayerRecord& player, const CareerRecord& course,
+                       const WertOptions& options = {});
+
+}  // namespace kef
