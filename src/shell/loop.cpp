@@ -63,6 +63,10 @@ LineRun run_command_line(Session& session, const LineText& line) {
     }
     const LookupResult found = lookup_command(command.text(), session.streams.out());
     if (found.command != nullptr && found.command->handler == ends_loop) return {Outcome::ok, true};
+    if (found.command == nullptr) {
+        Notes notes = session.notes();
+        note_failed_lookup(command.text(), notes);
+    }
     return {dispatch_command(session, found.command, command.substr(found.word_length)), false};
 }
 
