@@ -13,9 +13,10 @@
 //   writes them itself, so that two kef that save at once, or a save that is cut off, leave a
 //   whole database; in the program the database setup's host mode hands it the name, and only
 //   tests and the fuzz target choose images of their files through this seam;
-// - the workbook's scratch file (io/workbook.cpp): libxlsxwriter writes a workbook only to a
-//   file by name, so it gets one in the host's directory for temporary files, which is read
-//   back and removed; the target itself is written through replace_file;
+// - the workbook's scratch files (io/workbook.cpp): libxlsxwriter writes a workbook only to a
+//   file by name, so it gets a file without a name in the host's directory for temporary
+//   files, named by its descriptor, which is read back; the target itself is written through
+//   replace_file;
 // - the line editor's history (console/line_editor.cpp): a file of the user's home, read and
 //   written under a lock that the editor takes on its descriptor, and replaced whole through
 //   replace_host_file below;

@@ -446,6 +446,30 @@ LookupResult lookup_command(std::string_view line, Output& out) {
     return {row, word.size()};
 }
 
+namespace {
+
+// True when a character of word is one that CP437 lacks: its text shows "?" where the host
+// spells another character.
+bool holds_lacking_character(const LineText& word) {
+    const std::string_view text = word.text();
+    for (std::size_t at = text.find('?'); at != std::string_view::npos;
+         at = text.find('?', at + 1)) {
+        if (word.substr(at, 1).host() != "?") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LookupResult lookup_command(const LineText& line, Output& out) {
+    const LineText word = first_word(line);
+    if (holds_lacking_character(word)) {
+        out.print("%.*s: unbekannter Befehl.\n", static_cast<int>(word.size()), word.text().data());
+        return {nullptr, word.size()};
+    }
+    return lookup_command(line.text(), out);
+}
+
 void note_failed_lookup(std::string_view line, Notes& notes) {
     if (!notes.enabled()) return;
     std::string lowered;
