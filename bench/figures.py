@@ -148,10 +148,11 @@ def callgrind(kef, directory, path, toggle=None):
     try:
         with open(os.path.join(directory, "callgrind_written.txt"), "wb") as out:
             result = subprocess.run(command + [kef, "-z", path], cwd=directory, stdout=out,
-                                    stderr=subprocess.PIPE, text=True)
+                                    stderr=subprocess.PIPE)
     except FileNotFoundError:
         return None
-    found = re.search(r"Collected : (\d+)", result.stderr)
+    # kef's own messages on the error stream are CP437 or UTF-8, as the setting says.
+    found = re.search(r"Collected : (\d+)", result.stderr.decode("latin-1"))
     return int(found.group(1)) if found else None
 
 
@@ -165,8 +166,9 @@ def instructions(kef, directory, count=2000):
     search = sum(callgrind(kef, directory, path, toggle) or 0
                  for toggle in ("kef::optimize_line(*", "kef::dictated_line(*"))
     print("instructions: %.0f per wert in a batch of %d random players (goal: at most 15,000); "
-          "the search alone %.0f (goal: at most 8,000)" %
-          ((total - start) / count, count, search / count))
+          "the search alone %.0f (goal: at most 8,000); KEF_CHARSET=%s LANG=%s" %
+          ((total - start) / count, count, search / count, os.environ.get("KEF_CHARSET", ""),
+           os.environ.get("LANG", "")))
 
 
 def plan(kef, directory, count=500):
