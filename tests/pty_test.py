@@ -511,6 +511,25 @@ def test_notes(kef, work):
     check(run.finish() == 0, "notes: ende ends with status 0", run.output)
 
 
+def test_controls_shown(kef, work):
+    """Control characters in a text that kef shows at the terminal (a command file's echo, a note
+    on a typed name) are shown as ^[ and the like, never sent; in a file they stay as they are."""
+    with open(os.path.join(work, "steuer.kef"), "wb") as f:
+        f.write(b"echo a\x1b[2Jb\x07c\n: 'K\x1b]0;x' T ib 9\naus steuer\necho a\x1b[2Jb\n")
+    run = Kef(kef, environment(None), work)
+    run.expect(PROMPT)
+    run.type(b"ein steuer\r")
+    run.expect(b"\na^[[2Jb^Gc\r\n")
+    run.expect(b"Hinweis: `ib' ist kein Alter")
+    run.type(b"aus\r")
+    run.type(b"ende\r")
+    check(run.finish() == 0, "controls: ende ends with status 0", run.output)
+    check(b"\x1b[2J" not in run.output and b"\x07" not in run.output,
+          "no control character reaches the terminal", run.output)
+    check(read_file(os.path.join(work, "steuer.txt")) == b"a\x1b[2Jb\n",
+          "a file gets the bytes as they are")
+
+
 def test_signals_at_a_pipe(kef, work):
     """SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE end kef that reads a pipe: the blocked read
     returns, the report is flushed and closed, and kef ends by the signal (a shell's status
@@ -603,6 +622,7 @@ def main():
         else:
             test_plain(kef, work)
         test_notes(kef, work)
+        test_controls_shown(kef, work)
         test_signals_at_a_pipe(kef, work)
         test_broken_pipe(kef, work)
         test_named_locale(kef, work, editing)
