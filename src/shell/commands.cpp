@@ -37,7 +37,7 @@ Outcome run_setze(Session& session, const LineText& rest) {
 Outcome run_wert(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     Notes notes = session.notes();
-    bench.record_valuation(wert_command(bench.player, bench.params, bench.table,
+    bench.record_valuation(wert_command(bench.valuations, bench.player, bench.params, bench.table,
                                         session.streams.out(), rest.text(), notes));
     return notes.outcome();
 }
@@ -75,7 +75,8 @@ Outcome run_spieler(Session& session, const LineText& rest) {
 }
 
 Outcome run_memory(Session& session, const LineText& rest) {
-    return memory_command(session.bench.memory, session.streams.out(), rest.text());
+    Notes notes = session.notes();
+    return memory_command(session.bench.memory, session.streams.out(), rest.text(), notes);
 }
 
 Outcome run_kauf(Session& session, const LineText& rest) {
@@ -121,11 +122,28 @@ Outcome run_plan(Session& session, const LineText& rest) {
                         session.streams.out(), rest);
 }
 
+// `ghw', `ein', `aus' and `durch' read one file name; a note names the words after it.
+Outcome with_words_after_name_noted(Session& session, const LineText& rest, const char* command,
+                                    Outcome outcome) {
+    Notes notes = session.notes();
+    const std::string_view text = rest.text();
+    const std::string_view name = first_word(text);
+    const std::size_t after =
+        name.empty() ? text.size()
+                     : static_cast<std::size_t>(name.data() - text.data()) + name.size();
+    if (const std::string_view unread = unread_words(text.substr(after)); !unread.empty()) {
+        notes.note("`%.*s' hinter dem Dateinamen von `%s' wurde übergangen."_cp,
+                   static_cast<int>(unread.size()), unread.data(), command);
+    }
+    return worse(outcome, notes.outcome());
+}
+
 Outcome run_ghw(Session& session, const LineText& rest) {
     Streams& streams = session.streams;
-    return ghw_command(session.bench.table, streams.files(), streams.out(), streams.input_name(),
-                       file_name_of(first_word(rest)))
-        .outcome;
+    const Outcome outcome = ghw_command(session.bench.table, streams.files(), streams.out(),
+                                        streams.input_name(), file_name_of(first_word(rest)))
+                                .outcome;
+    return with_words_after_name_noted(session, rest, "ghw", outcome);
 }
 
 Outcome run_echo(Session& session, const LineText& rest) {
@@ -134,15 +152,17 @@ Outcome run_echo(Session& session, const LineText& rest) {
 }
 
 Outcome run_ein(Session& session, const LineText& rest) {
-    return ein_command(session.streams, rest).outcome;
+    return with_words_after_name_noted(session, rest, "ein",
+                                       ein_command(session.streams, rest).outcome);
 }
 
 Outcome run_aus(Session& session, const LineText& rest) {
-    return aus_command(session.streams, rest);
+    return with_words_after_name_noted(session, rest, "aus", aus_command(session.streams, rest));
 }
 
 Outcome run_durch(Session& session, const LineText& rest) {
-    return durch_command(session.streams, rest).outcome;
+    return with_words_after_name_noted(session, rest, "durch",
+                                       durch_command(session.streams, rest).outcome);
 }
 
 Outcome run_version(Session& session, const LineText&) {
@@ -415,6 +435,58 @@ LookupResult lookup_command(std::string_view line, Output& out) {
         return {nullptr, word.size()};
     }
     return {row, word.size()};
+}
+
+namespace {
+
+// True when a character of word is one that CP437 lacks: its text shows "?" where the host
+// spells another character.
+bool holds_lacking_character(const LineText& word) {
+    const std::string_view text = word.text();
+    for (std::size_t at = text.find('?'); at != std::string_view::npos;
+         at = text.find('?', at + 1)) {
+        if (word.substr(at, 1).host() != "?") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LookupResult lookup_command(const LineText& line, Output& out) {
+    const LineText word = first_word(line);
+    if (holds_lacking_character(word)) {
+        out.print("%.*s: unbekannter Befehl.\n", static_cast<int>(word.size()), word.text().data());
+        return {nullptr, word.size()};
+    }
+    return lookup_command(line.text(), out);
+}
+
+void note_failed_lookup(std::string_view line, Notes& notes) {
+    if (!notes.enabled()) return;
+    std::string lowered;
+    const std::string word(command_word(line, lowered));
+    if (word.empty()) {
+        const std::string_view shown = line.substr(0, line.find_first_of(" \t\n\v\f\r"));
+        notes.note(
+            "`%.*s' beginnt kein Befehlswort: ein Befehl ist ein Satzzeichen oder ein "
+            "Wort aus Buchstaben, etwa `wert' oder `w'.",
+            static_cast<int>(shown.size()), shown.data());
+        return;
+    }
+    std::string candidates;
+    std::size_t count = 0;
+    for (const CommandEntry& row : rows) {
+        if (row.name.starts_with(word)) ++count;
+    }
+    if (count < 2) return;
+    std::size_t listed = 0;
+    for (const CommandEntry& row : rows) {
+        if (!row.name.starts_with(word)) continue;
+        if (listed > 0) candidates += listed + 1 == count ? " oder " : ", ";
+        candidates += row.name;
+        ++listed;
+    }
+    notes.note("`%s' kann %s sein.", word.c_str(), candidates.c_str());
 }
 
 Outcome dispatch_command(Session& session, const CommandEntry* command, const LineText& rest) {

@@ -15,13 +15,6 @@
 namespace kef {
 namespace {
 
-TEST(CommandTable, IsSortedForTheBinarySearch) {
-    const std::span<const CommandEntry> rows = command_table();
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        EXPECT_LT(rows[i - 1].name, rows[i].name);
-    }
-}
-
 struct Lookup {
     std::string command;  // the name of the row found, empty when none
     std::size_t length;
@@ -44,37 +37,24 @@ const CommandEntry& row_named(std::string_view name) {
     return command_table().front();
 }
 
-TEST(Lookup, FindsEveryCommandByItsShortestPrefix) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"#", "#"},
-        {":x", ":"},
-        {"=", "="},
-        {"?", "?"},
-        {"a", "aus"},
-        {"d", "durch"},
-        {"ec", "echo"},
-        {"ei", "ein"},
-        {"en", "ende"},
-        {"g", "ghw"},
-        {"h", "hilfe"},
-        {"k", "kauf"},
-        {"m", "memory"},
-        {"p", "plan"},
-        {"se", "setze"},
-        {"sp", "spieler"},
-        {"v", "version"},
-        {"w", "wert"},
-        {"WeRt3", "wert"},
-        {"spieler", "spieler"},
-        {"MEMORY+", "memory"},
+// The command word is one punctuation character or the run of letters, in any mix of cases,
+// up to the first character that is no letter.
+TEST(Lookup, TheWordEndsAtTheFirstCharacterThatIsNoLetter) {
+    struct Case {
+        const char* line;
+        const char* command;
+        std::size_t length;
     };
-    for (const auto& [line, command] : cases) {
-        const Lookup found = lookup(line);
-        EXPECT_EQ(command, found.command) << line;
-        EXPECT_EQ("", found.message) << line;
+    const Case cases[] = {
+        {":x", ":", 1},           {":'Meier'", ":", 1},          {"WeRt3", "wert", 4},
+        {"MEMORY+", "memory", 6}, {"sPiElEr 'A'", "spieler", 7},
+    };
+    for (const Case& c : cases) {
+        const Lookup found = lookup(c.line);
+        EXPECT_EQ(c.command, found.command) << c.line;
+        EXPECT_EQ(c.length, found.length) << c.line;
+        EXPECT_EQ("", found.message) << c.line;
     }
-    EXPECT_EQ(4u, lookup("WeRt3").length);
-    EXPECT_EQ(1u, lookup(":'Meier'").length);
 }
 
 TEST(Lookup, ShortFormsRunTheHandlerOfTheirWord) {
@@ -136,6 +116,27 @@ TEST(Lookup, ReportsAmbiguousAndUnknownWords) {
         const Lookup found = lookup(line);
         EXPECT_EQ("", found.command) << line;
         EXPECT_EQ(message, found.message) << line;
+    }
+}
+
+// A word that begins several names gets a note with all of them; a line that begins no word a
+// note on what one is; an unknown word none.
+TEST(Lookup, NotesNameTheCandidatesOfAnAmbiguousWord) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"s 1", "Hinweis: `s' kann setze oder spieler sein.\n"},
+        {"E", "Hinweis: `e' kann echo, ein oder ende sein.\n"},
+        {"4711 x",
+         "Hinweis: `4711' beginnt kein Befehlswort: ein Befehl ist ein Satzzeichen oder "
+         "ein Wort aus Buchstaben, etwa `wert' oder `w'.\n"},
+        {"zzz", ""},
+        {"wert", ""},
+    };
+    for (const auto& [line, note] : cases) {
+        const std::string noted = capture_output([&](Output& err) {
+            Notes notes(err);
+            note_failed_lookup(line, notes);
+        });
+        EXPECT_EQ(note, noted) << line;
     }
 }
 

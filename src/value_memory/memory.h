@@ -64,6 +64,8 @@ inline constexpr CommandOption memory_options[] = {
 // The handlers of "memory" and "kauf": rest is the text behind the command word.
 // memory: nothing shows "Aktuell"; "+", "-" add or take away `current_result` or an amount;
 // "'" resets the store to an amount; "=" shows "Speicher", "= -NGR" its chosen values.
+// What it passes over of rest, notes says.
+Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest, Notes& notes);
 Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest);
 // kauf: the price against the RV and GH value of `current_result`. Without a price it compares
 // nothing, and notes says so.
