@@ -103,6 +103,7 @@ class ConvertingFileSystem : public FileSystem {
     Status replace(const std::string& name, std::string_view bytes) override {
         return inner_.replace(name, bytes);
     }
+    bool holds_database(const std::string& name) override { return inner_.holds_database(name); }
 
   private:
     FileSystem& inner_;

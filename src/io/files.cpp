@@ -10,6 +10,8 @@
 #include <csignal>
 #include <string_view>
 
+#include "text/cp437.h"
+
 namespace kef {
 
 bool is_regular_stream(std::FILE* file) {
@@ -125,13 +127,46 @@ OpenedFile open_for_reading(FileSystem& files, const FileName& name) {
     return {file, {}};
 }
 
+bool FileSystem::holds_database(const std::string& name) {
+    std::FILE* file = open_read(name);
+    if (file == nullptr) return false;
+    char header[database_header.size()];
+    const std::size_t read = std::fread(header, 1, sizeof header, file);
+    close(file);
+    return std::string_view(header, read) == database_header;
+}
+
+bool RealFileSystem::holds_database(const std::string& name) {
+    struct stat before;
+    if (stat(name.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return false;
+    const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat info;
+    char header[database_header.size()];
+    const bool holds =
+        fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+        pread(descriptor, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+        std::string_view(header, sizeof header) == database_header;
+    ::close(descriptor);
+    return holds;
+}
+
+Status database_refusal(const std::string& shown) {
+    return Status::refused(shown, "ist eine Datenbank und wird nicht überschrieben."_cp);
+}
+
 OpenedFile open_for_writing(FileSystem& files, const FileName& name) {
+    if (files.holds_database(name.host)) return {nullptr, database_refusal(name.shown)};
     std::FILE* file = files.open_write(name.host);
     if (file == nullptr) return {nullptr, Status::cannot_open(name.shown)};
     return {file, {}};
 }
 
-Status replace_file(FileSystem& files, const FileName& name, std::string_view bytes) {
+Status replace_file(FileSystem& files, const FileName& name, std::string_view bytes,
+                    Replacing replacing) {
+    if (replacing == Replacing::no_database && files.holds_database(name.host)) {
+        return database_refusal(name.shown);
+    }
     Status status = files.replace(name.host, bytes);
     return status.ok() ? status : std::move(status).about(name.shown);
 }
@@ -335,6 +370,60 @@ Status replace_host_file(const std::string& name, std::string_view bytes, unsign
         }
     }
     return Status::cannot_open(name);
+}
+
+std::string host_link_end(const std::string& name) {
+    return link_end(name);
+}
+
+namespace {
+
+HostFileInfo info_of(const struct stat& info) {
+    HostFileInfo file;
+    file.type = S_ISREG(info.st_mode)   ? HostFileInfo::Type::regular
+                : S_ISDIR(info.st_mode) ? HostFileInfo::Type::directory
+                                        : HostFileInfo::Type::other;
+    file.device = static_cast<std::uint64_t>(info.st_dev);
+    file.inode = static_cast<std::uint64_t>(info.st_ino);
+    file.links = static_cast<std::uint64_t>(info.st_nlink);
+    file.size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    return file;
+}
+
+}  // namespace
+
+HostFileInfo host_file_info(const std::string& name, bool follow_links) {
+    struct stat info;
+    if ((follow_links ? stat(name.c_str(), &info) : lstat(name.c_str(), &info)) == 0) {
+        return info_of(info);
+    }
+    HostFileInfo file;
+    if (errno != ENOENT) file.type = HostFileInfo::Type::unknown;
+    return file;
+}
+
+std::optional<HostFileInfo> create_host_file(const std::string& name, int& error) {
+    const int descriptor =
+        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    struct stat info;
+    const bool known = fstat(descriptor, &info) == 0;
+    error = errno;
+    ::close(descriptor);
+    if (!known) {
+        unlink(name.c_str());
+        return std::nullopt;
+    }
+    return info_of(info);
+}
+
+bool remove_created_host_file(const std::string& name, const HostFileInfo& made) {
+    const HostFileInfo now = host_file_info(name, false);
+    if (!now.same_file(made) || now.size != 0) return false;
+    return unlink(name.c_str()) == 0;
 }
 
 namespace {

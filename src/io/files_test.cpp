@@ -218,3 +218,44 @@ TEST(ReadLine, ReadsTheSameLinesWhateverTheStreamsBuffer) {
 
 }  // namespace
 }  // namespace kef
+
+namespace kef {
+namespace {
+
+// A file that create_host_file made is removed only while the name still holds that very file,
+// empty: a file that another process filled, or put in its place, stays.
+TEST(CreatedHostFile, IsRemovedOnlyWhileItIsTheFileThatWasMadeAndEmpty) {
+    struct Case {
+        const char* what;
+        void (*meanwhile)(const std::string& name);
+        bool removed;
+    };
+    const Case cases[] = {
+        {"left as it was made", [](const std::string&) {}, true},
+        {"filled by another process",
+         [](const std::string& name) { std::ofstream(name, std::ios::app) << "Stand"; }, false},
+        {"another empty file put in its place",
+         [](const std::string& name) {
+             // Made while the first still exists, so it cannot take over its inode.
+             std::ofstream(name + ".neu").flush();
+             std::filesystem::rename(name + ".neu", name);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TemporaryDirectory dir("kef-created-test");
+        const std::string name = dir.name("kader.db");
+        int error = 0;
+        const std::optional<HostFileInfo> made = create_host_file(name, error);
+        ASSERT_TRUE(made) << c.what;
+        EXPECT_EQ(HostFileInfo::Type::regular, made->type);
+        EXPECT_FALSE(create_host_file(name, error)) << c.what;  // it exists now
+        EXPECT_EQ(EEXIST, error) << c.what;
+        c.meanwhile(name);
+        EXPECT_EQ(c.removed, remove_created_host_file(name, *made)) << c.what;
+        EXPECT_EQ(!c.removed, std::filesystem::exists(name)) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace kef

@@ -48,14 +48,24 @@ struct SquadDatabase {
     Database db;
     FileName name;
     bool image = false;    // opened from the bytes of the file, written back by finish_save
-    bool created = false;  // the file did not exist before: removed when the save fails
+    bool created = false;  // the image's file did not exist before: removed when the save fails
+    // The host's file that this save made, by its identity: removed when the save fails, as
+    // long as it is that file and holds nothing, never a file that another kef made or filled.
+    std::optional<HostFileInfo> made;
 };
 
 // Opens the database of word (empty: the default) for reading (it must exist) or for a save
 // (created when missing). On failure writes the message and gives none, with the outcome.
+// Among the host's files, a database, journal or lock that is no regular file (a FIFO, a
+// device) is refused before anything opens it, and a save into a file with more than one name
+// (hard links) is refused: a save that was cut off would leave its journal beside one of the
+// names only, and the other would read the database torn.
 std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
                                                  const LineText& word, bool for_save, Output& out,
                                                  Outcome& outcome);
+
+// True when the database file of word (empty: the default) exists.
+bool squad_database_exists(const SquadStoreTarget& target, const LineText& word);
 
 // Checks the schema of a database opened for reading: gives ok for kef's schema, otherwise
 // writes the message (no database, another program's file, a newer version, no snapshot yet)
