@@ -1,5 +1,7 @@
 #include "squad/squad_file.h"
 
+#include <cerrno>
+
 #include "text/cp437.h"
 
 namespace kef {
@@ -31,14 +33,29 @@ bool file_exists(FileSystem& files, const std::string& name) {
 
 }  // namespace
 
+FileName database_file_name(const SquadStoreTarget& target, const LineText& word) {
+    const FileName typed =
+        file_name_of(word.empty() ? LineText::as_is(default_database_word) : word);
+    return complete_file_name(typed, target.files.reference, database_extension);
+}
+
+bool file_is_missing(FileSystem& files, const std::string& host) {
+    errno = 0;
+    std::FILE* file = files.open_read(host);
+    if (file != nullptr) {
+        files.close(file);
+        return false;
+    }
+    // A file system in memory says nothing; the host's says that no file has the name.
+    return errno == 0 || errno == ENOENT;
+}
+
 std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
                                                  const LineText& word, bool for_save, Output& out,
                                                  Outcome& outcome) {
     const CsvTarget& files = target.files;
-    const FileName typed =
-        file_name_of(word.empty() ? LineText::as_is(default_database_word) : word);
     SquadDatabase database;
-    database.name = complete_file_name(typed, files.reference, database_extension);
+    database.name = database_file_name(target, word);
     const std::string& shown = database.name.shown;
     const std::string& host = database.name.host;
     if (files.in_use(host)) {

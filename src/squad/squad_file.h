@@ -51,6 +51,12 @@ struct SquadDatabase {
     bool created = false;  // the file did not exist before: removed when the save fails
 };
 
+// The completed name of the database file of word (empty: the default).
+FileName database_file_name(const SquadStoreTarget& target, const LineText& word);
+// True when no file has the host's name (a file that is there but cannot be read is not
+// missing).
+bool file_is_missing(FileSystem& files, const std::string& host);
+
 // Opens the database of word (empty: the default) for reading (it must exist) or for a save
 // (created when missing). On failure writes the message and gives none, with the outcome.
 std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,

@@ -70,6 +70,26 @@ SquadEntry squad_key_of_name(std::string_view name_cp437, std::string_view name_
     return key;
 }
 
+TypedName typed_name_of(const LineText& name, bool utf8) {
+    const std::string host(name.host());
+    return {std::string(name.text()), utf8 ? host : cp437_to_utf8(host)};
+}
+
+QuotedName take_quoted_name(const LineText& text) {
+    QuotedName quoted;
+    const LineText trimmed = without_leading_space(text);
+    quoted.rest = text;
+    const std::string_view letters = trimmed.text();
+    if (letters.empty() || (letters.front() != '\'' && letters.front() != '"')) return quoted;
+    quoted.given = true;
+    const std::size_t close = letters.find(letters.front(), 1);
+    if (close == std::string_view::npos) return quoted;
+    quoted.closed = true;
+    quoted.name = trimmed.substr(1, close - 1);
+    quoted.rest = trimmed.substr(close + 1);
+    return quoted;
+}
+
 bool same_squad_player(const SquadEntry& a, const SquadEntry& b) {
     if (a.name.empty() || b.name.empty())
         return a.name.empty() && b.name.empty() && a.display == b.display;
@@ -152,6 +172,33 @@ std::vector<SquadEntry> sorted_squad(const SquadList& squad, SquadOrder order) {
         return value_of(a, order) > value_of(b, order);
     });
     return rows;
+}
+
+const char* row_mark(const SquadEntry& row) {
+    return row.passed_over ? " !" : "";
+}
+
+std::vector<std::string> marked_names(const std::vector<SquadEntry>& rows) {
+    std::vector<std::string> names;
+    for (const SquadEntry& row : rows) {
+        if (row.passed_over) names.push_back(row.name.empty() ? row.display : row.name);
+    }
+    return names;
+}
+
+std::string joined_names(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        if (!text.empty()) text += ", ";
+        text += name;
+    }
+    return text;
+}
+
+void print_marked_rows(Output& out, const std::vector<SquadEntry>& rows) {
+    const std::vector<std::string> names = marked_names(rows);
+    if (names.empty()) return;
+    out.print("! Spieler mit %s: %s\n", "übergangenen Angaben"_cp, joined_names(names).c_str());
 }
 
 std::string course_text(const SquadEntry& entry) {
@@ -256,12 +303,13 @@ void print_squad_table(Output& out, const std::vector<SquadEntry>& rows) {
             const std::string name = name_beside ? row.name : std::string();
             player = name + std::string(column.name_width - name.size() + 1, ' ') + player;
         }
-        out.print("%-*s %7ld %7ld %7ld %s\n", width, player.c_str(),
+        out.print("%-*s %7ld %7ld %7ld %s%s\n", width, player.c_str(),
                   static_cast<long>(row.nl_value), static_cast<long>(row.gh_value),
-                  static_cast<long>(row.rv_value), course_text(row).c_str());
+                  static_cast<long>(row.rv_value), course_text(row).c_str(), row_mark(row));
     }
     out.print("%-*s %7lld %7lld %7lld\n", width, totals, static_cast<long long>(nl_sum),
               static_cast<long long>(gh_sum), static_cast<long long>(rv_sum));
+    print_marked_rows(out, rows);
 }
 
 namespace {
