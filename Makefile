@@ -65,6 +65,10 @@ clean:
 # Crashes are saved in found/, the logs in fuzz.log or fuzz-N.log, whose last status lines
 # are shown at the end with the sum of the executions; the run fails when anything was found.
 # `make fuzz-merge` then minimizes everything found into fuzz/corpus/ (-merge=1) for a commit.
+# FUZZ_TARGET=disk fuzzes the files on disk instead (fuzz/fuzz_disk.cpp: runs of kef over real
+# files with saves, kills and foreign files between them), with its own corpus (corpus-disk/,
+# kept in fuzz/corpus-disk/, seeded from the other target's corpus too) and its crashes in
+# found/ as disk-*; FUZZ_TARGET=memory, the default, is the whole interpreter in memory.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_KIND ?= sanitize
@@ -72,18 +76,29 @@ FUZZ_DIR = $(if $(filter speed,$(FUZZ_KIND)),build-fuzz-speed,build-fuzz)
 FUZZ_CMAKE = $(if $(filter speed,$(FUZZ_KIND)),-DKEF_FUZZ_SANITIZE=OFF -DCMAKE_BUILD_TYPE=Release,\
     -DKEF_FUZZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 FUZZ_PARALLEL = $(if $(filter-out 1,$(FUZZ_JOBS)),-jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) -reload=60)
-FUZZ_CORPORA = corpus ../fuzz/corpus seeds
+FUZZ_TARGET ?= memory
+FUZZ_DISK = $(filter disk,$(FUZZ_TARGET))
+FUZZ_BINARY = $(if $(FUZZ_DISK),kef_disk_fuzz,kef_fuzz)
+FUZZ_KEPT = $(if $(FUZZ_DISK),fuzz/corpus-disk,fuzz/corpus)
+FUZZ_OWN = $(if $(FUZZ_DISK),corpus-disk,corpus)
+FUZZ_CORPORA = $(FUZZ_OWN) ../$(FUZZ_KEPT) $(if $(FUZZ_DISK),../fuzz/corpus) seeds
+FUZZ_DICT = $(if $(FUZZ_DISK),disk.dict,../fuzz/kef.dict)
+# The disk target changes its working directory while it runs, so what it finds goes to a
+# path from the root.
+FUZZ_FOUND = $$PWD/found/$(if $(FUZZ_DISK),disk-)
 
 fuzz-build:
 	CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ_DIR) -DKEF_TESTS=OFF -DKEF_FUZZ=ON $(FUZZ_CMAKE)
 	$(CMAKE) --build $(FUZZ_DIR) -j $(JOBS)
-	rm -rf $(FUZZ_DIR)/seeds && mkdir -p fuzz/corpus $(FUZZ_DIR)/corpus $(FUZZ_DIR)/seeds $(FUZZ_DIR)/found
+	rm -rf $(FUZZ_DIR)/seeds && mkdir -p fuzz/corpus fuzz/corpus-disk $(FUZZ_DIR)/corpus \
+	    $(FUZZ_DIR)/corpus-disk $(FUZZ_DIR)/seeds $(FUZZ_DIR)/found
 	./$(FUZZ_DIR)/transcript_runner --extract $(FUZZ_DIR)/seeds tests/transcripts/*.txt
+	cat fuzz/kef.dict fuzz/disk.dict > $(FUZZ_DIR)/disk.dict
 
 fuzz: fuzz-build
 	cd $(FUZZ_DIR) && rm -f fuzz.log fuzz-*.log && \
-	    ./kef_fuzz $(FUZZ_PARALLEL) -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=8192 \
-	    -rss_limit_mb=2048 -dict=../fuzz/kef.dict -artifact_prefix=found/ -print_funcs=0 \
+	    ./$(FUZZ_BINARY) $(FUZZ_PARALLEL) -max_total_time=$(FUZZ_SECONDS) -timeout=10 -max_len=8192 \
+	    -rss_limit_mb=2048 -dict=$(FUZZ_DICT) -artifact_prefix=$(FUZZ_FOUND) -print_funcs=0 \
 	    $(FUZZ_CORPORA) > fuzz.log 2>&1; status=$$?; \
 	    logs=$$(ls fuzz-*.log 2> /dev/null || echo fuzz.log); \
 	    for log in $$logs; do grep -E '^#[0-9]+' "$$log" | tail -n 1; done > last-lines; \
@@ -98,11 +113,11 @@ fuzz: fuzz-build
 # build's own corpus held is then in fuzz/corpus/, and that folder starts empty again.
 fuzz-merge: fuzz-build
 	rm -rf $(FUZZ_DIR)/merged && mkdir -p $(FUZZ_DIR)/merged
-	cd $(FUZZ_DIR) && ./kef_fuzz -merge=1 -use_counters=0 -timeout=10 -max_len=8192 \
+	cd $(FUZZ_DIR) && ./$(FUZZ_BINARY) -merge=1 -use_counters=0 -timeout=10 -max_len=8192 \
 	    -rss_limit_mb=2048 merged $(FUZZ_CORPORA)
-	rm -rf fuzz/corpus $(FUZZ_DIR)/corpus && mv $(FUZZ_DIR)/merged fuzz/corpus
-	mkdir -p $(FUZZ_DIR)/corpus
-	@echo "fuzz/corpus: $$(ls fuzz/corpus | wc -l) inputs"
+	rm -rf $(FUZZ_KEPT) $(FUZZ_DIR)/$(FUZZ_OWN) && mv $(FUZZ_DIR)/merged $(FUZZ_KEPT)
+	mkdir -p $(FUZZ_DIR)/$(FUZZ_OWN)
+	@echo "$(FUZZ_KEPT): $$(ls $(FUZZ_KEPT) | wc -l) inputs"
 
 # Line and branch coverage of src/ over every test (needs gcovr: apt install gcovr).
 coverage:

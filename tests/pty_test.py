@@ -428,7 +428,7 @@ def test_notes(kef, work):
     run = Kef(kef, environment(None), work)
     run.expect(PROMPT)
     run.type(b": 'Keller' T ib 9\r")
-    run.expect("Hinweis: `ib' ist kein Alter; `ib 9' wurde übergangen.\r\n".encode())
+    run.expect("Hinweis: `ib' ist kein Alter (tt, nt, i bis x); `ib 9' wurde übergangen.\r\n".encode())
     run.expect(b"(T nT 0) ")
     run.type(": 'Wei€' M iii 5\r".encode())
     run.expect("Hinweis: Im Namen `Wei?' stehen Zeichen, die Codepage 437 nicht hat, als `?'."

@@ -11,6 +11,9 @@
 //     --- stdin
 //     --- stdout          expected standard output (empty when the section is missing)
 //     --- stderr          expected error stream (empty when missing)
+//     --- merged          standard output and the error stream written to one regular file, as
+//                         `kef > f 2>&1` does: the expected content of that file (the stdout
+//                         and stderr sections are then left out)
 //     --- status          expected exit status (0 when missing)
 //     --- written NAME    a file that the run must leave with exactly this content
 //     --- files           every name the run leaves in its directory, one per line, sorted,
@@ -141,8 +144,9 @@ std::string to_cp437(const std::string& utf8, const std::string& where) {
 
 // The sections a case may have; file and written may stand once per name, every other once.
 const std::set<std::string> section_kinds = {
-    "args", "file",          "stdin",        "stdout",     "stderr", "status",   "written", "files",
-    "env",  "stdout-device", "stdin-device", "open-files", "closed", "requires", "database"};
+    "args",    "file",     "stdin",  "stdout",        "stderr",       "status",
+    "written", "files",    "env",    "stdout-device", "stdin-device", "open-files",
+    "closed",  "requires", "merged", "database"};
 const std::set<std::string> section_flags = {"noeol", "escaped", "utf8"};
 
 // Ends the runner on a fault of the case file itself: a typo in a section header would
@@ -263,7 +267,7 @@ struct Run {
 Run run_kef(const std::string& kef, const std::filesystem::path& dir,
             const std::vector<std::string>& args, const std::vector<std::string>& env,
             const std::string& stdin_device, const std::string& stdout_device, int open_files,
-            const std::vector<int>& closed) {
+            const std::vector<int>& closed, bool merged) {
     const auto in_path = dir / ".stdin", err_path = dir / ".stderr";
     const auto out_path = stdout_device.empty() ? dir / ".stdout" : std::filesystem::path();
     const pid_t child = fork();
@@ -277,7 +281,7 @@ Run run_kef(const std::string& kef, const std::filesystem::path& dir,
         const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(in, 0);
         dup2(out, 1);
-        dup2(err, 2);
+        dup2(merged ? out : err, 2);
         for (int fd = 3; fd < 1024; ++fd)
             close(fd);  // kef starts with the console alone
         for (const int fd : closed)
@@ -387,6 +391,7 @@ Outcome run_case(const std::string& kef, const std::string& file, const Case& c)
     std::string stdin_text, want_out, want_err, stdin_device, stdout_device;
     int want_status = 0;
     int open_files = 0;
+    bool merged = false;
     std::vector<int> closed;
     for (const Section& s : c.sections) {
         if (s.kind == "args") args = lines_of(s.text);
@@ -396,6 +401,10 @@ Outcome run_case(const std::string& kef, const std::string& file, const Case& c)
         if (s.kind == "stdin") stdin_text = s.text;
         if (s.kind == "stdout") want_out = s.text;
         if (s.kind == "stderr") want_err = s.text;
+        if (s.kind == "merged") {
+            merged = true;
+            want_out = s.text;
+        }
         if (s.kind == "status") want_status = std::stoi(s.text);
         if (s.kind == "stdout-device") stdout_device = lines_of(s.text).at(0);
         if (s.kind == "stdin-device") stdin_device = lines_of(s.text).at(0);
@@ -406,7 +415,8 @@ Outcome run_case(const std::string& kef, const std::string& file, const Case& c)
         }
     }
     write_file(dir / ".stdin", stdin_text);
-    const Run run = run_kef(kef, dir, args, env, stdin_device, stdout_device, open_files, closed);
+    const Run run =
+        run_kef(kef, dir, args, env, stdin_device, stdout_device, open_files, closed, merged);
     bool ok = true;
     auto check = [&](const char* what, const std::string& want, const std::string& got) {
         if (want == got) return;
@@ -416,7 +426,7 @@ Outcome run_case(const std::string& kef, const std::string& file, const Case& c)
                   << visible(want) << "\n--- actual\n"
                   << visible(got) << "\n";
     };
-    if (stdout_device.empty()) check("stdout", want_out, run.out);
+    if (stdout_device.empty()) check(merged ? "merged" : "stdout", want_out, run.out);
     check("stderr", want_err, run.err);
     check("status", std::to_string(want_status), std::to_string(run.status));
     for (const Section& s : c.sections) {

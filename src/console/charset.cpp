@@ -160,8 +160,13 @@ std::FILE* ConvertingFileSystem::open_write(const std::string& name) {
         inner_.close(inner);
         return nullptr;
     }
-    writers_.insert(file);
+    writers_.emplace(file, inner);
     return file;
+}
+
+bool ConvertingFileSystem::is_regular_file(std::FILE* file) {
+    const auto writer = writers_.find(file);
+    return inner_.is_regular_file(writer == writers_.end() ? file : writer->second);
 }
 
 int ConvertingFileSystem::close(std::FILE* file) {

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -96,14 +97,19 @@ class ConvertingFileSystem : public FileSystem {
         return inner_.rename(from, to);
     }
     int remove(const std::string& name) override { return inner_.remove(name); }
+    // A converting stream writes to a regular file when the file below it is one.
+    bool is_regular_file(std::FILE* file) override;
     // The bytes go to the file unconverted, as the file system below writes them.
     Status replace(const std::string& name, std::string_view bytes) override {
         return inner_.replace(name, bytes);
     }
+    bool holds_database(const std::string& name) override { return inner_.holds_database(name); }
+    bool exists(const std::string& name) override { return inner_.exists(name); }
 
   private:
     FileSystem& inner_;
-    std::set<std::FILE*> writers_;  // the converting streams that open_write made
+    // The converting streams that open_write made, each with the file below it.
+    std::map<std::FILE*, std::FILE*> writers_;
 };
 
 }  // namespace kef

@@ -8,8 +8,17 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <string_view>
+
+#include "text/cp437.h"
 
 namespace kef {
+
+bool is_regular_stream(std::FILE* file) {
+    struct stat info;
+    const int descriptor = file == nullptr ? -1 : fileno(file);
+    return descriptor >= 0 && fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+}
 
 std::FILE* RealFileSystem::open_read(const std::string& name) {
     std::FILE* file = std::fopen(name.c_str(), "r");
@@ -118,13 +127,58 @@ OpenedFile open_for_reading(FileSystem& files, const FileName& name) {
     return {file, {}};
 }
 
+bool FileSystem::holds_database(const std::string& name) {
+    std::FILE* file = open_read(name);
+    if (file == nullptr) return false;
+    char header[database_header.size()];
+    const std::size_t read = std::fread(header, 1, sizeof header, file);
+    close(file);
+    return std::string_view(header, read) == database_header;
+}
+
+bool FileSystem::exists(const std::string& name) {
+    std::FILE* file = open_read(name);
+    if (file == nullptr) return false;
+    close(file);
+    return true;
+}
+
+bool RealFileSystem::exists(const std::string& name) {
+    struct stat info;
+    return stat(name.c_str(), &info) == 0;
+}
+
+bool RealFileSystem::holds_database(const std::string& name) {
+    struct stat before;
+    if (stat(name.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return false;
+    const int descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) return false;
+    struct stat info;
+    char header[database_header.size()];
+    const bool holds =
+        fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+        pread(descriptor, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+        std::string_view(header, sizeof header) == database_header;
+    ::close(descriptor);
+    return holds;
+}
+
+Status database_refusal(const std::string& shown) {
+    return Status::refused(shown, "ist eine Datenbank und wird nicht überschrieben."_cp);
+}
+
 OpenedFile open_for_writing(FileSystem& files, const FileName& name) {
+    if (files.holds_database(name.host)) return {nullptr, database_refusal(name.shown)};
     std::FILE* file = files.open_write(name.host);
     if (file == nullptr) return {nullptr, Status::cannot_open(name.shown)};
     return {file, {}};
 }
 
-Status replace_file(FileSystem& files, const FileName& name, std::string_view bytes) {
+Status replace_file(FileSystem& files, const FileName& name, std::string_view bytes,
+                    Replacing replacing) {
+    if (replacing == Replacing::no_database && files.holds_database(name.host)) {
+        return database_refusal(name.shown);
+    }
     Status status = files.replace(name.host, bytes);
     return status.ok() ? status : std::move(status).about(name.shown);
 }
@@ -330,24 +384,131 @@ Status replace_host_file(const std::string& name, std::string_view bytes, unsign
     return Status::cannot_open(name);
 }
 
+std::string host_link_end(const std::string& name) {
+    return link_end(name);
+}
+
 namespace {
+
+HostFileInfo info_of(const struct stat& info) {
+    HostFileInfo file;
+    file.type = S_ISREG(info.st_mode)   ? HostFileInfo::Type::regular
+                : S_ISDIR(info.st_mode) ? HostFileInfo::Type::directory
+                                        : HostFileInfo::Type::other;
+    file.device = static_cast<std::uint64_t>(info.st_dev);
+    file.inode = static_cast<std::uint64_t>(info.st_ino);
+    file.links = static_cast<std::uint64_t>(info.st_nlink);
+    file.size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    return file;
+}
+
+}  // namespace
+
+HostFileInfo host_file_info(const std::string& name, bool follow_links) {
+    struct stat info;
+    if ((follow_links ? stat(name.c_str(), &info) : lstat(name.c_str(), &info)) == 0) {
+        return info_of(info);
+    }
+    HostFileInfo file;
+    if (errno != ENOENT) file.type = HostFileInfo::Type::unknown;
+    return file;
+}
+
+std::optional<HostFileInfo> create_host_file(const std::string& name, int& error) {
+    const int descriptor =
+        open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    struct stat info;
+    const bool known = fstat(descriptor, &info) == 0;
+    error = errno;
+    ::close(descriptor);
+    if (!known) {
+        unlink(name.c_str());
+        return std::nullopt;
+    }
+    return info_of(info);
+}
+
+bool remove_created_host_file(const std::string& name, const HostFileInfo& made) {
+    const HostFileInfo now = host_file_info(name, false);
+    if (!now.same_file(made) || now.size != 0) return false;
+    return unlink(name.c_str()) == 0;
+}
+
+namespace {
+
+// Holds the lock of a stream while a line is taken from its buffer.
+class StreamLocked {
+  public:
+    explicit StreamLocked(std::FILE* file) : file_(file) { flockfile(file_); }
+    ~StreamLocked() { funlockfile(file_); }
+    StreamLocked(const StreamLocked&) = delete;
+    StreamLocked& operator=(const StreamLocked&) = delete;
+
+  private:
+    std::FILE* file_;
+};
+
+// The bytes that the stream has read from its file and not yet handed out, and taking count
+// of them: a line is taken from the buffer a piece at a time, so no more is read from the file
+// than the stream reads anyway (a line editor or a child that shares the console's input sees
+// what it saw before). Where the C library does not show its buffer, each byte is taken alone.
+#if defined(__GLIBC__)
+std::string_view buffered(std::FILE* file) {
+    return {file->_IO_read_ptr, static_cast<std::size_t>(file->_IO_read_end - file->_IO_read_ptr)};
+}
+void take_buffered(std::FILE* file, std::size_t count) {
+    file->_IO_read_ptr += count;
+}
+#else
+std::string_view buffered(std::FILE*) {
+    return {};
+}
+void take_buffered(std::FILE*, std::size_t) {}
+#endif
 
 // Reads the rest of a line whose first bytes (a part of a byte-order mark that was not one) are
 // in line already, length bytes read so far.
 LineStatus read_rest_of_line(std::FILE* file, std::string& line, std::size_t length,
                              std::size_t max_length) {
+    const StreamLocked locked(file);
     bool cut = false;  // a NUL byte was met: the rest of the line is dropped
-    int c;
-    while ((c = std::getc(file)) != EOF) {
-        if (++length > max_length) return LineStatus::error;
-        if (c == '\n') {
+    char single = 0;
+    for (;;) {
+        std::string_view piece = buffered(file);
+        const bool in_buffer = !piece.empty();
+        if (!in_buffer) {
+            // The buffer is empty: the stream reads on, and hands out the first byte.
+            const int c = getc_unlocked(file);
+            if (c == EOF) break;
+            single = static_cast<char>(c);
+            piece = {&single, 1};
+        }
+        const std::size_t line_end = piece.find('\n');
+        const std::size_t count = line_end == std::string_view::npos ? piece.size() : line_end + 1;
+        const std::size_t room = length < max_length ? max_length - length : 0;
+        if (count > room) {
+            // One byte more than a line may hold is read, no further.
+            if (in_buffer) take_buffered(file, room + 1);
+            return LineStatus::error;
+        }
+        length += count;
+        if (!cut) {
+            const std::string_view text = piece.substr(0, line_end);
+            const std::size_t nul = text.find('\0');
+            line.append(text.substr(0, nul));
+            cut = nul != std::string_view::npos;
+        }
+        if (in_buffer) take_buffered(file, count);
+        if (line_end != std::string_view::npos) {
             if (cut) return LineStatus::ok;  // the line end too stands behind the NUL byte
             if (!line.empty() && line.back() == '\r') line.pop_back();
             line.push_back('\n');
             return LineStatus::ok;
         }
-        if (c == '\0') cut = true;
-        if (!cut) line.push_back(static_cast<char>(c));
     }
     if (std::ferror(file)) return LineStatus::error;
     return line.empty() && !cut ? LineStatus::end : LineStatus::ok;

@@ -13,16 +13,19 @@
 //   writes them itself, so that two kef that save at once, or a save that is cut off, leave a
 //   whole database; in the program the database setup's host mode hands it the name, and only
 //   tests and the fuzz target choose images of their files through this seam;
-// - the workbook's scratch file (io/workbook.cpp): libxlsxwriter writes a workbook only to a
-//   file by name, so it gets one in the host's directory for temporary files, which is read
-//   back and removed; the target itself is written through replace_file;
+// - the workbook's scratch files (io/workbook.cpp): libxlsxwriter writes a workbook only to a
+//   file by name, so it gets a file without a name in the host's directory for temporary
+//   files, named by its descriptor, which is read back; the target itself is written through
+//   replace_file;
 // - the line editor's history (console/line_editor.cpp): a file of the user's home, read and
 //   written under a lock that the editor takes on its descriptor, and replaced whole through
 //   replace_host_file below;
 // - the console's own streams, which the terminal sets up from the host's (console/terminal.h).
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +33,13 @@
 #include "io/status.h"
 
 namespace kef {
+
+// The first 16 bytes of every SQLite database file.
+inline constexpr std::string_view database_header{"SQLite format 3\0", 16};
+
+// True when the stream is open on a regular file of the host (not a terminal, a pipe, a
+// FIFO, a socket or a device; nor a stream of memory).
+bool is_regular_stream(std::FILE* file);
 
 class FileSystem {
   public:
@@ -45,6 +55,9 @@ class FileSystem {
     // True when the stream, which this file system did not open (a console stream), is open on
     // the regular file that name names. A terminal, a pipe or a device is never that file.
     virtual bool same_file(std::FILE* /*open*/, const std::string& /*name*/) { return false; }
+    // True when a stream that this file system opened for writing writes to a regular file,
+    // which nobody waits on for each line.
+    virtual bool is_regular_file(std::FILE* open) { return is_regular_stream(open); }
 
     // Creates a new file for writing the bytes exactly as they are given: its content is
     // never converted. Returns nullptr when a file of that name exists already or the file
@@ -64,6 +77,12 @@ class FileSystem {
     // better (replace_host_file).
     // Gives ok, or cannot_open or cannot_write about name.
     virtual Status replace(const std::string& name, std::string_view bytes);
+    // True when name is a regular file that begins with database_header. Only a regular file is
+    // looked into: asking never blocks on a FIFO nor reads from a device.
+    virtual bool holds_database(const std::string& name);
+    // True when a file of any kind has the name. Asking opens nothing on the host, so it
+    // never blocks on a FIFO.
+    virtual bool exists(const std::string& name);
 };
 
 // replace_file on the host's file system, keeping what the file is: a symbolic link is
@@ -97,7 +116,48 @@ class RealFileSystem : public FileSystem {
     Status replace(const std::string& name, std::string_view bytes) override {
         return replace_host_file(name, bytes);
     }
+    bool holds_database(const std::string& name) override;
+    bool exists(const std::string& name) override;
 };
+
+// What the host's file system holds under a name, asked without opening it, so that asking
+// never blocks on a FIFO or acts on a device.
+struct HostFileInfo {
+    enum class Type {
+        missing,
+        regular,
+        directory,
+        other,    // a FIFO, a device, a socket (or, not followed, a symbolic link)
+        unknown,  // the name cannot be asked about (a directory on its way closed to kef)
+    };
+    Type type = Type::missing;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t links = 0;
+    std::uint64_t size = 0;
+
+    bool exists() const { return type != Type::missing && type != Type::unknown; }
+    // The same file: the same device and inode.
+    bool same_file(const HostFileInfo& other) const {
+        return exists() && other.exists() && device == other.device && inode == other.inode;
+    }
+};
+// follow_links: of the file that a symbolic link names (missing for a link that names none), or
+// of the link itself (then other).
+HostFileInfo host_file_info(const std::string& name, bool follow_links = true);
+// The file that name stands for: name itself, or the end of the chain of symbolic links that
+// starts at it, which need not exist. Empty when the chain does not end.
+std::string host_link_end(const std::string& name);
+
+// Makes name as a new, empty file (mode 0644 less the umask) when no file of that name exists,
+// and gives what it made, whose identity (device and inode) tells it from a file that another
+// process made under the name later. None when a file of that name exists or none can be made;
+// error is then errno.
+std::optional<HostFileInfo> create_host_file(const std::string& name, int& error);
+// Removes name when it is still the file that create_host_file made and nothing was written
+// into it; true when it removed it. A file that another process made or filled in the meantime
+// stays.
+bool remove_created_host_file(const std::string& name, const HostFileInfo& made);
 
 // A stream that the seam opened, or the status that says why there is none.
 struct OpenedFile {
@@ -108,12 +168,21 @@ struct OpenedFile {
 // Opens the file name for reading, or gives cannot_open about it.
 OpenedFile open_for_reading(FileSystem& files, const FileName& name);
 // Opens the file name for writing (an existing file is emptied), or gives cannot_open about it.
+// A database (holds_database) is never emptied: its refusal names it (database_refusal).
 OpenedFile open_for_writing(FileSystem& files, const FileName& name);
+
+// The refusal of a file that would have been replaced or emptied but is a database.
+Status database_refusal(const std::string& shown);
 
 // Writes bytes as the whole new content of the file name, through files.replace: the name
 // holds its old content or the complete new one, never a part. On failure name is left as it
 // was and nothing is left beside it, and the status (cannot_open or cannot_write) names it.
-Status replace_file(FileSystem& files, const FileName& name, std::string_view bytes);
+// Every export and command file goes through here: a file that is a database is never replaced
+// by them (database_refusal); only the squad's own save, which writes a database, gives
+// Replacing::database.
+enum class Replacing { no_database, database };
+Status replace_file(FileSystem& files, const FileName& name, std::string_view bytes,
+                    Replacing replacing = Replacing::no_database);
 // The temporary names that FileSystem::replace tries for name, attempt 1 to 99.
 std::string temporary_name(const std::string& name, int attempt);
 

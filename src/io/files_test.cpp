@@ -183,5 +183,79 @@ TEST(ReadLine, TheFirstLineDropsAByteOrderMarkAndAFileOfTheMarkAloneIsEmpty) {
     std::fclose(file);
 }
 
+// The lines are taken from the stream's buffer a piece at a time: a line end, a CR LF, a NUL
+// byte and the limit of a line's length split between two fillings of the buffer read as in
+// one, whatever the buffer's size.
+TEST(ReadLine, ReadsTheSameLinesWhateverTheStreamsBuffer) {
+    static const char text[] =
+        "eins\r\nzwei\r\r\nd\0rei\r\nvier\n\n\0\nzw\xF6lf45\n123456789\nf\xFCnf";
+    const std::pair<LineStatus, std::string> expected[] = {
+        {LineStatus::ok, "eins\n"},       {LineStatus::ok, "zwei\r\n"}, {LineStatus::ok, "d"},
+        {LineStatus::ok, "vier\n"},       {LineStatus::ok, "\n"},       {LineStatus::ok, ""},
+        {LineStatus::ok, "zw\xF6lf45\n"}, {LineStatus::error, ""},
+    };
+    for (const std::size_t size : std::initializer_list<std::size_t>{1, 2, 3, 5, 7, 64, BUFSIZ}) {
+        std::string bytes(text, sizeof text - 1);
+        std::FILE* file = fmemopen(bytes.data(), bytes.size(), "r");
+        ASSERT_NE(nullptr, file);
+        ASSERT_EQ(0, std::setvbuf(file, nullptr, _IOFBF, size));
+        std::string line;
+        for (const auto& [status, want] : expected) {
+            const LineStatus got = read_line(file, line, 8);
+            EXPECT_EQ(status, got) << "buffer " << size << ", line " << want;
+            if (status == LineStatus::ok) {
+                EXPECT_EQ(want, line) << "buffer " << size;
+            }
+        }
+        // The read that failed took one byte more than a line may hold, no further.
+        EXPECT_EQ('\n', std::getc(file)) << "buffer " << size;
+        EXPECT_EQ(LineStatus::ok, read_line(file, line, 8));
+        EXPECT_EQ("f\xFCnf", line);
+        EXPECT_EQ(LineStatus::end, read_line(file, line, 8));
+        std::fclose(file);
+    }
+}
+
+}  // namespace
+}  // namespace kef
+
+namespace kef {
+namespace {
+
+// A file that create_host_file made is removed only while the name still holds that very file,
+// empty: a file that another process filled, or put in its place, stays.
+TEST(CreatedHostFile, IsRemovedOnlyWhileItIsTheFileThatWasMadeAndEmpty) {
+    struct Case {
+        const char* what;
+        void (*meanwhile)(const std::string& name);
+        bool removed;
+    };
+    const Case cases[] = {
+        {"left as it was made", [](const std::string&) {}, true},
+        {"filled by another process",
+         [](const std::string& name) { std::ofstream(name, std::ios::app) << "Stand"; }, false},
+        {"another empty file put in its place",
+         [](const std::string& name) {
+             // Made while the first still exists, so it cannot take over its inode.
+             std::ofstream(name + ".neu").flush();
+             std::filesystem::rename(name + ".neu", name);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        TemporaryDirectory dir("kef-created-test");
+        const std::string name = dir.name("kader.db");
+        int error = 0;
+        const std::optional<HostFileInfo> made = create_host_file(name, error);
+        ASSERT_TRUE(made) << c.what;
+        EXPECT_EQ(HostFileInfo::Type::regular, made->type);
+        EXPECT_FALSE(create_host_file(name, error)) << c.what;  // it exists now
+        EXPECT_EQ(EEXIST, error) << c.what;
+        c.meanwhile(name);
+        EXPECT_EQ(c.removed, remove_created_host_file(name, *made)) << c.what;
+        EXPECT_EQ(!c.removed, std::filesystem::exists(name)) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace kef

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "io/csv.h"
+#include "io/status.h"
 #include "text/line.h"
 #include "text/outcome.h"
 #include "text/output.h"
@@ -79,9 +80,10 @@ std::string csv_text_of(const Sheet& sheet);
 bool workbooks_built();
 // True when the name ends in ".xlsx", in any letter case.
 bool is_workbook_name(std::string_view name);
-// The bytes of the sheet as a workbook file; none when kef has no workbooks or the library
-// failed (it builds the file in the host's directory for temporary files).
-std::optional<std::string> workbook_bytes(const Sheet& sheet);
+// The bytes of the sheet as a workbook file. Fails when kef has no workbooks or the library
+// failed (a status that names no item), or when the host's directory for temporary files,
+// where the library builds the file, cannot be used (a status that names that directory).
+Status workbook_bytes(const Sheet& sheet, std::string& bytes);
 
 // A command's table export: the file word is completed against the target's reference name
 // with ".csv"; a name ending in ".xlsx" is written as a workbook, any other as CSV. A workbook

@@ -1,6 +1,9 @@
 #include "params/parameter_table.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kef {
 namespace {
@@ -74,6 +77,57 @@ const ParameterEntry* find_parameter(std::string_view word) {
                                       });
     if (row == parameter_table.end() || compare_folded(row->name, folded) != 0) return nullptr;
     return &*row;
+}
+
+namespace {
+
+// The fewest single characters to insert, remove or replace to turn a into b.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string folded(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        c = fold_char(c);
+    return out;
+}
+
+}  // namespace
+
+std::vector<const ParameterEntry*> nearest_parameters(std::string_view word,
+                                                      std::size_t& distance) {
+    const std::string typed = folded(word.substr(0, 2 * name_word_room));
+    std::vector<const ParameterEntry*> nearest;
+    std::size_t best = SIZE_MAX;
+    for (const ParameterEntry& entry : parameter_table) {
+        // A name may be abbreviated: the word is measured against each beginning of the name.
+        const std::string name = folded(entry.name);
+        std::size_t changes = SIZE_MAX;
+        for (std::size_t length = 1; length <= name.size(); ++length) {
+            changes =
+                std::min(changes, edit_distance(typed, std::string_view(name).substr(0, length)));
+        }
+        if (changes < best) {
+            best = changes;
+            nearest.clear();
+        }
+        if (changes == best) nearest.push_back(&entry);
+    }
+    distance = best;
+    return nearest;
 }
 
 int active_length(const Parameters& params) {

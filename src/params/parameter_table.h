@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "params/parameters.h"
 #include "text/ascii.h"
@@ -119,6 +120,10 @@ constexpr int compare_folded(std::string_view name, std::string_view folded_word
 // The first parameter in table order whose name begins with the word, compared folded, or
 // nullptr when there is none. Only the first 16 characters of the word take part.
 const ParameterEntry* find_parameter(std::string_view word);
+// The parameters whose names, or a beginning of them, are fewest typing changes away from the
+// word (case and umlauts folded as the lookup folds them), in table order, never empty; how
+// many changes that takes in distance.
+std::vector<const ParameterEntry*> nearest_parameters(std::string_view word, std::size_t& distance);
 
 // The number of rounds shown and read in every list and row: the value of Anzahl-Runden.
 int active_length(const Parameters& params);

@@ -1,7 +1,10 @@
 #include "params/setze.h"
 
+#include <algorithm>
+
 #include "params/kinds.h"
 #include "params/parameter_table.h"
+#include "text/cp437.h"
 #include "text/cursor.h"
 
 namespace kef {
@@ -9,6 +12,22 @@ namespace {
 
 bool is_row_kind(const ParameterEntry& entry) {
     return entry.kind == KindIndex::staerke_kind || entry.kind == KindIndex::training_kind;
+}
+
+// Names the parameters nearest to an unknown name word.
+void note_nearest(std::string_view word, Notes& notes) {
+    if (!notes.enabled()) return;
+    std::size_t distance = 0;
+    const std::vector<const ParameterEntry*> nearest = nearest_parameters(word, distance);
+    // A name that shares little with the word is no help.
+    if (distance > std::max<std::size_t>(2, word.size() / 3)) return;
+    std::string names;
+    for (std::size_t i = 0; i < nearest.size(); ++i) {
+        if (i > 0) names += i + 1 == nearest.size() ? " oder " : ", ";
+        names += nearest[i]->name;
+    }
+    notes.note("`%.*s' ist kein Parameter; am nächsten %s %s."_cp, static_cast<int>(word.size()),
+               word.data(), nearest.size() == 1 ? "kommt" : "kommen", names.c_str());
 }
 
 }  // namespace
@@ -50,6 +69,7 @@ Outcome setze_command(Parameters& params, Output& out, std::string_view rest, No
     const ParameterEntry* entry = find_parameter(word);
     if (entry == nullptr) {
         out.print("%.*s: unbekannter Parameter.\n", static_cast<int>(word.size()), word.data());
+        note_nearest(word, notes);
         return Outcome::refused;
     }
     const ParameterKind& kind = kind_of(*entry);

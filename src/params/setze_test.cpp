@@ -249,5 +249,25 @@ TEST(Setze, TextBehindAValueGetsANote) {
     }
 }
 
+// An unknown name is refused as before; the note names the parameters it is fewest typing
+// changes away from, an abbreviation counting as typed, and a word near none gets no note.
+TEST(Setze, UnknownNameNotesTheNearestNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Abrunde 7", "`Abrunde' ist kein Parameter; am nächsten kommt Ab-Runde."},
+        {"Gedult 5", "`Gedult' ist kein Parameter; am nächsten kommt Geduld."},
+        {"Starke [3] 1", "`Starke' ist kein Parameter; am nächsten kommt Stärke."},
+        {"TWürfel 5", "`TWürfel' ist kein Parameter; am nächsten kommt T-Würfel."},
+        {"X-Platz",
+         "`X-Platz' ist kein Parameter; am nächsten kommen A-Platz, F-Platz oder "
+         "T-Platz."},
+        {"Wurst 1", ""},
+    };
+    for (const auto& [line, note] : cases) {
+        const auto [noted, outcome] = setze_notes(line);
+        EXPECT_EQ(*note == '\0' ? "" : "Hinweis: " + std::string(note) + "\n", noted) << line;
+        EXPECT_EQ(Outcome::refused, outcome) << line;
+    }
+}
+
 }  // namespace
 }  // namespace kef

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "text/output.h"
+#include "text/output_buffer.h"
 
 namespace kef {
 namespace {
@@ -17,8 +18,10 @@ void append_positions_age_level(std::string& out, const PlayerRecord& player) {
         if (plays_position(player, position)) out += position_letters[position];
     }
     if (played_position_count(player) == 0) out += 'F';
-    const std::string age(age_text(player.age));
-    append_format(out, " %s %d", age.c_str(), player.level);
+    out += ' ';
+    out += age_text(player.age);
+    out += ' ';
+    append_integer(out, player.level);
 }
 
 }  // namespace
@@ -27,17 +30,34 @@ std::string player_display(const PlayerRecord& player, std::size_t limit) {
     std::string out;
     append_positions_age_level(out, player);
     if (player.level_limit != default_level_limit(player.age, player.level, player.level)) {
-        append_format(out, " >%d", player.level_limit);
+        out += " >";
+        append_integer(out, player.level_limit);
     }
     if (player.percent != default_percent(player))
         append_format(out, " [%g]", player.percent / 100.0);
-    if (player.games_blocked != 0) append_format(out, " (%d)", player.games_blocked);
+    if (player.games_blocked != 0) {
+        out += " (";
+        append_integer(out, player.games_blocked);
+        out += ')';
+    }
     for (const Position position : all_positions) {
         const int16_t extra = extra_strength(player, position);
-        if (extra != 0) append_format(out, ", %d*%c", extra, position_letters[position]);
+        if (extra == 0) continue;
+        out += ", ";
+        append_integer(out, extra);
+        out += '*';
+        out += position_letters[position];
     }
-    if (player.dp != 0) append_format(out, ", %d DP", player.dp);
-    if (player.hs != 0) append_format(out, ", %d HS", player.hs);
+    if (player.dp != 0) {
+        out += ", ";
+        append_integer(out, player.dp);
+        out += " DP";
+    }
+    if (player.hs != 0) {
+        out += ", ";
+        append_integer(out, player.hs);
+        out += " HS";
+    }
     return cut(std::move(out), limit);
 }
 

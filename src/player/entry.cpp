@@ -163,16 +163,23 @@ bool read_factor(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     const std::optional<float> x = probe.read_float();
     if (!x) return false;
     const bool accepted = factor_accepted(*x);
+    int steps = 0;
     if (accepted) {
-        const auto steps = static_cast<int>(*x * percent_steps);
+        steps = static_cast<int>(*x * percent_steps);
         player.percent = static_cast<int16_t>(steps * 100 / percent_steps);
     }
     probe.skip_space();
     if (!probe.take(']')) return false;
+    const std::string_view item = item_text(cursor, probe);
     if (!accepted) {
-        const std::string_view item = item_text(cursor, probe);
         notes.note("`%.*s' ist kein Trainingsfaktor bis 10 und wurde %s.", shown_size(item),
                    item.data(), passed_over);
+    } else if (static_cast<double>(*x) * percent_steps != steps) {
+        // The factor goes in halves, cut toward zero: [1.2] and [1.25] are the factor 1.
+        notes.note(
+            "`%.*s' gilt als Faktor %g: der Faktor geht in Schritten von 0.5, der Rest "
+            "wurde %s.",
+            shown_size(item), item.data(), player.percent / 100.0, passed_over);
     }
     cursor = probe;
     return true;
@@ -214,6 +221,21 @@ bool read_mark_item(PlayerRecord& player, Cursor& cursor, Notes& notes) {
     }
 }
 
+// The positions where the player may have a strength: every one but those he cannot play
+// (-1), as "V, M und S"; empty for none.
+std::string strength_positions(const PlayerRecord& player) {
+    std::string letters;
+    for (const Position position : all_positions) {
+        if (player.strength[position] != -1) letters.push_back(position_letters[position]);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (i > 0) text += i + 1 == letters.size() ? " und " : ", ";
+        text.push_back(letters[i]);
+    }
+    return text;
+}
+
 // "n*VS" sets the strength of each position named after the star, except where it is -1.
 // item is the item as typed, for the notes.
 void set_strengths(PlayerRecord& player, int16_t n, std::string_view letters, std::string_view item,
@@ -229,9 +251,22 @@ void set_strengths(PlayerRecord& player, int16_t n, std::string_view letters, st
         if (player.strength[position] != -1) {
             player.strength[position] = n;
         } else {
-            notes.note("`%c' in `%.*s' wurde %s: der Spieler spielt nicht %c.", letters[i],
-                       static_cast<int>(item.size()), item.data(), passed_over,
-                       position_letters[position]);
+            // The positions a player cannot play: T and A unless he plays them, and V, M and S
+            // too when his first position is T.
+            const std::string allowed = strength_positions(player);
+            if (allowed.empty()) {
+                notes.note(
+                    "`%c' in `%.*s' wurde %s: der Spieler kann %c nicht spielen und hat "
+                    "auf keiner Position eine Zusatzstärke."_cp,
+                    letters[i], static_cast<int>(item.size()), item.data(), passed_over,
+                    position_letters[position]);
+            } else {
+                notes.note(
+                    "`%c' in `%.*s' wurde %s: der Spieler kann %c nicht spielen; eine "
+                    "Stärke hat er nur auf %s."_cp,
+                    letters[i], static_cast<int>(item.size()), item.data(), passed_over,
+                    position_letters[position], allowed.c_str());
+            }
         }
     }
 }
@@ -286,20 +321,55 @@ bool starts_number(std::string_view text) {
     return digit < text.size() && is_ascii_digit(text[digit]);
 }
 
-// What the item at stop is not, by the parts that looked at it and by its first character.
-const char* what_it_is_not(const PartEnds& ends, std::size_t stop, std::string_view item) {
+// True when every character of word is a position letter T, A, V, M, S or F, in either case.
+bool all_position_letters(std::string_view word) {
+    return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+        return position_index(c) != std::string_view::npos;
+    });
+}
+
+// What the item at stop is not, by the parts that looked at it and by its first character,
+// with what it could have been: the rule the entry reads by.
+std::string what_it_is_not(const PartEnds& ends, std::size_t stop, std::string_view item,
+                           std::string_view text) {
+    constexpr const char* ages = "tt, nt, i bis x";
     const char first = item.front();
+    std::string what;
     if (is_ascii_letter(first) || static_cast<unsigned char>(first) > 127) {
-        if (ends.name == stop) return "ist keine Position und kein Alter";
-        if (ends.positions == stop) return "ist kein Alter";
+        const bool positions_read = ends.positions > ends.name;
+        const bool age_read = ends.age > ends.positions;
+        if (ends.name == stop) {
+            append_format(what,
+                          "ist keine Position und kein Alter (Positionen T, A, V, M, S "
+                          "oder F; Alter %s)",
+                          ages);
+        } else if (ends.positions == stop && positions_read && all_position_letters(item)) {
+            append_format(what,
+                          "ist kein Alter, und als Position steht es nicht in der "
+                          "Reihenfolge T A V M S");
+        } else if (ends.positions == stop) {
+            append_format(what, "ist kein Alter (%s)", ages);
+        } else if (age_read && ends.age == stop && all_position_letters(item)) {
+            std::string_view age = text.substr(ends.positions, ends.age - ends.positions);
+            age = age.substr(0, age.find_first_of(" \t\n\r"));
+            append_format(what, "ist keine Angabe zum Spieler: Positionen stehen vor dem Alter");
+            if (!positions_read) {
+                append_format(what, ", und `%.*s' wurde als Alter gelesen", shown_size(age),
+                              age.data());
+            }
+        } else {
+            what = "ist keine Angabe zum Spieler";
+        }
     } else if (starts_number(item) && ends.age == stop) {
-        return "ist keine Stufe von 0 bis 20";
+        what = "ist keine Stufe von 0 bis 20";
+    } else {
+        what = "ist keine Angabe zum Spieler";
     }
-    return "ist keine Angabe zum Spieler";
+    return what;
 }
 
 // The note on the text that the entry did not read, from its first item on.
-void note_unread(const PartEnds& ends, const Cursor& cursor, Notes& notes) {
+void note_unread(const PartEnds& ends, const Cursor& cursor, std::string_view text, Notes& notes) {
     if (!notes.enabled()) return;
     std::string_view unread = cursor.rest();
     while (!unread.empty() && scan_space.find(unread.back()) != std::string_view::npos)
@@ -308,11 +378,13 @@ void note_unread(const PartEnds& ends, const Cursor& cursor, Notes& notes) {
         unread.remove_prefix(1);
     if (unread.empty()) return;
     const std::string_view item = unread.substr(0, unread.find_first_of(item_ends));
-    const char* what = what_it_is_not(ends, cursor.pos(), item);
-    if (item.size() == unread.size()) {
-        notes.note("`%.*s' %s und wurde %s.", shown_size(item), item.data(), what, passed_over);
+    const std::string what = what_it_is_not(ends, cursor.pos(), item, text);
+    if (item.size() == unread.size() && what.find(':') == std::string::npos &&
+        what.find(", und") == std::string::npos) {
+        notes.note("`%.*s' %s und wurde %s.", shown_size(item), item.data(), what.c_str(),
+                   passed_over);
     } else {
-        notes.note("`%.*s' %s; `%.*s' wurde %s.", shown_size(item), item.data(), what,
+        notes.note("`%.*s' %s; `%.*s' wurde %s.", shown_size(item), item.data(), what.c_str(),
                    shown_size(unread), unread.data(), passed_over);
     }
 }
@@ -349,7 +421,7 @@ Outcome enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t roun
     if (refusal != NameRefusal::none) {
         note_refused_name(refusal, player, notes);
     } else {
-        note_unread(ends, cursor, notes);
+        note_unread(ends, cursor, text, notes);
     }
     return notes.outcome();
 }

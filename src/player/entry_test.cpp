@@ -229,22 +229,51 @@ Noted notes_of(std::string_view line, PlayerRecord player = meier_with_extras) {
 
 TEST(PlayerEntryNotes, EveryItemPassedOverIsNamedAsTyped) {
     const std::pair<const char*, const char*> cases[] = {
-        {"'Beta' Q iii 5\n", "`Q' ist keine Position und kein Alter; `Q iii 5' wurde übergangen."},
-        {"'Keller' T ib 9", "`ib' ist kein Alter; `ib 9' wurde übergangen."},
-        {"'Keller' T ib", "`ib' ist kein Alter und wurde übergangen."},
+        {"'Beta' Q iii 5\n",
+         "`Q' ist keine Position und kein Alter (Positionen T, A, V, M, S oder F; Alter tt, nt, i "
+         "bis x); `Q iii 5' wurde übergangen."},
+        {"'Keller' T ib 9", "`ib' ist kein Alter (tt, nt, i bis x); `ib 9' wurde übergangen."},
+        {"'Keller' T ib", "`ib' ist kein Alter (tt, nt, i bis x) und wurde übergangen."},
         {"'X' M iii 25", "`25' ist keine Stufe von 0 bis 20 und wurde übergangen."},
         {"'X' M iii -1 (2)", "`-1' ist keine Stufe von 0 bis 20; `-1 (2)' wurde übergangen."},
         {"'X' V ii 3 >2", "`>2' ist keine Stufengrenze von 3 bis 20 und wurde übergangen."},
         {"'X' M iii 5 [10.5]", "`[10.5]' ist kein Trainingsfaktor bis 10 und wurde übergangen."},
         {"'X' M iii 5 ( -1 )", "`( -1 )' ist keine Zahl gesperrter Spiele und wurde übergangen."},
         {"'X' M iii 5 2*VD", "`D' in `2*VD' ist keine Position und wurde übergangen."},
-        {"'X' T iii 5 3*M", "`M' in `3*M' wurde übergangen: der Spieler spielt nicht M."},
+        {"'X' T iii 5 3*M",
+         "`M' in `3*M' wurde übergangen: der Spieler kann M nicht spielen; eine Stärke hat er nur "
+         "auf T."},
         {"'X' M iii 5 [1.5", "`[1.5' ist keine Angabe zum Spieler und wurde übergangen."},
         {"'X' M iii 5, 4 Tore\r\n", "`4' ist keine Angabe zum Spieler; `4 Tore' wurde übergangen."},
         {"'X' M iii 5 2*VX", "`X' ist keine Angabe zum Spieler und wurde übergangen."},
-        {"X M iii 5", "`M' ist keine Angabe zum Spieler; `M iii 5' wurde übergangen."},
+        {"X M iii 5",
+         "`M' ist keine Angabe zum Spieler: Positionen stehen vor dem Alter, und `X' wurde als "
+         "Alter gelesen; `M iii 5' wurde übergangen."},
+        {"'X' V iii M 5",
+         "`M' ist keine Angabe zum Spieler: Positionen stehen vor dem Alter; "
+         "`M 5' wurde übergangen."},
         {"-N T i 3", "`-N' ist keine Angabe zum Spieler; `-N T i 3' wurde übergangen."},
-        {"'X' SM iii 5", "`M' ist kein Alter; `M iii 5' wurde übergangen."},
+        {"'X' SM iii 5",
+         "`M' ist kein Alter, und als Position steht es nicht in der Reihenfolge "
+         "T A V M S; `M iii 5' wurde übergangen."},
+        {"'X' MA iii 5",
+         "`A' ist kein Alter, und als Position steht es nicht in der Reihenfolge "
+         "T A V M S; `A iii 5' wurde übergangen."},
+        {"'X' M iii 5 [1.2]",
+         "`[1.2]' gilt als Faktor 1: der Faktor geht in Schritten von 0.5, "
+         "der Rest wurde übergangen."},
+        {"'X' M iii 5 [ 1.25 ]",
+         "`[ 1.25 ]' gilt als Faktor 1: der Faktor geht in Schritten von "
+         "0.5, der Rest wurde übergangen."},
+        {"'X' M iii 5 [-0.7]",
+         "`[-0.7]' gilt als Faktor -0.5: der Faktor geht in Schritten von "
+         "0.5, der Rest wurde übergangen."},
+        {"'X' A iii 5 2*T",
+         "`T' in `2*T' wurde übergangen: der Spieler kann T nicht spielen; "
+         "eine Stärke hat er nur auf A, V, M und S."},
+        {"'X' TA iii 5 2*V",
+         "`V' in `2*V' wurde übergangen: der Spieler kann V nicht spielen; "
+         "eine Stärke hat er nur auf T und A."},
         {"'Ein Name von einunddreißig Zeic' T i 3",
          "Zeile nicht übernommen, Name länger als 30 Zeichen; der Spieler bleibt M III 5."},
         {"'Meier T i 3",
@@ -272,6 +301,7 @@ TEST(PlayerEntryNotes, ALineReadWholeGivesNone) {
         "",
         "\n",
         "'X' M iii 5 \t\r\n",
+        "'X' M iii 5 [1.5] [0.5] [10] [-1]",
     };
     for (const char* line : lines) {
         const Noted got = notes_of(line);

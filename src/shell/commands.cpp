@@ -20,6 +20,7 @@
 #include "text/cursor.h"
 #include "valuation/plan_report.h"
 #include "valuation/wert.h"
+#include "value_memory/memory.h"
 
 namespace kef {
 namespace {
@@ -36,7 +37,7 @@ Outcome run_setze(Session& session, const LineText& rest) {
 Outcome run_wert(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     Notes notes = session.notes();
-    bench.record_valuation(wert_command(bench.player, bench.params, bench.table,
+    bench.record_valuation(wert_command(bench.valuations, bench.player, bench.params, bench.table,
                                         session.streams.out(), rest.text(), notes));
     return notes.outcome();
 }
@@ -74,7 +75,8 @@ Outcome run_spieler(Session& session, const LineText& rest) {
 }
 
 Outcome run_memory(Session& session, const LineText& rest) {
-    return memory_command(session.bench.memory, session.streams.out(), rest.text());
+    Notes notes = session.notes();
+    return memory_command(session.bench.memory, session.streams.out(), rest.text(), notes);
 }
 
 Outcome run_kauf(Session& session, const LineText& rest) {
@@ -120,11 +122,28 @@ Outcome run_plan(Session& session, const LineText& rest) {
                         session.streams.out(), rest);
 }
 
+// `ghw', `ein', `aus' and `durch' read one file name; a note names the words after it.
+Outcome with_words_after_name_noted(Session& session, const LineText& rest, const char* command,
+                                    Outcome outcome) {
+    Notes notes = session.notes();
+    const std::string_view text = rest.text();
+    const std::string_view name = first_word(text);
+    const std::size_t after =
+        name.empty() ? text.size()
+                     : static_cast<std::size_t>(name.data() - text.data()) + name.size();
+    if (const std::string_view unread = unread_words(text.substr(after)); !unread.empty()) {
+        notes.note("`%.*s' hinter dem Dateinamen von `%s' wurde übergangen."_cp,
+                   static_cast<int>(unread.size()), unread.data(), command);
+    }
+    return worse(outcome, notes.outcome());
+}
+
 Outcome run_ghw(Session& session, const LineText& rest) {
     Streams& streams = session.streams;
-    return ghw_command(session.bench.table, streams.files(), streams.out(), streams.input_name(),
-                       file_name_of(first_word(rest)))
-        .outcome;
+    const Outcome outcome = ghw_command(session.bench.table, streams.files(), streams.out(),
+                                        streams.input_name(), file_name_of(first_word(rest)))
+                                .outcome;
+    return with_words_after_name_noted(session, rest, "ghw", outcome);
 }
 
 Outcome run_echo(Session& session, const LineText& rest) {
@@ -133,15 +152,17 @@ Outcome run_echo(Session& session, const LineText& rest) {
 }
 
 Outcome run_ein(Session& session, const LineText& rest) {
-    return ein_command(session.streams, rest).outcome;
+    return with_words_after_name_noted(session, rest, "ein",
+                                       ein_command(session.streams, rest).outcome);
 }
 
 Outcome run_aus(Session& session, const LineText& rest) {
-    return aus_command(session.streams, rest);
+    return with_words_after_name_noted(session, rest, "aus", aus_command(session.streams, rest));
 }
 
 Outcome run_durch(Session& session, const LineText& rest) {
-    return durch_command(session.streams, rest).outcome;
+    return with_words_after_name_noted(session, rest, "durch",
+                                       durch_command(session.streams, rest).outcome);
 }
 
 Outcome run_version(Session& session, const LineText&) {
@@ -160,6 +181,7 @@ struct NamedCommand {
     std::string_view name;
     std::string_view help;
     CommandHandler handler;
+    CommandSyntax syntax = {};
 };
 
 // One row per command, sorted by name in byte order: the lookup's binary search and the
@@ -172,7 +194,7 @@ constexpr NamedCommand named_rows[] = {
     {"=",       "",                                  run_setze},
     {"?",       "",                                  run_hilfe},
     {"aus",     "Ausgabe umleiten",                  run_aus},
-    {"chronik", "Werte aus der Kader-Datenbank",     run_chronik},
+    {"chronik", "Werte aus der Kader-Datenbank",     run_chronik, {chronik_options}},
     {"durch",   "Ein- und Ausgabe umleiten",         run_durch},
     {"echo",    "Text ausgeben",                     run_echo},
     {"ein",     "Eingabe umleiten",                  run_ein},
@@ -180,14 +202,14 @@ constexpr NamedCommand named_rows[] = {
     {"ghw",     "Handelswert-Tabelle laden",         run_ghw},
     {"hilfe",   "Funktionsübersicht"_cp,             run_hilfe},
     {"kauf",    "Wert-Differenzen",                  run_kauf},
-    {"liste",   "Kader-Tabelle und CSV-Datei",       run_liste},
-    {"memory",  "Wert-Speicher",                     run_memory},
-    {"plan",    "Trainings- und Verkaufsplan",       run_plan},
+    {"liste",   "Kader-Tabelle und CSV-Datei",       run_liste, {liste_options}},
+    {"memory",  "Wert-Speicher",                     run_memory, {memory_options}},
+    {"plan",    "Trainings- und Verkaufsplan",       run_plan, {plan_options}},
     {"runde",   "",                                  run_runde},
     {"setze",   "Parameter zeigen und verändern"_cp, run_setze},
     {"spieler", "Spielerdaten eingeben",             run_spieler},
     {"version", "",                                  run_version},
-    {"wert",    "Spieler-Wert berechnen",            run_wert},
+    {"wert",    "Spieler-Wert berechnen",            run_wert, wert_syntax},
 };
 // clang-format on
 
@@ -211,7 +233,7 @@ constexpr std::array<CommandEntry, count> with_abbreviations(const NamedCommand 
             shared = std::max(shared, common_prefix_length(named[i].name, named[i + 1].name));
         }
         entries[i] = {named[i].name, static_cast<int16_t>(shared + 1), named[i].help,
-                      named[i].handler};
+                      named[i].handler, named[i].syntax};
     }
     return entries;
 }
@@ -373,14 +395,18 @@ struct NewCommandTakesAFreeFirstLetter {
 };
 static_assert(NewCommandTakesAFreeFirstLetter<first_letter_clash()>::holds);
 
-std::string command_word(std::string_view line) {
-    if (!line.empty() && is_ascii_punctuation(line.front())) return std::string(1, line.front());
-    std::string word;
-    for (const char c : line) {
-        if (!is_ascii_letter(c)) break;
-        word.push_back(ascii_lower(c));
-    }
-    return word;
+// The command word at the start of line, in lower case: in line itself when it is typed so,
+// otherwise in lowered.
+std::string_view command_word(std::string_view line, std::string& lowered) {
+    if (!line.empty() && is_ascii_punctuation(line.front())) return line.substr(0, 1);
+    std::size_t length = 0;
+    bool lower = true;
+    for (; length < line.size() && is_ascii_letter(line[length]); ++length)
+        lower = lower && ascii_lower(line[length]) == line[length];
+    if (lower) return line.substr(0, length);
+    for (std::size_t i = 0; i < length; ++i)
+        lowered.push_back(ascii_lower(line[i]));
+    return lowered;
 }
 
 void print_hint(Output& out) {
@@ -394,20 +420,73 @@ std::span<const CommandEntry> command_table() {
 }
 
 LookupResult lookup_command(std::string_view line, Output& out) {
-    const std::string word = command_word(line);
+    std::string lowered;
+    const std::string_view word = command_word(line, lowered);
     // The first name that does not sort before the word begins with it if any name does.
     const CommandEntry* row = std::lower_bound(
-        std::begin(rows), std::end(rows), std::string_view(word),
+        std::begin(rows), std::end(rows), word,
         [](const CommandEntry& entry, std::string_view key) { return entry.name < key; });
     if (row == std::end(rows) || !row->name.starts_with(word)) {
-        out.print("%s: unbekannter Befehl.\n", word.c_str());
+        out.print("%.*s: unbekannter Befehl.\n", static_cast<int>(word.size()), word.data());
         return {nullptr, word.size()};
     }
     if (word.size() < static_cast<std::size_t>(row->min_length)) {
-        out.print("%s: mehrdeutiger Befehl.\n", word.c_str());
+        out.print("%.*s: mehrdeutiger Befehl.\n", static_cast<int>(word.size()), word.data());
         return {nullptr, word.size()};
     }
     return {row, word.size()};
+}
+
+namespace {
+
+// True when a character of word is one that CP437 lacks: its text shows "?" where the host
+// spells another character.
+bool holds_lacking_character(const LineText& word) {
+    const std::string_view text = word.text();
+    for (std::size_t at = text.find('?'); at != std::string_view::npos;
+         at = text.find('?', at + 1)) {
+        if (word.substr(at, 1).host() != "?") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LookupResult lookup_command(const LineText& line, Output& out) {
+    const LineText word = first_word(line);
+    if (holds_lacking_character(word)) {
+        out.print("%.*s: unbekannter Befehl.\n", static_cast<int>(word.size()), word.text().data());
+        return {nullptr, word.size()};
+    }
+    return lookup_command(line.text(), out);
+}
+
+void note_failed_lookup(std::string_view line, Notes& notes) {
+    if (!notes.enabled()) return;
+    std::string lowered;
+    const std::string word(command_word(line, lowered));
+    if (word.empty()) {
+        const std::string_view shown = line.substr(0, line.find_first_of(" \t\n\v\f\r"));
+        notes.note(
+            "`%.*s' beginnt kein Befehlswort: ein Befehl ist ein Satzzeichen oder ein "
+            "Wort aus Buchstaben, etwa `wert' oder `w'.",
+            static_cast<int>(shown.size()), shown.data());
+        return;
+    }
+    std::string candidates;
+    std::size_t count = 0;
+    for (const CommandEntry& row : rows) {
+        if (row.name.starts_with(word)) ++count;
+    }
+    if (count < 2) return;
+    std::size_t listed = 0;
+    for (const CommandEntry& row : rows) {
+        if (!row.name.starts_with(word)) continue;
+        if (listed > 0) candidates += listed + 1 == count ? " oder " : ", ";
+        candidates += row.name;
+        ++listed;
+    }
+    notes.note("`%s' kann %s sein.", word.c_str(), candidates.c_str());
 }
 
 Outcome dispatch_command(Session& session, const CommandEntry* command, const LineText& rest) {

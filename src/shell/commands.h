@@ -5,8 +5,10 @@
 //
 // A new command is one row in commands.cpp: its handler over the Session (handing the command
 // exactly the parts it touches and returning its Outcome), its row at its place in the byte
-// order of the names, and its name in the overview where `hilfe` lists it. The shortest
-// abbreviations follow from the names; the compiler checks the order and the overview.
+// order of the names with its option table, and its name in the overview where `hilfe` lists
+// it. The shortest abbreviations follow from the names; the compiler checks the order, the
+// overview and that the command takes a first letter of its own. docs/HACKING.md has the
+// whole recipe.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,8 @@
 #include <string_view>
 
 #include "text/line.h"
+#include "text/notes.h"
+#include "text/options.h"
 #include "text/outcome.h"
 #include "text/output.h"
 
@@ -36,6 +40,9 @@ struct CommandEntry {
     // (`=` beside `setze`) or not listed at all (`version`).
     std::string_view help;
     CommandHandler handler;
+    // Its letters and operands, as the manual's synopsis names them; none for a command that
+    // reads its text in a way of its own (`setze`, `spieler`, `kauf`, the streams' commands).
+    CommandSyntax syntax;
 };
 
 // The rows, sorted by name in byte order.
@@ -50,6 +57,13 @@ struct LookupResult {
 // punctuation character alone, or a run of ASCII letters in any case). A word that matches
 // nothing, or is too short for the row it meets, gets its message and no row.
 LookupResult lookup_command(std::string_view line, Output& out);
+// The same for a line as read: a first word that holds a character CP437 lacks (which its text
+// shows as "?") names no command, whatever its text would name: "%s: unbekannter Befehl.".
+LookupResult lookup_command(const LineText& line, Output& out);
+
+// For a command word that begins more than one name, a note names them all; for a line that
+// begins no command word, a note says what one is. An unknown word gets no note.
+void note_failed_lookup(std::string_view line, Notes& notes);
 
 // Runs the handler of command with the rest of the line; writes the hint line when there is
 // no command to run (refused: the lookup wrote why).

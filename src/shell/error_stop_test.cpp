@@ -156,5 +156,40 @@ TEST(ErrorStop, TheConsoleCountsItsOwnLines) {
         << run.err;
 }
 
+// A line end in a file's argument would cut the name there and run the file of its first part
+// (a.kef for "a\nb"): the argument is refused, an error under -e, for a command file, a table
+// and the file of -d alike.
+TEST(ErrorStop, AnArgumentWithALineEndNamesNoFile) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* shown;
+    } cases[] = {
+        {{"-z", "a\nb", "b"}, "a\\nb"},
+        {{"-z", "t.dat\nb", "b"}, "t.dat\\nb"},
+        {{"-z", "-d", "a\nx", "b"}, "a\\nx"},
+    };
+    for (const auto& c : cases) {
+        MemoryFileSystem files;
+        seed(files);
+        files.files["a.kef"] = "echo a lief\n";
+        files.files["b.kef"] = "echo b lief\n";
+        files.files["t.dat"] = files.files["gut.dat"];
+        const std::string message = std::string("kef: Argument `") + c.shown +
+                                    "' hat ein Zeilenende und nennt keine Datei.\n";
+        const InMemoryRun run = run_in_memory(files, c.arguments, "");
+        EXPECT_EQ(0, run.status) << c.shown;
+        EXPECT_EQ("b lief\n", run.out) << c.shown;
+        EXPECT_TRUE(run.err.starts_with(message)) << run.err;
+
+        std::vector<std::string> stopping = c.arguments;
+        stopping[0] = "-ez";
+        const InMemoryRun stopped = run_in_memory(files, stopping, "");
+        EXPECT_EQ(2, stopped.status) << c.shown;
+        EXPECT_EQ("", stopped.out) << c.shown;
+        EXPECT_EQ(message + "kef: Abbruch nach einem Fehler im Argument `" + c.shown + "'.\n",
+                  stopped.err);
+    }
+}
+
 }  // namespace
 }  // namespace kef

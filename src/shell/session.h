@@ -43,6 +43,8 @@ struct Workbench {
     // Where the squad's databases live (main: the host's files, which SQLite opens itself),
     // and the clock that dates their snapshots.
     DatabaseSetup databases;
+    // What the valuations under the current parameters share.
+    ValuationCache valuations;
 
     // Keeps what a valuation of the current player gave: as the value memory's "Aktuell", and
     // as his row of the squad list (with the `wert` words and his name as typed).

@@ -139,6 +139,27 @@ TEST(Lookup, ReportsAmbiguousAndUnknownWords) {
     }
 }
 
+// A word that begins several names gets a note with all of them; a line that begins no word a
+// note on what one is; an unknown word none.
+TEST(Lookup, NotesNameTheCandidatesOfAnAmbiguousWord) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"s 1", "Hinweis: `s' kann setze oder spieler sein.\n"},
+        {"E", "Hinweis: `e' kann echo, ein oder ende sein.\n"},
+        {"4711 x",
+         "Hinweis: `4711' beginnt kein Befehlswort: ein Befehl ist ein Satzzeichen oder "
+         "ein Wort aus Buchstaben, etwa `wert' oder `w'.\n"},
+        {"zzz", ""},
+        {"wert", ""},
+    };
+    for (const auto& [line, note] : cases) {
+        const std::string noted = capture_output([&](Output& err) {
+            Notes notes(err);
+            note_failed_lookup(line, notes);
+        });
+        EXPECT_EQ(note, noted) << line;
+    }
+}
+
 TEST(InMemory, RunsCommandFilesWithoutRealFiles) {
     MemoryFileSystem files;
     files.files["job.kef"] = "echo hallo\naus log\necho im log\n";

@@ -27,6 +27,7 @@ struct StartStep {
         durch_file,         // -d and a file: `durch` with it, then its loop
         table_file,         // an argument with ".dat": `ghw` with it
         command_file,       // any other argument: `ein` with it, then its loop
+        line_end_in_name,   // a file's argument that holds a line end: refused, an error
     };
     Kind kind;
     DecodedLine argument;  // the file name, or the option group of an unknown option
@@ -41,6 +42,25 @@ struct CommandLine {
     bool stop_on_error = false;  // -e: the first error ends the program, wherever -e stands
     bool notes = false;          // -w: notes on passed-over input also without a terminal
 };
+
+// A file's argument is read as the first word of a line, so a line end in it would cut the
+// name there and name another file: such an argument names none.
+bool holds_line_end(const DecodedLine& argument) {
+    return argument.text.find('\n') != std::string::npos;
+}
+
+// An argument as the messages show it: a line end in it as "\n".
+std::string shown_argument(const DecodedLine& argument) {
+    std::string shown;
+    for (const char c : argument.text) {
+        if (c == '\n') {
+            shown += "\\n";
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
 
 // Goes through the arguments from left to right. Each letter of an option group is an option;
 // -d takes the next argument as its file, even when more letters follow it. The collection
@@ -65,7 +85,9 @@ CommandLine collect_arguments(const std::vector<DecodedLine>& arguments) {
             return line;
         }
         if (!argument.starts_with("-")) {
-            if (argument.find(".dat") != std::string::npos) {
+            if (holds_line_end(decoded)) {
+                add(StartStep::Kind::line_end_in_name, decoded);
+            } else if (argument.find(".dat") != std::string::npos) {
                 add(StartStep::Kind::table_file, decoded);
                 line.table_given = true;
             } else {
@@ -97,7 +119,10 @@ CommandLine collect_arguments(const std::vector<DecodedLine>& arguments) {
                         add(StartStep::Kind::missing_file_name);
                         return line;
                     }
-                    add(StartStep::Kind::durch_file, arguments[++index]);
+                    ++index;
+                    add(holds_line_end(arguments[index]) ? StartStep::Kind::line_end_in_name
+                                                         : StartStep::Kind::durch_file,
+                        arguments[index]);
                     break;
                 default:
                     add(StartStep::Kind::unknown_option, decoded);
@@ -150,7 +175,7 @@ FileName file_name_of(const StartStep& step) {
 bool stopped_at_argument(Session& session, Outcome outcome, const StartStep& step) {
     if (!session.stops_after(outcome)) return false;
     session.streams.console_err().print("kef: Abbruch nach einem Fehler im Argument `%s'.\n",
-                                        step.argument.text.c_str());
+                                        shown_argument(step.argument).c_str());
     return true;
 }
 
@@ -188,6 +213,12 @@ int run_arguments(Session& session, const CommandLine& line) {
                 }
                 break;
             }
+            case StartStep::Kind::line_end_in_name:
+                streams.console_err().print(
+                    "kef: Argument `%s' hat ein Zeilenende und nennt keine Datei.\n",
+                    shown_argument(step.argument).c_str());
+                outcome = Outcome::failed;
+                break;
             case StartStep::Kind::table_file:
                 outcome = ghw_command(bench.table, streams.files(), streams.out(),
                                       streams.input_name(), file_name_of(step))

@@ -29,9 +29,9 @@ namespace kef {
 
 // The options of `chronik`.
 inline constexpr CommandOption chronik_options[] = {
-    {'k', OptionWord::none, "Kader"},
-    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
-    {'d', OptionWord::required, "Datenbank"},
+    {'k', OptionWord::none, "ganzen Kader"},
+    {'c', OptionWord::required, "CSV-Datei"},
+    {'d', OptionWord::required, "andere Datenbank"},
 };
 
 // The handler of "chronik": rest is the text behind the command word; current is the key of

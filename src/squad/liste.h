@@ -27,6 +27,7 @@
 #include "squad/liste_forms.h"
 #include "squad/squad_list.h"
 #include "squad/work.h"
+#include "text/cp437.h"
 #include "text/line.h"
 #include "text/options.h"
 #include "text/outcome.h"
@@ -36,15 +37,15 @@ namespace kef {
 
 // The options of `liste`.
 inline constexpr CommandOption liste_options[] = {
-    {'N', OptionWord::none, "nach NL-Wert"},
-    {'G', OptionWord::none, "nach GH-Wert"},
-    {'R', OptionWord::none, "nach RV-Wert"},
-    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
-    {'e', OptionWord::none, "Spieler entfernen"},
-    {'l', OptionWord::none, "Liste leeren"},
-    {'s', OptionWord::optional, "Stand speichern"},
-    {'v', OptionWord::optional, "Vergleich"},
-    {'n', OptionWord::optional, "Nummer des Stands"},
+    {'N', OptionWord::none, "NL-Wert"},
+    {'G', OptionWord::none, "GH-Wert"},
+    {'R', OptionWord::none, "RV-Wert"},
+    {'c', OptionWord::required, "CSV-Datei"},
+    {'e', OptionWord::none, "entfernt die Zeile"},
+    {'l', OptionWord::none, "leert die Liste"},
+    {'s', OptionWord::optional, "speichert die Liste"},
+    {'v', OptionWord::optional, "Änderung"_cp},
+    {'n', OptionWord::optional, "früheren Stand"_cp},
     {'b', OptionWord::required, "Befehlsdatei"},
     {'f', OptionWord::none, "trotzdem speichern"},
     {'x', OptionWord::optional, "Stand entfernen"},

@@ -257,7 +257,14 @@ Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadS
     std::optional<SquadDatabase> database =
         open_squad_database(target, file_word, true, out, outcome);
     if (!database) return outcome;
-    Snapshot snapshot = snapshot_of(squad, model, target.setup.clock());
+    std::string time = target.setup.clock();
+    if (time.empty()) {
+        out.print(
+            "%s: Die Uhr des Systems zeigt kein Jahr von 1 bis 9999; kein Stand gespeichert.\n",
+            database->name.shown.c_str());
+        return finish_save(target, *database, Outcome::failed, out);
+    }
+    Snapshot snapshot = snapshot_of(squad, model, time);
     SchemaState state = SchemaState::empty;
     bool replaced = false;
     const StoreStatus status = save_snapshot(database->db, snapshot, state, replaced);
@@ -287,8 +294,8 @@ Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel
         out.print("%s: noch kein Stand gespeichert; nichts verglichen.\n", shown.c_str());
         return Outcome::ok;
     };
-    const FileName name = database_file_name(target, file_word);
-    if (!target.files.in_use(name.host) && file_is_missing(target.files.files, name.host)) {
+    if (const FileName name = database_file_name(target, file_word);
+        database_is_missing(target, name)) {
         return nothing_to_compare(name.shown);
     }
     Outcome outcome = Outcome::ok;
@@ -348,7 +355,7 @@ Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget&
 Outcome remove_stand(const SquadStoreTarget& target, const LineText& number_word, Output& out) {
     const std::string word(number_word.text());
     if (const FileName name = database_file_name(target, LineText());
-        !target.files.in_use(name.host) && file_is_missing(target.files.files, name.host)) {
+        database_is_missing(target, name)) {
         return report(Status::refused(name.shown, "kein Stand " + word + "."), out);
     }
     Outcome outcome = Outcome::ok;

@@ -287,6 +287,24 @@ TEST_F(HostDatabase, AnEmptyListIsNotSavedAndAMissingFileNotCompared) {
     EXPECT_FALSE(fs::exists(path()));
 }
 
+// A system clock outside the years 1 to 9999 gives no time of the form: nothing is saved, and a
+// file that the save would have made is not left behind.
+TEST_F(HostDatabase, AClockWithoutATimeSavesNoSnapshot) {
+    const std::string refused =
+        shown_name() +
+        ": Die Uhr des Systems zeigt kein Jahr von 1 bis 9999; kein Stand gespeichert.\n";
+    setup.clock = [] { return std::string(); };
+    Outcome outcome = Outcome::ok;
+    EXPECT_EQ(refused, save(squad_of(2), &outcome));
+    EXPECT_EQ(Outcome::failed, outcome);
+    EXPECT_FALSE(fs::exists(path()));
+    setup.clock = fixed_clock("2026-12-18 20:15:00");
+    save(squad_of(2));
+    setup.clock = [] { return std::string(); };
+    EXPECT_EQ(refused, save(squad_of(3)));
+    EXPECT_EQ(std::vector<int64_t>{2}, players_per_snapshot());
+}
+
 // Files that are no database of kef's are refused with one message and left as they were.
 TEST_F(HostDatabase, RefusesFilesThatAreNoKefDatabaseAndLeavesThemUntouched) {
     const auto sqlite = [this](const char* sql) {
@@ -488,6 +506,93 @@ TEST_F(HostDatabase, AFileLockedBeyondTheTimeoutIsReported) {
     EXPECT_EQ((std::vector<int64_t>{1}), players_per_snapshot());
 }
 
+// A first save makes its file; when another kef fills that file in the meantime (here while
+// the save reads its clock, between opening the file and saving into it) and this save then
+// fails, the other kef's database stays: a save removes only the file it made, as it left it.
+TEST_F(HostDatabase, AFailedFirstSaveLeavesAFileThatAnotherProgramFilled) {
+    setup.clock = [this] {
+        Database other;
+        EXPECT_EQ(StoreStatus::ok, other.open_file(path().string(), true, false));
+        EXPECT_EQ(StoreStatus::ok, other.execute("CREATE TABLE kunden (name TEXT); "
+                                                 "INSERT INTO kunden VALUES ('Meier');"));
+        return std::string("2026-12-19 10:00:00");
+    };
+    Outcome outcome = Outcome::ok;
+    EXPECT_EQ(shown_name() + ": keine Kader-Datenbank von kef.\n", save(squad_of(1), &outcome));
+    EXPECT_EQ(Outcome::refused, outcome);
+    ASSERT_TRUE(fs::exists(path()));
+    Database db;
+    ASSERT_EQ(StoreStatus::ok, db.open_file(path().string(), false, false));
+    Statement customers(db, "SELECT name FROM kunden");
+    ASSERT_EQ(Statement::Step::row, customers.step());
+    EXPECT_EQ("Meier", customers.text(0));
+}
+
+// A database with a second name is not saved into: a save cut off would leave its journal
+// beside one name only, and the other would read the file torn. It is still read.
+TEST_F(HostDatabase, ASaveIntoAFileWithTwoNamesIsRefusedAndItIsStillRead) {
+    save(squad_of(2));
+    const std::string before = file_bytes(path());
+    fs::create_hard_link(path(), dir / "zweiter-name.db");
+    Outcome outcome = Outcome::ok;
+    EXPECT_EQ(shown_name() + ": hat mehrere Namen (harte Links) und nimmt keinen Stand auf.\n",
+              save(squad_of(1), &outcome));
+    EXPECT_EQ(Outcome::refused, outcome);
+    EXPECT_EQ(before, file_bytes(path()));
+    EXPECT_NE(std::string::npos, compare(squad_of(1)).find(": Vergleich mit Stand 1 vom"));
+}
+
+// Runs check in a child process that must end within a few seconds, and expects it to
+// succeed: a check that hangs fails instead of holding up the tests.
+template <class Check>
+void within_seconds(Check check) {
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        alarm(10);
+        _exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A database, its journal or the files of write-ahead mode that are no regular file (a FIFO
+// would block the open for good, a directory is no journal) are refused at once, by a save and
+// by a read alike, and nothing is made.
+TEST_F(HostDatabase, AFifoOrDirectoryInPlaceOfTheDatabaseOrItsJournalIsRefusedAtOnce) {
+    const std::string refusal =
+        ": ist keine gewöhnliche Datei; die Datenbank wird nicht geöffnet.\n"_cp;
+    struct Case {
+        std::string name;  // the file that is no regular file
+        bool fifo;         // else a directory
+        bool saved_before;
+    };
+    const Case cases[] = {
+        {"kader.db", true, false},         {"kader.db-journal", true, true},
+        {"kader.db-journal", true, false}, {"kader.db-wal", true, true},
+        {"kader.db-shm", true, true},      {"kader.db-journal", false, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (c.saved_before) save(squad_of(1));
+        const fs::path odd = dir / c.name;
+        if (c.fifo) {
+            ASSERT_EQ(0, mkfifo(odd.c_str(), 0644)) << c.name;
+        } else {
+            fs::create_directory(odd);
+        }
+        const std::string message = odd.string() + refusal;
+        within_seconds([&] {
+            Outcome saved = Outcome::ok, compared = Outcome::ok;
+            return save(squad_of(2), &saved) == message && saved == Outcome::refused &&
+                   compare(squad_of(2), "", &compared) == message && compared == Outcome::refused;
+        });
+        EXPECT_EQ(c.saved_before || c.name == "kader.db", fs::exists(path())) << c.name;
+    }
+}
+
 // Runs check in a child process that cannot pass over file permissions (as root it becomes
 // nobody), and expects it to succeed.
 template <class Check>
@@ -526,13 +631,13 @@ TEST_F(HostDatabase, AReadOnlyFileOrDirectoryGivesTheWriteFailure) {
                              fs::perms::group_exec | fs::perms::others_read |
                              fs::perms::others_exec);
     as_ordinary_user([&] { return saves_with(cannot_write, true); });
-    // A new file in a read-only directory cannot be made.
+    // A new file in a read-only directory cannot be made: it cannot be written, as the others.
     as_ordinary_user([&] {
         const std::string other = (dir / "neu").string();
         const std::string text = capture_output([&](Output& out) {
             save_squad(squad_of(1), model, target, LineText::as_is(other), out);
         });
-        return text == other + ".db: Datei kann nicht geöffnet werden.\n"_cp;
+        return text == other + ".db: Datei kann nicht geschrieben werden.\n";
     });
     fs::permissions(dir, fs::perms::owner_all);
     EXPECT_EQ(before, file_bytes(path()));

@@ -48,17 +48,28 @@ struct SquadDatabase {
     Database db;
     FileName name;
     bool image = false;    // opened from the bytes of the file, written back by finish_save
-    bool created = false;  // the file did not exist before: removed when the save fails
+    bool created = false;  // the image's file did not exist before: removed when the save fails
+    // The host's file that this save made, by its identity: removed when the save fails, as
+    // long as it is that file and holds nothing, never a file that another kef made or filled.
+    std::optional<HostFileInfo> made;
 };
 
 // The completed name of the database file of word (empty: the default).
 FileName database_file_name(const SquadStoreTarget& target, const LineText& word);
-// True when no file has the host's name (a file that is there but cannot be read is not
-// missing).
+// True when no file of any kind has the host's name (one that is there but cannot be read
+// is not missing).
 bool file_is_missing(FileSystem& files, const std::string& host);
+
+// True when this kef keeps databases and neither the database of name nor a file that SQLite
+// keeps beside it is there: a database that nobody has saved into yet.
+bool database_is_missing(const SquadStoreTarget& target, const FileName& name);
 
 // Opens the database of word (empty: the default) for reading (it must exist) or for a save
 // (created when missing). On failure writes the message and gives none, with the outcome.
+// Among the host's files, a database, journal or lock that is no regular file (a FIFO, a
+// device) is refused before anything opens it, and a save into a file with more than one name
+// (hard links) is refused: a save that was cut off would leave its journal beside one of the
+// names only, and the other would read the database torn.
 std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
                                                  const LineText& word, bool for_save, Output& out,
                                                  Outcome& outcome);

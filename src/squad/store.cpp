@@ -109,6 +109,10 @@ bool database_built() {
     return loaded_sqlite() != nullptr;
 }
 
+const char* database_library() {
+    return KEF_SQLITE_SONAME;
+}
+
 Database::~Database() {
     close();
 }
@@ -282,6 +286,10 @@ namespace kef {
 
 bool database_built() {
     return false;
+}
+
+const char* database_library() {
+    return nullptr;
 }
 
 Database::~Database() = default;

@@ -25,11 +25,15 @@ enum class StoreStatus {
     cannot_open,   // the file cannot be opened or created
     cannot_write,  // the database cannot be written: read-only, disk full, an I/O error
     busy,          // another program holds the database locked beyond the busy timeout
-    unavailable,   // this kef was built without SQLite
+    unavailable,   // this kef was built without SQLite, or its library cannot be loaded
 };
 
-// True when this kef was built with SQLite; without it every database is unavailable.
+// True when this kef was built with SQLite and its library loads; without it every database is
+// unavailable.
 bool database_built();
+// The shared-object name that kef loads SQLite by ("libsqlite3.so.0"); nullptr in a kef built
+// without it.
+const char* database_library();
 
 // How long a second kef that saves at the same time waits for the first, in milliseconds.
 inline constexpr int busy_timeout_ms = 5000;

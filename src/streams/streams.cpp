@@ -6,14 +6,27 @@
 
 namespace kef {
 
+namespace {
+
+Reader reader_of(bool regular_file) {
+    return regular_file ? Reader::following : Reader::waiting;
+}
+
+}  // namespace
+
 Streams::Streams(FileSystem& files, const Console& console)
     : files_(files),
       console_(console),
       console_out_(console.out),
       console_err_(console.err),
       output_(console.out) {
+    // Messages on the error stream come after what the output said before them.
+    console_err_.flush_before_writing(&console_out_);
     input_.file = console.in;
     output_stream_.file = console.out;
+    output_stream_.reader = reader_of(is_regular_stream(console.host_files[1]));
+    console_out_.set_file(console.out, output_stream_.reader);
+    output_.set_file(console.out, output_stream_.reader);
 }
 
 Streams::~Streams() {
@@ -33,7 +46,7 @@ void Streams::make_current(Direction direction, Stream stream) {
         input_ = std::move(stream);
     } else {
         output_stream_ = std::move(stream);
-        output_.set_file(output_stream_.file);
+        output_.set_file(output_stream_.file, output_stream_.reader);
     }
 }
 
@@ -73,7 +86,9 @@ bool Streams::is_open_file(const std::string& host_name) {
 
 void Streams::push(Direction direction, std::FILE* file, const FileName& name) {
     stack(direction).push_back(current(direction));
-    make_current(direction, Stream{file, name, next_serial_++});
+    const Reader reader =
+        direction == Direction::output ? reader_of(files_.is_regular_file(file)) : Reader::waiting;
+    make_current(direction, Stream{file, name, next_serial_++, 0, reader});
 }
 
 bool Streams::can_pop(Direction direction) const {
@@ -99,14 +114,14 @@ Outcome Streams::close_all() {
         outcome = worse(outcome, pop(Direction::output));
     while (!input_stack_.empty())
         outcome = worse(outcome, pop(Direction::input));
-    console_out_.flush();
+    console_out_.flush_now();
     return worse(outcome, check_console_output());
 }
 
 Outcome Streams::check_console_output() {
     // A console stream into a pipe without a reader ends kef as SIGPIPE does.
     note_broken_pipe(console_.host_files[1], console_.host_files[2]);
-    if (console_failure_reported_ || !std::ferror(console_out_.file())) return Outcome::ok;
+    if (console_failure_reported_ || !ferror_unlocked(console_out_.file())) return Outcome::ok;
     console_failure_reported_ = true;
     return report(Status::output_lost(console_name, "Ausgabe kann nicht geschrieben werden."),
                   console_err_);

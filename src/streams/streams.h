@@ -33,7 +33,8 @@ struct Stream {
     std::FILE* file = nullptr;
     FileName name = {console_name, console_name};
     int serial = 0;
-    long long lines_read = 0;  // of an input: the number of the line read last, from 1
+    long long lines_read = 0;         // of an input: the number of the line read last, from 1
+    Reader reader = Reader::waiting;  // of an output: who may read it as kef writes
 };
 
 // The console as main (over the terminal) or a test (over memory files) sets it up.

@@ -32,4 +32,9 @@ struct InMemoryRun {
 InMemoryRun run_in_memory(MemoryFileSystem& files, const std::vector<std::string>& arguments,
                           std::string_view console_in, bool utf8_files = false);
 
+// Runs kef as run_in_memory does, but over the host's files in the working directory, with the
+// squad's databases as SQLite keeps them there; only the console is in memory.
+InMemoryRun run_on_host_files(const std::vector<std::string>& arguments,
+                              std::string_view console_in, bool utf8_files = false);
+
 }  // namespace kef

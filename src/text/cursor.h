@@ -38,8 +38,13 @@ class Cursor {
 
     // Skips every character that is in set.
     void skip(std::string_view set);
-    // Skips white space as a blank in a scan format does.
-    void skip_space() { skip(scan_space); }
+    // Skips white space as a blank in a scan format does: the blank and "\t" to "\r".
+    void skip_space() {
+        while (
+            pos_ < text_.size() &&
+            (text_[pos_] == ' ' || static_cast<unsigned char>(text_[pos_] - '\t') <= '\r' - '\t'))
+            ++pos_;
+    }
     // Consumes c if it is the current character.
     bool take(char c);
     // Consumes the longest run of characters in set, at most width of them, and returns it.

@@ -5,6 +5,13 @@
 
 namespace kef {
 
+std::string_view unread_words(std::string_view text) {
+    constexpr std::string_view space = " \t\n\v\f\r";
+    const std::size_t first = text.find_first_not_of(space);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(space) - first + 1);
+}
+
 void Notes::note(const char* format, ...) {
     made_ = made_ || counting_;
     if (out_ == nullptr) return;

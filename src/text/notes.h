@@ -7,10 +7,16 @@
 // without an Output writes nothing, and the command's outcome stays ok.
 #pragma once
 
+#include <string_view>
+
 #include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
+
+// text without the white space at both ends: what a command left unread of its line, as a
+// note names it; empty when only blanks and the line end were left.
+std::string_view unread_words(std::string_view text);
 
 class Notes {
   public:

@@ -7,18 +7,26 @@
 namespace kef {
 namespace {
 
+std::size_t index_of(char letter) {
+    return static_cast<unsigned char>(letter);
+}
+
+// Where the quote that closes an operand beginning at start stands; npos for an operand that
+// is no quoted one.
+std::size_t closing_quote(std::string_view text, std::size_t start) {
+    const char quote = text[start];
+    if (quote != '\'' && quote != '"') return std::string_view::npos;
+    return text.find(quote, start + 1);
+}
+
+}  // namespace
+
 const CommandOption* find_option(std::span<const CommandOption> table, char letter) {
     const auto found =
         std::find_if(table.begin(), table.end(),
                      [letter](const CommandOption& option) { return option.letter == letter; });
     return found == table.end() ? nullptr : &*found;
 }
-
-std::size_t index_of(char letter) {
-    return static_cast<unsigned char>(letter);
-}
-
-}  // namespace
 
 int GivenOptions::order_of(char letter) const {
     const std::size_t index = index_of(letter);
@@ -47,7 +55,12 @@ int GivenOptions::count_of(std::string_view letters) const {
         std::count_if(letters.begin(), letters.end(), [this](char letter) { return has(letter); }));
 }
 
-GivenOptions parse_options(std::span<const CommandOption> table, const LineText& line_text) {
+GivenOptions parse_options(std::span<const CommandOption> table, const LineText& text) {
+    return parse_options(CommandSyntax{table, {}}, text);
+}
+
+GivenOptions parse_options(const CommandSyntax& syntax, const LineText& line_text) {
+    const std::span<const CommandOption> table = syntax.options;
     const std::string_view text = line_text.text();
     GivenOptions given;
     int letters_given = 0;
@@ -67,6 +80,14 @@ GivenOptions parse_options(std::span<const CommandOption> table, const LineText&
         if (word.front() != '-') {
             if (served < waiting_count) {
                 given.words_[index_of(waiting[served++])] = line_text.substr(start, word.size());
+            } else if (given.operands_.size() < static_cast<std::size_t>(syntax.operands.most)) {
+                const std::size_t closing = closing_quote(text, start);
+                if (closing == std::string_view::npos) {
+                    given.operands_.push_back(line_text.substr(start, word.size()));
+                } else {
+                    given.operands_.push_back(line_text.substr(start + 1, closing - start - 1));
+                    cursor.set_pos(closing + 1);
+                }
             } else {
                 refuse(word.front());
             }

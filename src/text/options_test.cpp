@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "testing/capture.h"
 
 namespace kef {
@@ -31,6 +34,43 @@ TEST(Options, AWordBelongsToTheFirstLetterBeforeItThatWaitsForOne) {
         EXPECT_EQ(c.f_word, given.word('f').text()) << c.text;
         EXPECT_EQ(c.s_word, given.word('s').text()) << c.text;
     }
+}
+
+// Words that no letter takes are the operands while the command takes more; a quoted one
+// holds its blanks and is the text between its quotes.
+TEST(Options, WordsThatNoLetterTakesAreTheOperands) {
+    constexpr CommandSyntax two_names{table, {2, "Name"}};
+    struct Case {
+        const char* text;
+        std::vector<std::string> operands;
+        const char* f_word;
+        char refused;
+    };
+    const Case cases[] = {
+        {"a b", {"a", "b"}, "", '\0'},
+        {"a b c", {"a", "b"}, "", 'c'},
+        {"-f x a", {"a"}, "x", '\0'},
+        {"a -f x", {"a"}, "x", '\0'},
+        {"'Hans Meier' -f x", {"Hans Meier"}, "x", '\0'},
+        {"\"A 'B'\" 'C'", {"A 'B'", "C"}, "", '\0'},
+        {"'A'B", {"A", "B"}, "", '\0'},
+        {"'' x", {"", "x"}, "", '\0'},
+        {"'offen x", {"'offen", "x"}, "", '\0'},
+        {"-q a", {"a"}, "", 'q'},
+    };
+    for (const Case& c : cases) {
+        const GivenOptions given = parse_options(two_names, LineText::as_is(c.text));
+        std::vector<std::string> operands;
+        for (const LineText& operand : given.operands())
+            operands.emplace_back(operand.text());
+        EXPECT_EQ(c.operands, operands) << c.text;
+        EXPECT_EQ(c.f_word, given.word('f').text()) << c.text;
+        EXPECT_EQ(c.refused, given.refused()) << c.text;
+    }
+    const DecodedLine line{"'M\x84rz ?'", "'März 北'"};
+    const GivenOptions typed = parse_options(two_names, LineText(line));
+    ASSERT_EQ(1u, typed.operands().size());
+    EXPECT_EQ("März 北", typed.operands()[0].host());
 }
 
 TEST(Options, TheLastOfSeveralLettersAndHowManyWereGiven) {

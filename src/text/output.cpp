@@ -1,5 +1,7 @@
 #include "text/output.h"
 
+#include <time.h>
+
 namespace kef {
 
 void append_vformat(std::string& out, const char* format, std::va_list args) {
@@ -33,16 +35,44 @@ void Output::print(const char* format, ...) {
 }
 
 void Output::print_list(const char* format, std::va_list args) {
+    flush_first();
     // Formatted straight into the stream's buffer: no text of its own to build, nothing to
     // allocate, the bytes as write would give them.
     if (file_ != nullptr) std::vfprintf(file_, format, args);
 }
 
 void Output::write(std::string_view text) {
+    flush_first();
     if (file_ != nullptr && !text.empty()) std::fwrite(text.data(), 1, text.size(), file_);
 }
 
+void Output::flush_first() {
+    if (first_ != nullptr && first_->reader_ == Reader::following) first_->flush_now();
+}
+
+namespace {
+
+// A clock of milliseconds that is cheap to read: its ticks of a few milliseconds are fine
+// enough for a delay of a tenth of a second.
+long long coarse_clock_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
+
 void Output::flush() {
+    if (file_ == nullptr) return;
+    if (reader_ == Reader::following) {
+        const long long now = coarse_clock_ms();
+        if (now - flushed_ms_ < following_delay_ms) return;
+        flushed_ms_ = now;
+    }
+    std::fflush(file_);
+}
+
+void Output::flush_now() {
     if (file_ != nullptr) std::fflush(file_);
 }
 

@@ -16,23 +16,53 @@ namespace kef {
 [[gnu::format(printf, 2, 0)]] void append_vformat(std::string& out, const char* format,
                                                   std::va_list args);
 
+// Who may read a stream while kef writes it, which decides how often it is flushed.
+enum class Reader {
+    // Someone may wait for each line: a terminal, a pipe, a FIFO, a socket, a device.
+    waiting,
+    // A regular file: its bytes need only reach it in their order with the error stream's,
+    // and soon enough for one who follows the file as it grows.
+    following,
+};
+
+// How long the bytes written to a regular file may wait in its buffer, at most, where kef
+// would flush for a waiting reader, in milliseconds.
+inline constexpr long long following_delay_ms = 100;
+
 class Output {
   public:
-    explicit Output(std::FILE* file = nullptr) : file_(file) {}
+    explicit Output(std::FILE* file = nullptr, Reader reader = Reader::waiting)
+        : file_(file), reader_(reader) {}
 
     std::FILE* file() const { return file_; }
-    void set_file(std::FILE* file) { file_ = file; }
+    void set_file(std::FILE* file, Reader reader = Reader::waiting) {
+        file_ = file;
+        reader_ = reader;
+    }
+    // Each write is preceded by flushing first when that writes to a regular file (which
+    // this one may write to as well): what the console's output said before a message on the
+    // error stream comes before it in the file, as it does wherever the output is flushed
+    // for a waiting reader.
+    void flush_before_writing(Output* first) { first_ = first; }
 
     // Writes the text formatted as printf does.
     [[gnu::format(printf, 2, 3)]] void print(const char* format, ...);
     // Writes the bytes of text unchanged.
     void write(std::string_view text);
+    // Hands what is written on to whoever reads the stream: at once for a waiting reader; to
+    // a regular file when it waited following_delay_ms since the last time.
     void flush();
+    // Hands what is written on at once, to whichever reader.
+    void flush_now();
 
   private:
     [[gnu::format(printf, 2, 0)]] void print_list(const char* format, std::va_list args);
+    void flush_first();
 
     std::FILE* file_;
+    Reader reader_;
+    Output* first_ = nullptr;
+    long long flushed_ms_ = 0;  // when the stream was flushed last, for a following reader
 };
 
 }  // namespace kef

@@ -173,6 +173,135 @@ bool offer_sale(const Parameters& params, const SeasonEntry& entry, const Simula
     return stop;
 }
 
+// Adds the season of entry, its money already discounted, to target: its count, player, sale,
+// trained age and totals.
+template <typename Record>
+void add_season(const Parameters& params, Record& target, const SeasonEntry& entry,
+                int32_t swp_money, int32_t twp_money, const SimulationState& state, bool sold) {
+    target.season_count = wrap16(state.season + 1);
+    target.player = entry.player;
+    CareerSummary& summary = target.summary;
+    if (sold) {
+        target.sale_age = entry.player.age;
+        summary.nl_proceeds = discounted(state.factor, nl_value_of(entry.player), 100);
+    } else {
+        target.sale_age = no_sale;
+        summary.nl_proceeds = 0;
+    }
+    // A step in the season's last round alone does not count as training in that season.
+    for (int round = 1; round < params.anzahl_runden; ++round) {
+        if (entry.trained[static_cast<std::size_t>(round - 1)]) {
+            target.trained_age = entry.player.age;
+            break;
+        }
+    }
+    summary.swp_points = wrap16(summary.swp_points + entry.swp_points);
+    summary.swp_money = wrap32(int64_t{summary.swp_money} + swp_money);
+    summary.twp_points = wrap16(summary.twp_points + entry.twp_points);
+    summary.twp_money = wrap32(int64_t{summary.twp_money} + twp_money);
+    summary.rv_value = wrap32(int64_t{summary.swp_money} + summary.twp_money + summary.nl_proceeds);
+}
+
+// The season of entry added to a line, as record_season adds it to a record.
+void add_season_to_line(const Parameters& params, CareerLine& target, const SeasonEntry& entry,
+                        const SimulationState& state, bool sold) {
+    add_season(params, target, entry, discounted(state.factor, entry.swp_money, 100),
+               discounted(state.factor, entry.twp_money, 10000), state, sold);
+}
+
+bool line_ends(const CareerLine& line) {
+    return !has_next_season(line.player) || line.season_count >= season_capacity;
+}
+
+// The searches of wert on lines: the rules of RuleSearch, applied to lines.
+struct LineSearch {
+    DecisionRule on_sale;
+    DecisionRule on_season_end;
+    CareerLine result;
+    bool finished = false;
+
+    void apply(const DecisionRule& rule, const CareerLine& candidate) {
+        switch (rule.kind) {
+            case DecisionRule::Kind::keep_best:
+                if (candidate.summary.rv_value >= result.summary.rv_value) result = candidate;
+                finished = false;
+                break;
+            case DecisionRule::Kind::sell_at_target_age:
+                finished = rule.target_age == candidate.player.age;
+                if (finished) result = candidate;
+                break;
+            case DecisionRule::Kind::take_career_end:
+                finished = line_ends(candidate);
+                if (finished) result = candidate;
+                break;
+        }
+    }
+    bool take_sale(const CareerLine& candidate) {
+        apply(on_sale, candidate);
+        return finished;
+    }
+    bool take_season_end(const CareerLine& record, bool career_over) {
+        apply(on_season_end, record);
+        if (career_over) finished = true;
+        return finished;
+    }
+};
+
+// The sale candidate of a line: the line with the season so far added as a sale.
+bool offer_line_sale(const Parameters& params, const SeasonEntry& entry,
+                     const SimulationState& state, const CareerLine& work, LineSearch& search) {
+    CareerLine candidate = work;
+    add_season_to_line(params, candidate, entry, state, true);
+    return search.take_sale(candidate);
+}
+
+// simulate_season on a line: the same rounds, candidates and stops, without the seasons'
+// records.
+bool simulate_line_season(Simulation& simulation, const RoundFlags& training_row,
+                          SimulationState& state, CareerLine& work, LineSearch& search) {
+    const Parameters& params = simulation.params();
+    if (state.season < 0 || state.season >= season_capacity) return true;
+    SeasonEntry entry;
+    entry.player = work.player;
+    RoundRange range;
+    range.training_row = &training_row;
+    range.strength_row = &simulation.strength_row(state.position_class, state.season);
+
+    range.first_round = 1;
+    if (state.season == 0) {
+        range.first_round = params.ab_runde;
+        simulate_current_round(simulation, state, range, entry);
+        if (params.ab_runde == params.letzter_handel &&
+            offer_line_sale(params, entry, state, work, search)) {
+            return true;
+        }
+        range.first_round = wrap16(params.ab_runde + 1);
+    }
+    if (range.first_round <= params.letzter_handel) {
+        range.last_round = params.letzter_handel;
+        simulate_rounds(simulation, state, range, entry);
+        if (offer_line_sale(params, entry, state, work, search)) return true;
+        range.first_round = wrap16(params.letzter_handel + 1);
+    }
+    range.last_round = params.anzahl_runden;
+    simulate_rounds(simulation, state, range, entry);
+
+    add_season_to_line(params, work, entry, state, false);
+    const bool career_over = line_ends(work);
+    if (search.take_season_end(work, career_over) || career_over) return true;
+
+    advance_season(work.player);
+    state.season = wrap16(state.season + 1);
+    state.factor = wrap32(rounded_quotient(int64_t{state.factor} * params.geduld, 100));
+    return false;
+}
+
+void simulate_line_without_training(Simulation& simulation, SimulationState state, CareerLine work,
+                                    LineSearch& search) {
+    while (!simulate_line_season(simulation, no_training_row, state, work, search)) {
+    }
+}
+
 }  // namespace
 
 double game_value_t(const Parameters& params, int16_t e, int16_t a) {
@@ -363,32 +492,11 @@ const RoundInts& strength_row_for(const Parameters& params, PositionClass positi
 void record_season(const Parameters& params, CareerRecord& target, const SeasonEntry& entry,
                    const SimulationState& state, bool sold) {
     SeasonEntry& stored = target.seasons[static_cast<std::size_t>(state.season)];
-    target.season_count = wrap16(state.season + 1);
     stored = entry;
     stored.swp_money = discounted(state.factor, stored.swp_money, 100);
     // The extra 100 removes the percent scale of the training cost.
     stored.twp_money = discounted(state.factor, stored.twp_money, 10000);
-    target.player = stored.player;
-    CareerSummary& summary = target.summary;
-    if (sold) {
-        target.sale_age = stored.player.age;
-        summary.nl_proceeds = discounted(state.factor, nl_value_of(stored.player), 100);
-    } else {
-        target.sale_age = no_sale;
-        summary.nl_proceeds = 0;
-    }
-    // A step in the season's last round alone does not count as training in that season.
-    for (int round = 1; round < params.anzahl_runden; ++round) {
-        if (stored.trained[static_cast<std::size_t>(round - 1)]) {
-            target.trained_age = stored.player.age;
-            break;
-        }
-    }
-    summary.swp_points = wrap16(summary.swp_points + stored.swp_points);
-    summary.swp_money = wrap32(int64_t{summary.swp_money} + stored.swp_money);
-    summary.twp_points = wrap16(summary.twp_points + stored.twp_points);
-    summary.twp_money = wrap32(int64_t{summary.twp_money} + stored.twp_money);
-    summary.rv_value = wrap32(int64_t{summary.swp_money} + summary.twp_money + summary.nl_proceeds);
+    add_season(params, target, stored, stored.swp_money, stored.twp_money, state, sold);
 }
 
 bool simulate_season(Simulation& simulation, const RoundFlags& training_row, SimulationState& state,
@@ -472,6 +580,47 @@ CareerRecord dictated_career(const Parameters& params, const PlayerRecord& playe
     if (sell_at_age < work.player.age) search.on_sale = search.on_season_end = keep_best_rule;
     CareerRecord scratch;
     simulate_without_training(simulation, state, work, scratch, search);
+    return search.result;
+}
+
+}  // namespace kef
+
+namespace kef {
+
+CareerLine line_of(const CareerRecord& record) {
+    return {record.season_count, record.trained_age, record.sale_age, record.player,
+            record.summary};
+}
+
+CareerLine optimize_line(Simulation& simulation, const PlayerRecord& player) {
+    LineSearch search{keep_best_rule, keep_best_rule, {}, false};
+    CareerLine work;
+    work.player = player;
+    SimulationState state = start_state(player);
+    bool career_over = false;
+    while (!career_over) {
+        simulate_line_without_training(simulation, state, work, search);
+        career_over = simulate_line_season(simulation, simulation.training_row_of(work.player),
+                                           state, work, search);
+    }
+    return search.result;
+}
+
+CareerLine dictated_line(Simulation& simulation, const PlayerRecord& player,
+                         int16_t train_until_age, int16_t sell_at_age) {
+    LineSearch search{sell_at(sell_at_age), career_end_rule, {}, false};
+    CareerLine work;
+    work.player = player;
+    SimulationState state = start_state(player);
+    while (train_until_age >= work.player.age) {
+        if (simulate_line_season(simulation, simulation.training_row_of(work.player), state, work,
+                                 search)) {
+            return search.result;
+        }
+    }
+    search.result = work;
+    if (sell_at_age < work.player.age) search.on_sale = search.on_season_end = keep_best_rule;
+    simulate_line_without_training(simulation, state, work, search);
     return search.result;
 }
 

@@ -151,6 +151,26 @@ void record_season(const Parameters& params, CareerRecord& target, const SeasonE
 // season.
 bool simulate_season(Simulation& simulation, const RoundFlags& training_row, SimulationState& state,
                      CareerRecord& work, CandidateSink& sink);
+// The totals and the course of a career without its seasons' records: what the searches of
+// `wert` keep of a candidate when no report shows its seasons.
+struct CareerLine {
+    int16_t season_count = 0;
+    int16_t trained_age = never_trained;
+    int16_t sale_age = no_sale;
+    PlayerRecord player;
+    CareerSummary summary;
+
+    friend bool operator==(const CareerLine&, const CareerLine&) = default;
+};
+
+CareerLine line_of(const CareerRecord& record);
+
+// optimize_career and dictated_career on lines: the same candidates in the same order, and
+// the line of the record they choose, without copying seasons.
+CareerLine optimize_line(Simulation& simulation, const PlayerRecord& player);
+CareerLine dictated_line(Simulation& simulation, const PlayerRecord& player,
+                         int16_t train_until_age, int16_t sell_at_age);
+
 // Simulates the career from the state on without training until the simulation stops, in
 // scratch, which starts as a copy of work.
 void simulate_without_training(Simulation& simulation, SimulationState state,

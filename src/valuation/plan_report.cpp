@@ -195,8 +195,10 @@ void print_plan_values(Output& out, const PlayerRecord& player, const WertResult
     if (value_line_columns(name, display) > report_columns) {
         display = player_display_short(player);
     }
-    print_value_header(out, ValueColumns{}, name, display);
-    print_value_line(out, ValueColumns{}, name, display, valued);
+    OutputBuffer text(out);
+    print_value_header(text, ValueColumns{}, name, display);
+    print_value_line(text, ValueColumns{}, name, display, valued);
+    text.flush();
     out.flush();
 }
 

@@ -34,7 +34,7 @@ namespace kef {
 
 // The options of `plan`.
 inline constexpr CommandOption plan_options[] = {
-    {'c', OptionWord::required, "CSV-Datei oder Arbeitsmappe"},
+    {'c', OptionWord::required, "CSV-Datei"},
 };
 
 // The parts of the report.

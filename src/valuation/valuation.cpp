@@ -1,36 +1,92 @@
 #include "valuation/valuation.h"
 
+#include <cstring>
+
+#include "valuation/career_internal.h"
 #include "valuation/formulas.h"
 
 namespace kef {
+namespace {
 
-int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
-                     const PlayerRecord& player) {
-    const Parameters bounded = bounded_parameters(params);
+// The GH value under parameters already held within their bounds.
+int32_t gh_value_bounded(const TradeValueTable& table, const Parameters& bounded,
+                         const PlayerRecord& player) {
     return bounded.ghw_extra != 0 ? gh_value_extra_of(table, bounded, bounded.ab_runde, player)
                                   : gh_value_of(table, bounded, bounded.ab_runde, player);
 }
 
+WertResult result_of(const Parameters& bounded, const TradeValueTable& table,
+                     const PlayerRecord& player, const WertOptions& options) {
+    WertResult valued;
+    valued.nl_value = nl_value_of(player);
+    valued.gh_value = gh_value_bounded(table, bounded, player);
+    valued.options = options;
+    return valued;
+}
+
+void take_line(WertResult& valued, const CareerLine& line) {
+    valued.summary = line.summary;
+    valued.trained_age = line.trained_age;
+    valued.sale_age = line.sale_age;
+    valued.end_player = line.player;
+}
+
+}  // namespace
+
+ValuationCache::ValuationCache() = default;
+ValuationCache::~ValuationCache() = default;
+
+Simulation& ValuationCache::simulation_for(const Parameters& params) {
+    // The parameters are compared as the bytes they are: equal bytes are equal parameters.
+    // Parameters that differ only where their bytes mean nothing make a new simulation, which
+    // gives the same values.
+    if (!simulation_) {
+        simulation_ = std::make_unique<Simulation>(params);
+    } else if (std::memcmp(&params, made_for_.data(), made_for_.size()) != 0) {
+        *simulation_ = Simulation(params);
+    } else {
+        return *simulation_;
+    }
+    std::memcpy(made_for_.data(), &params, made_for_.size());
+    return *simulation_;
+}
+
+int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
+                     const PlayerRecord& player) {
+    return gh_value_bounded(table, bounded_parameters(params), player);
+}
+
 WertResult value_player(const Parameters& params, const TradeValueTable& table,
                         const PlayerRecord& player, const WertOptions& options) {
-    const CareerRecord course =
-        options.train_until_age == age_not_given
-            ? optimize_career(params, player)
-            : dictated_career(params, player, options.train_until_age, options.sell_at_age);
-    return value_along(params, table, player, course, options);
+    ValuationCache cache;
+    return value_player(cache, params, table, player, options);
+}
+
+WertResult value_player(ValuationCache& cache, const Parameters& params,
+                        const TradeValueTable& table, const PlayerRecord& player,
+                        const WertOptions& options) {
+    const bool searched = options.train_until_age == age_not_given;
+    if (options.shows_seasons()) {
+        // The report shows the course season by season: the search that records it.
+        const CareerRecord course =
+            searched
+                ? optimize_career(params, player)
+                : dictated_career(params, player, options.train_until_age, options.sell_at_age);
+        return value_along(params, table, player, course, options);
+    }
+    Simulation& simulation = cache.simulation_for(params);
+    WertResult valued = result_of(simulation.params(), table, player, options);
+    take_line(valued, searched ? optimize_line(simulation, player)
+                               : dictated_line(simulation, player, options.train_until_age,
+                                               options.sell_at_age));
+    return valued;
 }
 
 WertResult value_along(const Parameters& params, const TradeValueTable& table,
                        const PlayerRecord& player, const CareerRecord& course,
                        const WertOptions& options) {
-    WertResult valued;
-    valued.nl_value = nl_value_of(player);
-    valued.gh_value = gh_value_now(table, params, player);
-    valued.summary = course.summary;
-    valued.trained_age = course.trained_age;
-    valued.sale_age = course.sale_age;
-    valued.options = options;
-    valued.end_player = course.player;
+    WertResult valued = result_of(bounded_parameters(params), table, player, options);
+    take_line(valued, line_of(course));
     valued.course = course;
     return valued;
 }

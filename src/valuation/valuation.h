@@ -4,7 +4,9 @@
 // value_player; the presenters of wert.h and plan_report.h print what it gives.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "params/parameters.h"
 #include "player/record.h"
@@ -46,6 +48,26 @@ struct WertResult {
     CareerRecord course;
 };
 
+class Simulation;
+
+// What valuations under the same parameters share: the parameters held within their bounds,
+// their rows, and the game values already computed. It is made anew when the parameters
+// change, so a cache gives the values a fresh one would.
+class ValuationCache {
+  public:
+    ValuationCache();
+    ~ValuationCache();
+    ValuationCache(const ValuationCache&) = delete;
+    ValuationCache& operator=(const ValuationCache&) = delete;
+
+    // The simulation of params: the one kept, while params are those it was made for.
+    Simulation& simulation_for(const Parameters& params);
+
+  private:
+    std::unique_ptr<Simulation> simulation_;
+    std::array<unsigned char, sizeof(Parameters)> made_for_{};
+};
+
 // The GH value of the player now, at `Ab-Runde`, in the form `GHW-Extra` chooses.
 int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
                      const PlayerRecord& player);
@@ -54,6 +76,10 @@ int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
 // when options dictate no training age, else the dictated course.
 WertResult value_player(const Parameters& params, const TradeValueTable& table,
                         const PlayerRecord& player, const WertOptions& options = {});
+// The same, with what earlier valuations under the same parameters computed.
+WertResult value_player(ValuationCache& cache, const Parameters& params,
+                        const TradeValueTable& table, const PlayerRecord& player,
+                        const WertOptions& options = {});
 
 // The valuation of player along a course already chosen by a search of the caller's (the
 // planning grid finds the optimizing search's course on its way).

@@ -8,6 +8,7 @@
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
+#include "text/output_buffer.h"
 
 namespace kef {
 namespace {
@@ -104,7 +105,8 @@ WertOptions parse_wert_options(std::string_view text, Notes& notes) {
             note_passed();
             while (!cursor.at_end() &&
                    std::string_view(" \t\n").find(cursor.peek()) == std::string_view::npos) {
-                if (!apply_option_letter(options, cursor.peek()) &&
+                if ((find_option(wert_options, cursor.peek()) == nullptr ||
+                     !apply_option_letter(options, cursor.peek())) &&
                     scan_space.find(cursor.peek()) == std::string_view::npos) {
                     const std::string_view group = group_at(text, start);
                     notes.note("`%c' in `%.*s' ist keine Option von wert und wurde %s.",
@@ -141,26 +143,23 @@ ValueColumns value_columns(const WertOptions& options) {
             column_shown(options, options.rv_column)};
 }
 
-void print_value_header(Output& out, ValueColumns columns, std::string_view name,
+void print_value_header(OutputBuffer& out, ValueColumns columns, std::string_view name,
                         std::string_view display) {
-    out.print("%-*s\t", report_label_width(name, display), "Spieler");
-    if (columns.nl) out.print(" %7s", "NL-Wert");
-    if (columns.gh) out.print(" %7s", "GH-Wert");
-    if (columns.rv) out.print(" %7s", "RV-Wert");
-    out.print("\n");
+    out.left("Spieler", report_label_width(name, display)).text('\t');
+    if (columns.nl) out.text(' ').right("NL-Wert", 7);
+    if (columns.gh) out.text(' ').right("GH-Wert", 7);
+    if (columns.rv) out.text(' ').right("RV-Wert", 7);
+    out.text('\n');
 }
 
-void print_value_line(Output& out, ValueColumns columns, std::string_view name,
+void print_value_line(OutputBuffer& out, ValueColumns columns, std::string_view name,
                       std::string_view display, const WertResult& valued) {
-    if (!name.empty()) {
-        out.write(name);
-        out.write("\t");
-    }
-    out.print("%-8.*s\t", static_cast<int>(display.size()), display.data());
-    if (columns.nl) out.print(" %7ld", static_cast<long>(valued.nl_value));
-    if (columns.gh) out.print(" %7ld", static_cast<long>(valued.gh_value));
-    if (columns.rv) out.print(" %7ld", static_cast<long>(valued.summary.rv_value));
-    out.print("\n");
+    if (!name.empty()) out.text(name).text('\t');
+    out.left(display, 8).text('\t');
+    if (columns.nl) out.text(' ').number(valued.nl_value, 7);
+    if (columns.gh) out.text(' ').number(valued.gh_value, 7);
+    if (columns.rv) out.text(' ').number(valued.summary.rv_value, 7);
+    out.text('\n');
 }
 
 void put_career_sentence(const WertResult& valued,
@@ -197,39 +196,43 @@ std::string career_sentence(const WertResult& valued) {
     return sentence;
 }
 
-void print_round_table(Output& out, const Parameters& params, const CareerRecord& result) {
+void print_round_table(OutputBuffer& out, const Parameters& params, const CareerRecord& course) {
     const int rounds = bounded_parameters(params).anzahl_runden;
-    out.print("%-5s ", "Runde");
+    out.left("Runde", 5).text(' ');
     for (int round = 1; round <= rounds; ++round)
-        out.print(" %3d%c", round, ' ');
-    out.print("\n");
-    for (int season = 0; season < result.season_count && season < season_capacity; ++season) {
-        const SeasonEntry& entry = result.seasons[static_cast<std::size_t>(season)];
-        out.print("%-5s ", "");
+        out.text(' ').number(round, 3).text(' ');
+    out.text('\n');
+    for (int season = 0; season < course.season_count && season < season_capacity; ++season) {
+        const SeasonEntry& entry = course.seasons[static_cast<std::size_t>(season)];
+        out.fill(' ', 6);
         for (int round = 1; round <= rounds; ++round) {
             const auto index = static_cast<std::size_t>(round - 1);
-            out.print(" %3d%c", entry.points[index], entry.trained[index] ? '*' : ' ');
+            out.text(' ').number(entry.points[index], 3).text(entry.trained[index] ? '*' : ' ');
         }
-        out.print(" -> %s\n", report_display_short(entry.player).c_str());
+        out.text(" -> ").text(report_display_short(entry.player)).text('\n');
     }
 }
 
-void print_season_table(Output& out, const CareerRecord& result) {
-    out.print("Saisons\n");
-    for (int season = 0; season < result.season_count && season < season_capacity; ++season) {
-        const SeasonEntry& entry = result.seasons[static_cast<std::size_t>(season)];
-        out.print("SWP: %6d, TWP: %5.1f, ", entry.swp_points, entry.twp_points / 100.0);
-        out.print("SWP-Wert: %7ld, TWP-Wert: %7ld", static_cast<long>(entry.swp_money),
-                  static_cast<long>(entry.twp_money));
-        out.print(" -> %s\n", report_display_short(entry.player).c_str());
+void print_season_table(OutputBuffer& out, const CareerRecord& course) {
+    out.text("Saisons\n");
+    for (int season = 0; season < course.season_count && season < season_capacity; ++season) {
+        const SeasonEntry& entry = course.seasons[static_cast<std::size_t>(season)];
+        out.text("SWP: ").number(entry.swp_points, 6);
+        out.text(", TWP: ").tenths(entry.twp_points / 100.0, 5);
+        out.text(", SWP-Wert: ").number(entry.swp_money, 7);
+        out.text(", TWP-Wert: ").number(entry.twp_money, 7);
+        out.text(" -> ").text(report_display_short(entry.player)).text('\n');
     }
 }
 
-void print_career_totals(Output& out, const CareerSummary& summary) {
-    out.print("%-8s\t %7s %7s %7s\n", "", "SWP", "TWP", "NL-Erlös"_cp);
-    out.print("%-8s\t %7d %7.1f\n", "WP:", summary.swp_points, summary.twp_points / 100.0);
-    out.print("%-8s\t %7ld %7ld %7ld\n", "kKj:", static_cast<long>(summary.swp_money),
-              static_cast<long>(summary.twp_money), static_cast<long>(summary.nl_proceeds));
+void print_career_totals(OutputBuffer& out, const CareerSummary& summary) {
+    out.fill(' ', 8).text('\t');
+    out.text(' ').right("SWP", 7).text(' ').right("TWP", 7).text(' ').right("NL-Erlös"_cp, 7);
+    out.text("\nWP:     \t ").number(summary.swp_points, 7);
+    out.text(' ').tenths(summary.twp_points / 100.0, 7);
+    out.text("\nkKj:    \t ").number(summary.swp_money, 7);
+    out.text(' ').number(summary.twp_money, 7).text(' ').number(summary.nl_proceeds, 7);
+    out.text('\n');
 }
 
 void print_wert_report(Output& out, const Parameters& params, const PlayerRecord& player,
@@ -238,24 +241,35 @@ void print_wert_report(Output& out, const Parameters& params, const PlayerRecord
     const ValueColumns columns = value_columns(options);
     const std::string_view name = player.name.view();
     const std::string display = report_display(player);
+    OutputBuffer text(out);
     if (!options.values_only || options.show_header) {
-        print_value_header(out, columns, name, display);
+        print_value_header(text, columns, name, display);
+        text.flush();
         out.flush();
     }
-    print_value_line(out, columns, name, display, valued);
+    print_value_line(text, columns, name, display, valued);
+    text.flush();
     out.flush();
     if (options.values_only) return;
-    put_career_sentence(valued, [&out](std::string_view piece) { out.write(piece); });
-    out.write(".\n");
-    if (options.round_table) print_round_table(out, params, valued.course);
-    if (options.season_table) print_season_table(out, valued.course);
-    print_career_totals(out, valued.summary);
+    put_career_sentence(valued, [&text](std::string_view piece) { text.text(piece); });
+    text.text(".\n");
+    if (options.round_table) print_round_table(text, params, valued.course);
+    if (options.season_table) print_season_table(text, valued.course);
+    print_career_totals(text, valued.summary);
 }
 
 WertResult wert_command(const PlayerRecord& player, const Parameters& params,
                         const TradeValueTable& table, Output& out, std::string_view rest,
                         Notes& notes) {
-    const WertResult valued = value_player(params, table, player, parse_wert_options(rest, notes));
+    ValuationCache cache;
+    return wert_command(cache, player, params, table, out, rest, notes);
+}
+
+WertResult wert_command(ValuationCache& cache, const PlayerRecord& player, const Parameters& params,
+                        const TradeValueTable& table, Output& out, std::string_view rest,
+                        Notes& notes) {
+    const WertResult valued =
+        value_player(cache, params, table, player, parse_wert_options(rest, notes));
     print_wert_report(out, params, player, valued);
     return valued;
 }

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
 #include "value_memory/memory.h"
@@ -38,6 +39,15 @@ Outcome kauf_command(const ValueMemory& memory, Output& out, std::string_view re
         }
         return notes.outcome();
     }
+    // "%ld" reads "1.500" as 1 and stops at the full stop; what follows the price is not read.
+    if (const std::string_view unread = unread_words(cursor.rest()); !unread.empty()) {
+        notes.note("`%.*s' hinter dem Kaufpreis %lld wurde übergangen%s."_cp,
+                   static_cast<int>(unread.size()), unread.data(),
+                   static_cast<long long>(clamp32(*number)),
+                   unread.front() == '.' || unread.front() == ','
+                       ? "; ein Kaufpreis ist eine ganze Zahl ohne Punkt"
+                       : "");
+    }
     const int32_t price = clamp32(*number);
     // The values of one valuation, which are 32-bit.
     const int32_t rv_value = wrap32(memory.current_result.rv_value);
@@ -48,7 +58,7 @@ Outcome kauf_command(const ValueMemory& memory, Output& out, std::string_view re
     out.print(".\n");
     print_undefined(out, "RV", rv_value);
     print_undefined(out, "GH", gh_value);
-    return Outcome::ok;
+    return notes.outcome();
 }
 
 void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest) {

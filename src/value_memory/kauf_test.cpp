@@ -5,6 +5,7 @@
 #include <string>
 
 #include "testing/capture.h"
+#include "text/cp437.h"
 #include "value_memory/memory.h"
 
 namespace kef {
@@ -75,6 +76,32 @@ TEST(Kauf, WithoutAPriceANote) {
         EXPECT_EQ(note, noted) << rest;
         EXPECT_EQ(*note == '\0' ? Outcome::ok : Outcome::noted, outcome) << rest;
         EXPECT_EQ(*note == '\0', !written.empty()) << rest;
+    }
+}
+
+// What follows the price is not read; the note names it, and a full stop that looks like a
+// thousands separator says why the price is 1.
+TEST(Kauf, TextAfterThePriceGetsANote) {
+    const std::pair<const char*, const char*> cases[] = {
+        {" 1.500\n",
+         "Hinweis: `.500' hinter dem Kaufpreis 1 wurde übergangen; ein Kaufpreis ist "
+         "eine ganze Zahl ohne Punkt.\n"},
+        {" 1500 Euro\r\n", "Hinweis: `Euro' hinter dem Kaufpreis 1500 wurde übergangen.\n"},
+        {" 1500 \t\r\n", ""},
+    };
+    const ValueMemory memory;
+    for (const auto& [rest, note] : cases) {
+        Outcome outcome = Outcome::ok;
+        std::string written;
+        const std::string noted = capture_output([&](Output& err) {
+            Notes notes(err);
+            written = capture_output(
+                [&](Output& out) { outcome = kauf_command(memory, out, rest, notes); });
+        });
+        EXPECT_EQ(note, cp437_to_utf8(noted)) << rest;
+        EXPECT_EQ(*note == '\0' ? Outcome::ok : Outcome::noted, outcome) << rest;
+        // The comparison is made all the same.
+        EXPECT_TRUE(written.starts_with("Kaufpreis:")) << rest;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "value_memory/memory.h"
 
+#include <iterator>
 #include <optional>
 
 #include "text/cp437.h"
@@ -45,9 +46,21 @@ long long with_money(int64_t value, const ValueSummary& summary) {
 }
 
 // "+ v", "- v", "' v": an amount, or without one the whole of `current_result`.
-void change_store(ValueMemory& memory, char op, std::string_view after) {
+void change_store(ValueMemory& memory, char op, std::string_view after, Notes& notes) {
     Cursor cursor(after);
     const std::optional<int64_t> number = cursor.read_integer();
+    if (const std::string_view unread = unread_words(cursor.rest()); !unread.empty()) {
+        if (number) {
+            notes.note("`%.*s' hinter dem Betrag von `memory %c' wurde übergangen."_cp,
+                       static_cast<int>(unread.size()), unread.data(), op);
+        } else {
+            notes.note("`%.*s' ist kein Betrag und wurde übergangen; `memory %c' %s."_cp,
+                       static_cast<int>(unread.size()), unread.data(), op,
+                       op == '\''  ? "setzt den Speicher auf 0"
+                       : op == '+' ? "zählt das letzte Ergebnis zum Speicher"_cp
+                                   : "zieht das letzte Ergebnis vom Speicher ab");
+        }
+    }
     const int32_t amount = number ? clamp32(*number) : 0;
     ValueSummary& store = memory.value_store;
     if (op == '\'') {
@@ -61,29 +74,49 @@ void change_store(ValueMemory& memory, char op, std::string_view after) {
     }
 }
 
-// "= -NGR": the chosen values of the store on one line, always in the order N, G, R.
-void show_chosen_values(Output& out, const ValueSummary& store, std::string_view letters) {
-    const std::string_view run = Cursor(letters).take_set("NGR");
+// "= -NGR": the chosen values of the store on one line, always in the order of
+// `memory_options`; the letters end at the first character that is none of them.
+void show_chosen_values(Output& out, const ValueSummary& store, std::string_view letters,
+                        Notes& notes) {
+    std::size_t length = 0;
+    while (length < letters.size() && find_option(memory_options, letters[length]) != nullptr)
+        ++length;
+    const std::string_view run = letters.substr(0, length);
+    const std::string_view unread = unread_words(letters.substr(run.size()));
+    if (run.empty() && unread.empty()) {
+        notes.note("`memory = -' ohne N, G oder R hat nichts gezeigt.");
+    } else if (!unread.empty()) {
+        notes.note(
+            "`%.*s' hinter `-%.*s' wurde übergangen: `memory = -' liest nur die "
+            "Buchstaben N, G und R, groß geschrieben."_cp,
+            static_cast<int>(unread.size()), unread.data(), static_cast<int>(run.size()),
+            run.data());
+    }
     const long long values[] = {with_money(store.nl_value, store),
                                 with_money(store.gh_value, store),
                                 with_money(store.rv_value, store)};
+    static_assert(std::size(values) == std::size(memory_options));
     bool any = false;
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (run.find("NGR"[i]) == std::string_view::npos) continue;
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        if (run.find(memory_options[i].letter) == std::string_view::npos) continue;
         out.print("  %7lld", values[i]);
         any = true;
     }
     if (any) out.print("\n");
 }
 
-void show_store(Output& out, const ValueSummary& store, std::string_view after) {
+void show_store(Output& out, const ValueSummary& store, std::string_view after, Notes& notes) {
     Cursor cursor(after);
     cursor.skip(memory_blanks);
     if (!cursor.take('-')) {
+        if (const std::string_view unread = unread_words(cursor.rest()); !unread.empty()) {
+            notes.note("`%.*s' hinter `memory =' wurde übergangen."_cp,
+                       static_cast<int>(unread.size()), unread.data());
+        }
         show_summary(out, store, "Speicher");
         return;
     }
-    show_chosen_values(out, store, cursor.rest());
+    show_chosen_values(out, store, cursor.rest(), notes);
 }
 
 }  // namespace
@@ -137,6 +170,11 @@ void show_summary(Output& out, const ValueSummary& summary, const char* label) {
 }
 
 Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest) {
+    Notes none;
+    return memory_command(memory, out, rest, none);
+}
+
+Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest, Notes& notes) {
     Cursor cursor(rest);
     cursor.skip(memory_blanks);
     if (cursor.at_end()) {
@@ -149,16 +187,16 @@ Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest) 
         case '+':
         case '-':
         case '\'':
-            change_store(memory, op, cursor.rest());
+            change_store(memory, op, cursor.rest(), notes);
             break;
         case '=':
-            show_store(out, memory.value_store, cursor.rest());
+            show_store(out, memory.value_store, cursor.rest(), notes);
             break;
         default:
             out.print("`%c': kein `memory'-Operator\n", op);
             return Outcome::refused;
     }
-    return Outcome::ok;
+    return notes.outcome();
 }
 
 }  // namespace kef

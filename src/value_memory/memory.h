@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "text/notes.h"
+#include "text/options.h"
 #include "text/outcome.h"
 #include "text/output.h"
 #include "valuation/summary.h"
@@ -53,9 +54,18 @@ void show_summary(Output& out, const ValueSummary& summary, const char* label);
 // wrapping in 32 bits. value must not be 0.
 double percent_difference(int32_t value, int32_t price);
 
+// The letters of "memory = -NGR", each a value of the store, shown in this order.
+inline constexpr CommandOption memory_options[] = {
+    {'N', OptionWord::none, "NL-Wert"},
+    {'G', OptionWord::none, "GH-Wert"},
+    {'R', OptionWord::none, "RV-Wert"},
+};
+
 // The handlers of "memory" and "kauf": rest is the text behind the command word.
 // memory: nothing shows "Aktuell"; "+", "-" add or take away `current_result` or an amount;
 // "'" resets the store to an amount; "=" shows "Speicher", "= -NGR" its chosen values.
+// What it passes over of rest, notes says.
+Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest, Notes& notes);
 Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest);
 // kauf: the price against the RV and GH value of `current_result`. Without a price it compares
 // nothing, and notes says so.

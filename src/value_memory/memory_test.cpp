@@ -183,5 +183,39 @@ TEST(Memory, UnknownOperatorIsNamedAndChangesNothing) {
     EXPECT_EQ(before.current_result, memory.current_result);
 }
 
+// Every word that memory does not read gets a note; the store changes as it does without one.
+TEST(Memory, WordsNotReadGetANote) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"+ 100 Euro\n", "`Euro' hinter dem Betrag von `memory +' wurde übergangen."},
+        {"- abc\n",
+         "`abc' ist kein Betrag und wurde übergangen; `memory -' zieht das letzte "
+         "Ergebnis vom Speicher ab."},
+        {"' 5 x", "`x' hinter dem Betrag von `memory '' wurde übergangen."},
+        {"= Speicher\n", "`Speicher' hinter `memory =' wurde übergangen."},
+        {"= -NGx\n",
+         "`x' hinter `-NG' wurde übergangen: `memory = -' liest nur die Buchstaben "
+         "N, G und R, groß geschrieben."},
+        {"= -\n", "`memory = -' ohne N, G oder R hat nichts gezeigt."},
+        {"+\n", ""},
+        {"= -NR \r\n", ""},
+    };
+    for (const auto& [rest, note] : cases) {
+        ValueMemory memory = with_result();
+        ValueMemory quiet = memory;
+        Outcome outcome = Outcome::ok;
+        std::string written;
+        const std::string noted = capture_output([&](Output& err) {
+            Notes notes(err);
+            written = capture_output(
+                [&](Output& out) { outcome = memory_command(memory, out, rest, notes); });
+        });
+        const std::string want = *note == '\0' ? "" : "Hinweis: " + std::string(note) + "\n";
+        EXPECT_EQ(want, cp437_to_utf8(noted)) << rest;
+        EXPECT_EQ(*note == '\0' ? Outcome::ok : Outcome::noted, outcome) << rest;
+        EXPECT_EQ(run(quiet, rest), written) << rest;
+        EXPECT_EQ(quiet.value_store, memory.value_store) << rest;
+    }
+}
+
 }  // namespace
 }  // namespace kef

@@ -1,0 +1,59 @@
+#include "text/output_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "testing/capture.h"
+
+namespace kef {
+namespace {
+
+std::string printf_text(const char* format, auto... values) {
+    std::string text;
+    append_format(text, format, values...);
+    return text;
+}
+
+// Each piece writes what its printf format writes, for every training total the reports show
+// in tenths and for numbers at the ends of their range.
+TEST(OutputBuffer, PiecesWriteAsTheirPrintfFormats) {
+    std::string expected;
+    const std::string written = capture_output([&](Output& out) {
+        OutputBuffer text(out);
+        for (int hundredths = -32768; hundredths <= 32767; ++hundredths) {
+            text.tenths(hundredths / 100.0, 7).text('|');
+            expected += printf_text("%7.1f|", hundredths / 100.0);
+        }
+        for (const long value : {0L, -1L, 42L, 1234567L, -2147483648L, 9223372036854775807L}) {
+            text.number(value, 7).text('|').number(value).text('|');
+            expected += printf_text("%7ld|%ld|", value, value);
+        }
+        text.left("Spieler", 10).right("ab", 5).left("lang", 2).right("lang", 2);
+        expected += printf_text("%-10s%5s%-2s%2s", "Spieler", "ab", "lang", "lang");
+    });
+    EXPECT_EQ(expected, written);
+}
+
+// Pieces longer than the buffer, and pieces that meet its end, arrive whole and in order.
+TEST(OutputBuffer, LongPiecesGoOutInParts) {
+    const std::string long_text(1500, 'x');
+    const std::string written = capture_output([&](Output& out) {
+        OutputBuffer text(out);
+        text.text("a").text(long_text).fill('-', 700).number(12345, 3);
+        text.flush();
+        out.write("|");
+        text.text("b");
+    });
+    EXPECT_EQ("a" + long_text + std::string(700, '-') + "12345|b", written);
+}
+
+TEST(OutputBuffer, AppendInteger) {
+    std::string text = "n=";
+    append_integer(text, -9223372036854775807L - 1);
+    EXPECT_EQ("n=-9223372036854775808", text);
+}
+
+}  // namespace
+}  // namespace kef

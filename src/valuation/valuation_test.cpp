@@ -1,0 +1,118 @@
+#include "valuation/valuation.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "valuation/career_internal.h"
+#include "valuation/short_model.h"
+
+namespace kef {
+namespace {
+
+// Players of every position class and age, with levels, limits, factors and extras drawn from
+// a fixed sequence, and the players at the limits of their fields.
+std::vector<PlayerRecord> sample_players() {
+    std::vector<PlayerRecord> players = players_at_the_limits();
+    std::mt19937 draw(31);
+    const std::array<std::array<int16_t, 5>, 6> strengths = {{{6, -1, 0, 0, 0},
+                                                              {-1, 6, 0, 0, 0},
+                                                              {-1, -1, 0, 6, 0},
+                                                              {-1, -1, 6, 6, 6},
+                                                              {6, 6, 0, 0, 0},
+                                                              {-1, -1, 0, 0, 3}}};
+    for (int i = 0; i < 300; ++i) {
+        PlayerRecord player = player_with(strengths[draw() % strengths.size()],
+                                          static_cast<int16_t>(static_cast<int>(draw() % 12) - 1),
+                                          static_cast<int16_t>(draw() % 17));
+        if (draw() % 4 == 0) player.level_limit = static_cast<int16_t>(draw() % 21);
+        if (draw() % 4 == 0) player.percent = static_cast<int16_t>(50 * (draw() % 5));
+        if (draw() % 5 == 0) player.games_blocked = static_cast<int16_t>(draw() % 9);
+        if (draw() % 5 == 0) player.hs = static_cast<int16_t>(draw() % 20);
+        if (draw() % 5 == 0) player.dp = static_cast<int16_t>(draw() % 40);
+        players.push_back(player);
+    }
+    return players;
+}
+
+std::vector<Parameters> sample_parameters() {
+    std::vector<Parameters> sets = parameters_at_the_limits();
+    sets.push_back(short_model());
+    Parameters p;
+    p.anzahl_runden = 3;
+    p.letzter_handel = 2;
+    p.ab_runde = 2;
+    p.in_abschnitt = 2;
+    sets.push_back(p);
+    p = Parameters{};
+    p.geduld = 90;
+    p.ab_runde = 7;
+    p.in_abschnitt = 3;
+    p.twp_wert = all_rounds_long(60);
+    sets.push_back(p);
+    p = Parameters{};
+    p.geduld = 150;
+    p.ab_runde = 9;
+    p.him_halbe_swp = 12.5;
+    sets.push_back(p);
+    return sets;
+}
+
+// The searches on lines choose what the searches on records choose, for every player,
+// parameter set and dictated course; one simulation serves every player of a set.
+TEST(LineSearches, ChooseTheCourseOfTheRecordSearches) {
+    const std::vector<PlayerRecord> players = sample_players();
+    const std::pair<int16_t, int16_t> courses[] = {
+        {never_trained, age_not_given},
+        {never_trained, no_sale},
+        {2, age_not_given},
+        {3, 5},
+        {4, 2},
+        {10, no_sale},
+        {-1, 0},
+        {32767, 11},
+        {never_trained, 1},
+    };
+    for (const Parameters& params : sample_parameters()) {
+        Simulation simulation(params);
+        for (const PlayerRecord& player : players) {
+            ASSERT_EQ(line_of(optimize_career(params, player)), optimize_line(simulation, player));
+            for (const auto& [train, sell] : courses) {
+                ASSERT_EQ(line_of(dictated_career(params, player, train, sell)),
+                          dictated_line(simulation, player, train, sell))
+                    << train << " " << sell;
+            }
+        }
+    }
+}
+
+// A cache kept across valuations gives what a fresh valuation gives, also when the parameters
+// change between them and back; with or without the tables of its seasons.
+TEST(ValueCache, GivesWhatAFreshValuationGives) {
+    const std::vector<PlayerRecord> players = sample_players();
+    const std::vector<Parameters> sets = sample_parameters();
+    ValuationCache cache;
+    WertOptions tables;
+    tables.round_table = true;
+    int turn = 0;
+    for (const PlayerRecord& player : players) {
+        const Parameters& params = sets[static_cast<std::size_t>(turn++ / 7) % sets.size()];
+        const WertResult fresh = value_player(params, builtin_trade_value_table, player);
+        const WertResult cached = value_player(cache, params, builtin_trade_value_table, player);
+        EXPECT_EQ(fresh.summary, cached.summary);
+        EXPECT_EQ(fresh.nl_value, cached.nl_value);
+        EXPECT_EQ(fresh.gh_value, cached.gh_value);
+        EXPECT_EQ(fresh.trained_age, cached.trained_age);
+        EXPECT_EQ(fresh.sale_age, cached.sale_age);
+        EXPECT_EQ(fresh.end_player, cached.end_player);
+        const WertResult with_tables =
+            value_player(cache, params, builtin_trade_value_table, player, tables);
+        EXPECT_EQ(optimize_career(params, player), with_tables.course);
+        EXPECT_EQ(fresh.summary, with_tables.summary);
+        EXPECT_EQ(fresh.end_player, with_tables.end_player);
+    }
+}
+
+}  // namespace
+}  // namespace kef
