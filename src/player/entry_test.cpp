@@ -288,7 +288,11 @@ TEST(PlayerEntryNotes, EveryItemPassedOverIsNamedAsTyped) {
         EXPECT_EQ(Outcome::noted, got.outcome) << line;
     }
     // Each refused extra has its note, and reading goes on after it.
-    EXPECT_EQ(3u, lines_of(notes_of("'X' V ii 3 >2 [11] (-2) (1)").notes).size());
+    EXPECT_EQ(
+        "Hinweis: `>2' ist keine Stufengrenze von 3 bis 20 und wurde übergangen.\n"
+        "Hinweis: `[11]' ist kein Trainingsfaktor bis 10 und wurde übergangen.\n"
+        "Hinweis: `(-2)' ist keine Zahl gesperrter Spiele und wurde übergangen.\n",
+        notes_of("'X' V ii 3 >2 [11] (-2) (1)").notes);
 }
 
 TEST(PlayerEntryNotes, ALineReadWholeGivesNone) {

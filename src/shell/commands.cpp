@@ -9,6 +9,7 @@
 #include "player/entry.h"
 #include "shell/session.h"
 #include "shell/version.h"
+#include "squad/bericht.h"
 #include "squad/chronik.h"
 #include "squad/command_file.h"
 #include "squad/liste.h"
@@ -104,6 +105,13 @@ Outcome run_liste(Session& session, const LineText& rest) {
     return liste_command(work, store_target(session, files), session.streams.out(), rest);
 }
 
+Outcome run_bericht(Session& session, const LineText& rest) {
+    Workbench& bench = session.bench;
+    const CsvTarget files = csv_target(session.streams);
+    return bericht_command(bench.squad, bench.player, {bench.params, bench.table},
+                           store_target(session, files), session.streams.out(), rest);
+}
+
 Outcome run_chronik(Session& session, const LineText& rest) {
     const CsvTarget files = csv_target(session.streams);
     const Workbench& bench = session.bench;
@@ -186,7 +194,7 @@ struct NamedCommand {
 
 // One row per command, sorted by name in byte order: the lookup's binary search and the
 // abbreviations depend on it. A row without a description is listed in the overview beside
-// the row of its handler, or not at all (`version`).
+// the row of its handler, or not at all (`version`, `runde`, `bericht`).
 // clang-format off
 constexpr NamedCommand named_rows[] = {
     {"#",       "Kommentarzeile",                    run_comment},
@@ -194,6 +202,7 @@ constexpr NamedCommand named_rows[] = {
     {"=",       "",                                  run_setze},
     {"?",       "",                                  run_hilfe},
     {"aus",     "Ausgabe umleiten",                  run_aus},
+    {"bericht", "",                                  run_bericht, bericht_syntax},
     {"chronik", "Werte aus der Kader-Datenbank",     run_chronik, {chronik_options}},
     {"durch",   "Ein- und Ausgabe umleiten",         run_durch},
     {"echo",    "Text ausgeben",                     run_echo},

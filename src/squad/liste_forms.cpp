@@ -195,6 +195,11 @@ std::optional<int64_t> snapshot_number(std::string_view word) {
 
 }  // namespace
 
+bool models_differ(const SnapshotHeader& a, const SnapshotHeader& b) {
+    return model_parameters(a.parameters) != model_parameters(b.parameters) ||
+           a.trade_values != b.trade_values;
+}
+
 std::string parameter_text(const Parameters& params) {
     return written_text([&params](Output& out) {
         list_parameters(params, out);

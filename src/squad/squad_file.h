@@ -74,6 +74,9 @@ std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
                                                  const LineText& word, bool for_save, Output& out,
                                                  Outcome& outcome);
 
+// True when the database file of word (empty: the default) exists.
+bool squad_database_exists(const SquadStoreTarget& target, const LineText& word);
+
 // Checks the schema of a database opened for reading: gives ok for kef's schema, otherwise
 // writes the message (no database, another program's file, a newer version, no snapshot yet)
 // and gives the outcome.

@@ -592,7 +592,8 @@ CareerLine line_of(const CareerRecord& record) {
             record.summary};
 }
 
-CareerLine optimize_line(Simulation& simulation, const PlayerRecord& player) {
+// The searches stay functions of their own, so that a profile counts them apart.
+[[gnu::noinline]] CareerLine optimize_line(Simulation& simulation, const PlayerRecord& player) {
     LineSearch search{keep_best_rule, keep_best_rule, {}, false};
     CareerLine work;
     work.player = player;
@@ -606,8 +607,8 @@ CareerLine optimize_line(Simulation& simulation, const PlayerRecord& player) {
     return search.result;
 }
 
-CareerLine dictated_line(Simulation& simulation, const PlayerRecord& player,
-                         int16_t train_until_age, int16_t sell_at_age) {
+[[gnu::noinline]] CareerLine dictated_line(Simulation& simulation, const PlayerRecord& player,
+                                           int16_t train_until_age, int16_t sell_at_age) {
     LineSearch search{sell_at(sell_at_age), career_end_rule, {}, false};
     CareerLine work;
     work.player = player;
