@@ -72,6 +72,19 @@ using CloseInner = std::function<int(std::FILE*)>;
 // cannot be made.
 std::FILE* open_converting_writer(std::FILE* inner, int mode, CloseInner close_inner);
 
+// Appends text to out with each control character but the tab and the line end (and DEL)
+// shown as a caret and a character, as terminals show typed control keys: ESC as "^[", a
+// carriage return as "^M", DEL as "^?".
+void append_visible_controls(std::string& out, std::string_view text);
+
+// A stream for the console as open_converting_writer makes it, turning CP437 into UTF-8 only
+// when utf8, and with visible_controls showing control characters (append_visible_controls):
+// at a terminal, a text from a file or typed at kef then cannot move the cursor, retitle the
+// window or otherwise command the terminal. Gives nullptr (and leaves inner open) when it
+// cannot be made.
+std::FILE* open_console_writer(std::FILE* inner, int mode, bool utf8, bool visible_controls,
+                               CloseInner close_inner);
+
 // A file system that opens every file through another one and writes the files it opens for
 // writing through open_converting_writer, so that a report is UTF-8. Files are read as they
 // stand (kef decodes each line it reads), and names are given on unchanged: kef hands over

@@ -212,57 +212,8 @@ std::string course_text(const SquadEntry& entry) {
 
 namespace {
 
-// A table fits an 80-column terminal.
-constexpr std::size_t table_columns = 80;
-
 int printed_width(int64_t value) {
     return std::snprintf(nullptr, 0, "%lld", static_cast<long long>(value));
-}
-
-// How the player column of the table shows its rows.
-struct PlayerColumn {
-    bool full = true;            // the full display; else the short one
-    std::size_t name_width = 0;  // the name column, 0 for none; a longer name has a line
-    std::size_t width = 0;       // the whole column
-};
-
-std::string shown_display(const SquadEntry& row, bool full) {
-    return full ? row.display : player_display_short(row.player);
-}
-
-// The widest player column of the rows with the full or the short display, with names of at
-// most name_limit characters beside it.
-std::size_t player_width(const std::vector<SquadEntry>& rows, bool full, std::size_t name_limit,
-                         std::size_t& name_width) {
-    std::size_t display_width = 0;
-    name_width = 0;
-    for (const SquadEntry& row : rows) {
-        if (row.name.size() <= name_limit) name_width = std::max(name_width, row.name.size());
-        display_width = std::max(display_width, shown_display(row, full).size());
-    }
-    return (name_width > 0 ? name_width + 1 : 0) + display_width;
-}
-
-// The player column that keeps the rows within 80 columns where it can: the full display
-// beside the names; else the short display; else the short display beside the names that
-// leave room for it, and a line of its own above his row for a longer name. least is the
-// width that the title and the totals need; others the width of the columns after it.
-PlayerColumn player_column(const std::vector<SquadEntry>& rows, std::size_t least,
-                           std::size_t others) {
-    const std::size_t room = table_columns > others ? table_columns - others : 0;
-    PlayerColumn column;
-    constexpr std::size_t any_name = PlayerName::capacity;
-    for (const bool full : {true, false}) {
-        column.full = full;
-        column.width = std::max(least, player_width(rows, full, any_name, column.name_width));
-        if (column.width <= room) return column;
-    }
-    std::size_t short_width = 0;
-    for (const SquadEntry& row : rows)
-        short_width = std::max(short_width, shown_display(row, false).size());
-    const std::size_t name_limit = room > short_width + 1 ? room - short_width - 1 : 0;
-    column.width = std::max(least, player_width(rows, false, name_limit, column.name_width));
-    return column;
 }
 
 // The columns that the values take in a line, with their blanks: each at least 7 wide, a
@@ -276,34 +227,36 @@ std::size_t values_width(std::initializer_list<int64_t> values) {
 
 }  // namespace
 
+PlayerCell player_cell(const SquadEntry& row) {
+    return {row.name, row.display, compact_display(row.display)};
+}
+
 void print_squad_table(Output& out, const std::vector<SquadEntry>& rows) {
     int64_t nl_sum = 0, gh_sum = 0, rv_sum = 0;
-    std::size_t others = values_width({0, 0, 0}) + 1 + std::strlen("Laufbahn");
+    std::size_t rest = values_width({0, 0, 0}) + 1 + std::strlen("Laufbahn");
+    std::vector<PlayerCell> cells;
+    cells.reserve(rows.size());
     for (const SquadEntry& row : rows) {
         nl_sum += row.nl_value;
         gh_sum += row.gh_value;
         rv_sum += row.rv_value;
-        others = std::max(others, values_width({row.nl_value, row.gh_value, row.rv_value}) + 1 +
-                                      course_text(row).size());
+        rest = std::max(rest, values_width({row.nl_value, row.gh_value, row.rv_value}) + 1 +
+                                  course_text(row).size());
+        cells.push_back(player_cell(row));
     }
-    others = std::max(others, values_width({nl_sum, gh_sum, rv_sum}));
+    rest = std::max(rest, values_width({nl_sum, gh_sum, rv_sum}));
     char totals[48];
     std::snprintf(totals, sizeof totals, "Summe (%zu Spieler)", rows.size());
     const std::size_t least = std::max(std::strlen("Spieler"), std::strlen(totals));
-    const PlayerColumn column = player_column(rows, least, others);
-    const int width = static_cast<int>(column.width);
+    const PlayerColumn column(cells, least, rest);
+    const int width = static_cast<int>(column.width());
 
     out.print("%-*s %7s %7s %7s %s\n", width, "Spieler", "NL-Wert", "GH-Wert", "RV-Wert",
               "Laufbahn");
-    for (const SquadEntry& row : rows) {
-        const bool name_beside = row.name.size() <= column.name_width;
-        if (!name_beside) out.print("%s\n", row.name.c_str());
-        std::string player = shown_display(row, column.full);
-        if (column.name_width > 0) {
-            const std::string name = name_beside ? row.name : std::string();
-            player = name + std::string(column.name_width - name.size() + 1, ' ') + player;
-        }
-        out.print("%-*s %7ld %7ld %7ld %s%s\n", width, player.c_str(),
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SquadEntry& row = rows[i];
+        if (!column.name_beside(cells[i])) out.print("%s\n", row.name.c_str());
+        out.print("%-*s %7ld %7ld %7ld %s%s\n", width, column.text(cells[i], i).c_str(),
                   static_cast<long>(row.nl_value), static_cast<long>(row.gh_value),
                   static_cast<long>(row.rv_value), course_text(row).c_str(), row_mark(row));
     }

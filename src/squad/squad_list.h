@@ -16,6 +16,7 @@
 #include "player/record.h"
 #include "text/line.h"
 #include "text/output.h"
+#include "text/table_layout.h"
 #include "valuation/wert.h"
 
 namespace kef {
@@ -142,10 +143,12 @@ void print_marked_rows(Output& out, const std::vector<SquadEntry>& rows);
 
 // The course in short: "bis II, Verkauf IV", "kein Training", "kein Verkauf".
 std::string course_text(const SquadEntry& entry);
+// The row's player as a table's first column shows him (text/table_layout.h).
+PlayerCell player_cell(const SquadEntry& row);
 // The table: a title line, one line per row, and a line with the sums and the number of
-// players. The player column is as wide as the longest name and display; where that would
-// push a row past 80 columns it shows the short display, and where even that does not fit, a
-// name too long to leave room for it stands on a line of its own above its row.
+// players. The player column is as wide as the longest name and display; a row whose full
+// display would push a line past 80 columns shows the compact one (with the level limit),
+// and a name too long to leave room even for that stands on a line of its own above its row.
 void print_squad_table(Output& out, const std::vector<SquadEntry>& rows);
 // The sheet "Kader" of the squad's files: per player his name, his display, and its parts
 // that a spreadsheet sorts by (positions, age as text and as number, level), the three
