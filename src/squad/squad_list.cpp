@@ -351,8 +351,4 @@ Sheet squad_sheet(const std::vector<SquadEntry>& rows) {
     return sheet;
 }
 
-std::vector<CsvRow> squad_csv_rows(const std::vector<SquadEntry>& rows) {
-    return csv_rows_of(squad_sheet(rows));
-}
-
 }  // namespace kef

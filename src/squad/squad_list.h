@@ -155,7 +155,5 @@ void print_squad_table(Output& out, const std::vector<SquadEntry>& rows);
 // values as integers, and the trained and sale ages as text and as number (empty for no
 // training, no sale); the totals are formulas over the rows that a filter shows.
 Sheet squad_sheet(const std::vector<SquadEntry>& rows);
-// The header and the rows of the sheet as CSV rows.
-std::vector<CsvRow> squad_csv_rows(const std::vector<SquadEntry>& rows);
 
 }  // namespace kef

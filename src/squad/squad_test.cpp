@@ -211,10 +211,10 @@ SquadEntry valued(PlayerRecord player, const char* name, int32_t nl, int32_t gh,
 TEST(SquadList, CsvRowsHoldThePartsOfTheDisplayRawIntegersAndAgesInBothForms) {
     PlayerRecord youngest = player_with({-1, -1, 0, 0, 0}, -1, 0);  // F tT 0
     youngest.dp = 2;
-    const std::vector<CsvRow> rows = squad_csv_rows(
+    const std::vector<CsvRow> rows = csv_rows_of(squad_sheet(
         {valued(player_with({6, -1, 0, 0, 0}, 4, 9), "Le;\"Bomber\"", -1200, 0, 2000, -1, 5),
          valued(player_with({-1, -1, 6, 6, 0}, 10, 20), "", 1, 2, 3),
-         valued(youngest, "", 0, 0, 0, 9, 10)});
+         valued(youngest, "", 0, 0, 0, 9, 10)}));
     EXPECT_EQ(
         "\xEF\xBB\xBF"
         "Name;Spieler;Position;Alter;Alter (Zahl);Stufe;NL-Wert;GH-Wert;RV-Wert;"
