@@ -109,8 +109,8 @@ class ConvertingFileSystem : public FileSystem {
     // A converting stream writes to a regular file when the file below it is one.
     bool is_regular_file(std::FILE* file) override;
     // The bytes go to the file unconverted, as the file system below writes them.
-    Status replace(const std::string& name, std::string_view bytes) override {
-        return inner_.replace(name, bytes);
+    Status replace_streamed(const std::string& name, const ByteSource& source) override {
+        return inner_.replace_streamed(name, source);
     }
     bool holds_database(const std::string& name) override { return inner_.holds_database(name); }
     bool exists(const std::string& name) override { return inner_.exists(name); }

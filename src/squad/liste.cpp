@@ -40,15 +40,15 @@ std::string key_of(const SquadEntry& key) {
 // replaces no file that is there.
 Outcome write_file(const SquadList& squad, SquadOrder order, const LineText& file,
                    const CsvTarget& target, Output& out) {
-    const std::vector<SquadEntry> rows = sorted_squad(squad, order);
     if (const FileName name = export_file_name(target, file);
-        rows.empty() && !file_is_missing(target.files, name.host)) {
+        squad.entries().empty() && !file_is_missing(target.files, name.host)) {
         out.print("Liste ist leer; %s bleibt, wie sie ist.\n", name.shown.c_str());
         return Outcome::refused;
     }
-    const Exported exported = export_sheet(target, file, squad_sheet(rows), out);
+    const Sheet sheet = squad_sheet(sorted_squad_rows(squad, order));
+    const Exported exported = export_sheet(target, file, sheet, out);
     if (exported.outcome == Outcome::ok) {
-        out.print("%s: %zu Spieler geschrieben.\n", exported.name.c_str(), rows.size());
+        out.print("%s: %zu Spieler geschrieben.\n", exported.name.c_str(), sheet.row_count());
     }
     return exported.outcome;
 }

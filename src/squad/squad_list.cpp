@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "player/display.h"
@@ -43,7 +44,9 @@ SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result) 
     SquadEntry entry;
     entry.player = player;
     entry.name = std::string(player.name.view());
-    entry.display = player_display(player, report_display_limit);
+    // The valuation's display where it has one: the player's, made once.
+    entry.display =
+        result.display.empty() ? player_display(player, report_display_limit) : result.display;
     entry.nl_value = result.nl_value;
     entry.gh_value = result.gh_value;
     entry.rv_value = result.summary.rv_value;
@@ -325,7 +328,35 @@ SheetCell column_total(int column, std::size_t row_count, int64_t sum) {
 
 }  // namespace
 
-Sheet squad_sheet(const std::vector<SquadEntry>& rows) {
+Sheet squad_sheet(std::vector<SquadEntry> entries) {
+    // The sheet keeps the entries, which the rows point to.
+    const auto held = std::make_shared<const std::vector<SquadEntry>>(std::move(entries));
+    std::vector<const SquadEntry*> rows;
+    rows.reserve(held->size());
+    for (const SquadEntry& entry : *held)
+        rows.push_back(&entry);
+    Sheet sheet = squad_sheet(std::move(rows));
+    sheet.make_row = [held, make = std::move(sheet.make_row)](std::size_t index, SheetRow& row) {
+        make(index, row);
+    };
+    return sheet;
+}
+
+std::vector<const SquadEntry*> sorted_squad_rows(const SquadList& squad, SquadOrder order) {
+    std::vector<const SquadEntry*> rows;
+    rows.reserve(squad.entries().size());
+    for (const SquadEntry& entry : squad.entries())
+        rows.push_back(&entry);
+    std::stable_sort(rows.begin(), rows.end(), [order](const SquadEntry* a, const SquadEntry* b) {
+        return value_of(*a, order) > value_of(*b, order);
+    });
+    return rows;
+}
+
+Sheet squad_sheet(std::vector<const SquadEntry*> entries) {
+    // The rows are made as they are written, from the entries that the sheet points to.
+    const auto held = std::make_shared<const std::vector<const SquadEntry*>>(std::move(entries));
+    const std::vector<const SquadEntry*>& rows = *held;
     Sheet sheet;
     sheet.name = "Kader";
     sheet.header = {
@@ -333,11 +364,12 @@ Sheet squad_sheet(const std::vector<SquadEntry>& rows) {
         "NL-Wert",       "GH-Wert", "RV-Wert",  "Training bis", "Training bis (Zahl)", "Verkauf",
         "Verkauf (Zahl)"};
     int64_t nl_sum = 0, gh_sum = 0, rv_sum = 0;
-    for (const SquadEntry& row : rows) {
-        sheet.rows.push_back(squad_row(row));
-        nl_sum += row.nl_value;
-        gh_sum += row.gh_value;
-        rv_sum += row.rv_value;
+    sheet.made_row_count = rows.size();
+    sheet.make_row = [held](std::size_t index, SheetRow& row) { row = squad_row(*(*held)[index]); };
+    for (const SquadEntry* row : rows) {
+        nl_sum += row->nl_value;
+        gh_sum += row->gh_value;
+        rv_sum += row->rv_value;
     }
     const std::size_t count = rows.size();
     char label[48];

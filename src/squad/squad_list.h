@@ -131,6 +131,8 @@ void clear_squad(SquadList& squad);
 enum class SquadOrder { nl, gh, rv };
 // The rows sorted by the column's value, highest first; rows of equal value keep their order.
 std::vector<SquadEntry> sorted_squad(const SquadList& squad, SquadOrder order);
+// The same order of the squad's own rows, which it does not copy.
+std::vector<const SquadEntry*> sorted_squad_rows(const SquadList& squad, SquadOrder order);
 
 // The mark that ends the line of a row whose entry line was not taken whole, " !", or "".
 const char* row_mark(const SquadEntry& row);
@@ -154,6 +156,9 @@ void print_squad_table(Output& out, const std::vector<SquadEntry>& rows);
 // that a spreadsheet sorts by (positions, age as text and as number, level), the three
 // values as integers, and the trained and sale ages as text and as number (empty for no
 // training, no sale); the totals are formulas over the rows that a filter shows.
-Sheet squad_sheet(const std::vector<SquadEntry>& rows);
+// The sheet keeps the entries and makes each row as it is written.
+Sheet squad_sheet(std::vector<SquadEntry> entries);
+// The same over rows that stay where they are while the sheet is written (the squad's own).
+Sheet squad_sheet(std::vector<const SquadEntry*> entries);
 
 }  // namespace kef

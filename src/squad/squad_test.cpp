@@ -232,12 +232,12 @@ TEST(SquadList, TheSheetTypesItsCellsAndTotalsTheValueColumns) {
         squad_sheet({valued(player_with({-1, -1, 0, 6, 0}, 3, 5), "Meier", 10, 20, 30, 3, 4),
                      valued(player_with({-1, -1, 0, 6, 0}, 0, 2), "", 1, 2, 3)});
     EXPECT_EQ("Kader", sheet.name);
-    ASSERT_EQ(2u, sheet.rows.size());
-    EXPECT_EQ(SheetCell::of_utf8_text("Meier"), sheet.rows[0][0]);
-    EXPECT_EQ(SheetCell{}, sheet.rows[1][0]);
-    EXPECT_EQ(SheetCell::of_integer(3), sheet.rows[0][4]);
-    EXPECT_EQ(SheetCell::of_integer(30), sheet.rows[0][8]);
-    EXPECT_EQ(SheetCell{}, sheet.rows[1][10]);
+    ASSERT_EQ(2u, sheet.row_count());
+    EXPECT_EQ(SheetCell::of_utf8_text("Meier"), sheet.row(0)[0]);
+    EXPECT_EQ(SheetCell{}, sheet.row(1)[0]);
+    EXPECT_EQ(SheetCell::of_integer(3), sheet.row(0)[4]);
+    EXPECT_EQ(SheetCell::of_integer(30), sheet.row(0)[8]);
+    EXPECT_EQ(SheetCell{}, sheet.row(1)[10]);
     ASSERT_EQ(9u, sheet.totals.size());
     EXPECT_EQ(SheetCell::of_text_formula("\"Summe (\"&SUBTOTAL(103,B2:B3)&\" Spieler)\"",
                                          "Summe (2 Spieler)"),
