@@ -128,7 +128,8 @@ void print_squad_table(Output& out, const std::vector<SquadEntry>& rows);
 // The sheet "Kader" of the squad's files: per player his name, his display, and its parts
 // that a spreadsheet sorts by (positions, age as text and as number, level), the three
 // values as integers, and the trained and sale ages as text and as number (empty for no
-// training, no sale); the totals are formulas over the rows that a filter shows.
+// training, no sale); the totals are formulas over the rows that a filter shows, on the sheet
+// "Summe" of their own, so that a reader that takes "Kader" as one table takes players alone.
 Sheet squad_sheet(const std::vector<SquadEntry>& rows);
 // The header and the rows of the sheet as CSV rows.
 std::vector<CsvRow> squad_csv_rows(const std::vector<SquadEntry>& rows);
