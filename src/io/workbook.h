@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,11 @@ struct Sheet {
     std::string name;                 // the sheet's name, at most 31 characters
     std::vector<std::string> header;  // the titles of the columns
     std::vector<SheetRow> rows;
+    // A long table (the squad) is made one row at a time as it is written, in place of rows:
+    // made_row_count rows, make_row(index, row) making the row of that index into row (a row
+    // used before, whose buffers it may reuse). The sheet is then never held whole.
+    std::size_t made_row_count = 0;
+    std::function<void(std::size_t index, SheetRow& row)> make_row;
     SheetRow totals;  // formulas over the rows, for the workbook only; empty for none
     // The name of a sheet of their own for the totals, under the same header; empty: beneath
     // the rows. Their formulas then name the rows with the sheet's name (cells_range).
@@ -82,6 +88,13 @@ struct Sheet {
     int marked_row = -1;
     int marked_column = -1;
     std::vector<SheetChart> charts;
+
+    // The number of rows, held or made.
+    std::size_t row_count() const { return make_row ? made_row_count : rows.size(); }
+    // The row of index, held or made.
+    SheetRow row(std::size_t index) const;
+    // Calls visit(index, row) for every row in order; a row that is made lives for its call.
+    void each_row(const std::function<void(std::size_t, const SheetRow&)>& visit) const;
 };
 
 // The spreadsheet name of a column: 0 is "A", 25 "Z", 26 "AA".
@@ -101,6 +114,8 @@ std::string cell_text(const SheetCell& cell);
 std::vector<CsvRow> csv_rows_of(const Sheet& sheet);
 // The whole CSV file of the sheet (as csv_text of its rows), a UTF-8 cell as it stands.
 std::string csv_text_of(const Sheet& sheet);
+// The same text a line at a time: the byte order mark, the header's line, one line per row.
+bool write_csv_of(const Sheet& sheet, const ByteSink& sink);
 
 // Whether this kef writes workbooks (it was built with libxlsxwriter, which it can load).
 bool workbooks_built();
@@ -110,8 +125,9 @@ bool is_workbook_name(std::string_view name);
 // failed (a status that names no item), or when the host's directory for temporary files,
 // where the library builds the file, cannot be used (a status that names that directory).
 Status workbook_bytes(const Sheet& sheet, std::string& bytes);
-// The same for several sheets, in their order.
+// The same for several sheets, in their order (at least one).
 Status workbook_bytes(const std::vector<Sheet>& sheets, std::string& bytes);
+Status workbook_bytes(const std::vector<const Sheet*>& sheets, std::string& bytes);
 
 // A command's table export: the file word is completed against the target's reference name
 // with ".csv"; a name ending in ".xlsx" is written as a workbook, any other as CSV. A workbook
@@ -119,8 +135,11 @@ Status workbook_bytes(const std::vector<Sheet>& sheets, std::string& bytes);
 // that cannot be written fails with export_file's messages.
 Exported export_sheet(const CsvTarget& target, const LineText& file_word, const Sheet& sheet,
                       Output& out);
-// The same for several sheets: the workbook holds them all, the CSV file the first alone.
+// The same for several sheets (at least one): the workbook holds them all, the CSV file the
+// first alone.
 Exported export_sheets(const CsvTarget& target, const LineText& file_word,
                        const std::vector<Sheet>& sheets, Output& out);
+Exported export_sheets(const CsvTarget& target, const LineText& file_word,
+                       const std::vector<const Sheet*>& sheets, Output& out);
 
 }  // namespace kef

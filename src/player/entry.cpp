@@ -436,10 +436,4 @@ LineText quoted_name_in(const LineText& text) {
     return text.substr(cursor.pos() + 1, close - 1);
 }
 
-void enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
-                  std::string_view text) {
-    Notes none;
-    enter_player(player, names, round, text, none);
-}
-
 }  // namespace kef

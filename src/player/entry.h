@@ -25,8 +25,5 @@ Outcome enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t roun
 // The characters between the quotes of the name that text gives the player, as the entry reads
 // it, in both spellings; empty when text gives no quoted name that the entry takes.
 LineText quoted_name_in(const LineText& text);
-// The same without notes.
-void enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
-                  std::string_view text);
 
 }  // namespace kef

@@ -156,6 +156,8 @@ Status store_status(StoreStatus status, const std::string& shown, bool writing) 
         case StoreStatus::cannot_write:
             break;
     }
+    // What fails while a form only reads (an I/O error) is no failure to write.
+    if (!writing) return Status::failed(shown, "Datei kann nicht gelesen werden.");
     return Status::cannot_write(shown);
 }
 

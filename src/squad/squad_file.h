@@ -73,7 +73,7 @@ bool squad_database_exists(const SquadStoreTarget& target, const LineText& word)
 Outcome check_readable(SquadDatabase& database, Output& out);
 
 // The status of a call into the database whose file kef shows as shown. When writing, any
-// failure but a locked or foreign file is a write failure.
+// failure but a locked or foreign file is a write failure; when reading, a read failure.
 Status store_status(StoreStatus status, const std::string& shown, bool writing);
 // The refusal of a foreign or future schema; ok for the others.
 Status schema_status(SchemaState state, const std::string& shown);

@@ -10,13 +10,14 @@
 #include "text/cursor.h"
 #include "text/numbers.h"
 #include "text/output_buffer.h"
+#include "text/table_layout.h"
 #include "valuation/wert.h"
 
 namespace kef {
 namespace {
 
 // Every line of the report fits an 80-column terminal.
-constexpr std::size_t report_columns = 80;
+constexpr std::size_t report_columns = table_columns;
 // The row labels of the grid: "%-5s ".
 constexpr int grid_label_width = 6;
 
@@ -67,13 +68,6 @@ Outcome write_file(const PlanGrid& grid, const LineText& file, const CsvTarget& 
         out.print("%s: Plan geschrieben.\n", exported.name.c_str());
     }
     return exported.outcome;
-}
-
-// The columns that a line of the value header and value line takes: the name and a tab, the
-// display padded to 8 characters and a tab (tab stops every 8 columns), three values.
-std::size_t value_line_columns(std::string_view name, std::string_view display) {
-    const std::size_t label = report_label_width(name, display);
-    return (label / 8 + 1) * 8 + 3 * 8;
 }
 
 // Prints text in lines of at most 80 columns, broken at blanks; the lines after the first
@@ -203,14 +197,19 @@ Sheet plan_sheet(const PlanGrid& grid) {
 
 void print_plan_values(Output& out, const PlayerRecord& player, const WertResult& valued) {
     const std::string_view name = player.name.view();
-    std::string display = player_display(player, report_display_limit);
-    if (value_line_columns(name, display) > report_columns) {
-        display = player_display_short(player);
-    }
-    OutputBuffer text(out);
-    print_value_header(text, ValueColumns{}, name, display);
-    print_value_line(text, ValueColumns{}, name, display, valued);
-    text.flush();
+    const auto lines = [&](std::string_view display) {
+        return written_by([&](Output& to) {
+            OutputBuffer text(to);
+            print_value_header(text, ValueColumns{}, name, display);
+            print_value_line(text, ValueColumns{}, name, display, valued);
+        });
+    };
+    // The lines as they will be printed, measured: the values take as many columns as they
+    // have digits.
+    std::string text = lines(player_display(player, report_display_limit));
+    if (widest_line(text) > table_columns)
+        text = lines(compact_display(player_display(player, report_display_limit)));
+    out.write(text);
     out.flush();
 }
 
