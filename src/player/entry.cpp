@@ -69,7 +69,7 @@ NameRefusal quoted_name(PlayerRecord& player, Cursor& cursor) {
 
 NameRefusal read_name(PlayerRecord& player, AutoNameCounters& names, int16_t round,
                       Cursor& cursor) {
-    if (cursor.peek() == '-' && cursor.peek(1) == 'n') {
+    if (cursor.peek() == '-' && find_option(entry_options, cursor.peek(1)) != nullptr) {
         automatic_name(player, names, round);
         cursor.advance(2);
         cursor.skip(entry_blanks);

@@ -7,9 +7,15 @@
 #include "player/record.h"
 #include "text/line.h"
 #include "text/notes.h"
+#include "text/options.h"
 #include "text/outcome.h"
 
 namespace kef {
+
+// The one letter of an entry line: "-" and it in place of the quoted name.
+inline constexpr CommandOption entry_options[] = {
+    {'n', OptionWord::none, "vergibt einen Namen"},
+};
 
 // The counters of the automatic names "-n": the round of the last one and its running number.
 struct AutoNameCounters {

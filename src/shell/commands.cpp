@@ -198,7 +198,7 @@ struct NamedCommand {
 // clang-format off
 constexpr NamedCommand named_rows[] = {
     {"#",       "Kommentarzeile",                    run_comment},
-    {":",       "",                                  run_spieler},
+    {":",       "",                                  run_spieler, {entry_options}},
     {"=",       "",                                  run_setze},
     {"?",       "",                                  run_hilfe},
     {"aus",     "Ausgabe umleiten",                  run_aus},
@@ -216,7 +216,7 @@ constexpr NamedCommand named_rows[] = {
     {"plan",    "Trainings- und Verkaufsplan",       run_plan, {plan_options}},
     {"runde",   "",                                  run_runde},
     {"setze",   "Parameter zeigen und verändern"_cp, run_setze},
-    {"spieler", "Spielerdaten eingeben",             run_spieler},
+    {"spieler", "Spielerdaten eingeben",             run_spieler, {entry_options}},
     {"version", "",                                  run_version},
     {"wert",    "Spieler-Wert berechnen",            run_wert, wert_syntax},
 };

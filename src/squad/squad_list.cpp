@@ -44,7 +44,9 @@ SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result) 
     SquadEntry entry;
     entry.player = player;
     entry.name = std::string(player.name.view());
-    entry.display = player_display(player, report_display_limit);
+    // The valuation's display where it has one: the player's, made once.
+    entry.display =
+        result.display.empty() ? player_display(player, report_display_limit) : result.display;
     entry.nl_value = result.nl_value;
     entry.gh_value = result.gh_value;
     entry.rv_value = result.summary.rv_value;
