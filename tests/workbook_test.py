@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Reads the workbooks of `liste -c` and `plan -c` back with a spreadsheet reader (openpyxl).
 
-Usage: workbook_test.py KEF BUILT
+Usage: workbook_test.py KEF BUILT [SONAME]
 
-BUILT is 1 when kef was built with libxlsxwriter, 0 when not. With it, the test has kef write
+BUILT is 1 when kef was built with libxlsxwriter, 0 when not; SONAME is the name that kef loads
+the library by. A kef built with it whose library cannot be loaded (a broken file found first)
+refuses a workbook's name with a message that names the library. With it, the test has kef write
 a squad and a plan as workbooks and as CSV files, and checks in the workbooks the sheet names,
 the frozen bold header with its autofilter, the cells with their types (integers for numbers,
 text for words, umlauts included), that they hold what the CSV files hold, the totals as
@@ -40,13 +42,13 @@ def check(condition, what):
         print(f"FAIL: {what}")
 
 
-def run_kef(kef, directory, commands):
+def run_kef(kef, directory, commands, more_env=None):
     """Runs kef on a command file of the lines in the UTF-8 setting; gives its output."""
     with open(os.path.join(directory, "job.kef"), "w", encoding="utf-8") as job:
         job.write("\n".join(commands) + "\n")
     scratch = os.path.join(directory, "tmp")
     os.makedirs(scratch, exist_ok=True)
-    env = dict(os.environ, KEF_CHARSET="utf-8", TMPDIR=scratch)
+    env = dict(os.environ, KEF_CHARSET="utf-8", TMPDIR=scratch, **(more_env or {}))
     done = subprocess.run([kef, "-z", "job.kef"], cwd=directory, env=env, capture_output=True,
                           timeout=60, check=False)
     check(done.returncode == 0, f"kef ends with status {done.returncode}")
@@ -84,6 +86,18 @@ def without_workbooks(kef, directory):
     check(not os.path.exists(os.path.join(directory, "kader.xlsx")), "a workbook was written")
     skip("kef was built without libxlsxwriter, so no workbook is read back "
          "(apt-get install libxlsxwriter-dev, then configure again)")
+
+
+def with_a_broken_library(kef, directory, soname):
+    """A library that is there but cannot be loaded is named, not taken for a build without it."""
+    broken = os.path.join(directory, "kaputt")
+    os.makedirs(broken, exist_ok=True)
+    with open(os.path.join(broken, soname), "w", encoding="ascii") as library:
+        library.write("kein Programm\n")
+    out = run_kef(kef, directory, SQUAD + ["liste -c kader.xlsx"], {"LD_LIBRARY_PATH": broken})
+    refusal = f"Arbeitsmappen schreibt dieses kef nicht ({soname} kann nicht geladen werden)."
+    check(f"kader.xlsx: {refusal}\n" in out, f"no refusal that names the library in {out!r}")
+    check(not os.path.exists(os.path.join(directory, "kader.xlsx")), "a workbook was written")
 
 
 def cell_text(value):
@@ -182,6 +196,8 @@ def main():
     with tempfile.TemporaryDirectory() as directory:
         if built != "1":
             without_workbooks(kef, directory)
+        if len(sys.argv) > 3 and sys.argv[3]:
+            with_a_broken_library(kef, directory, sys.argv[3])
         try:
             import openpyxl
         except ImportError:

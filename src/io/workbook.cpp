@@ -292,6 +292,10 @@ bool workbooks_built() {
     return loaded_xlsxwriter() != nullptr;
 }
 
+const char* workbook_library() {
+    return KEF_XLSXWRITER_SONAME;
+}
+
 std::optional<std::string> workbook_bytes(const Sheet& sheet) {
     if (loaded_xlsxwriter() == nullptr) return std::nullopt;
     // The library writes to a file by name: a scratch file of the host's own, made with a name
@@ -319,6 +323,10 @@ bool workbooks_built() {
     return false;
 }
 
+const char* workbook_library() {
+    return nullptr;
+}
+
 std::optional<std::string> workbook_bytes(const Sheet&) {
     return std::nullopt;
 }
@@ -330,9 +338,13 @@ Exported export_sheet(const CsvTarget& target, const LineText& file_word, const 
     const FileName completed = export_file_name(target, file_word);
     const bool workbook = is_workbook_name(completed.shown);
     if (workbook && !workbooks_built()) {
-        const Status refused =
-            Status::refused(completed.shown,
-                            "Arbeitsmappen schreibt dieses kef nicht (ohne libxlsxwriter gebaut).");
+        const char* library = workbook_library();
+        const Status refused = Status::refused(
+            completed.shown,
+            library != nullptr
+                ? "Arbeitsmappen schreibt dieses kef nicht (" + std::string(library) +
+                      " kann nicht geladen werden)."
+                : "Arbeitsmappen schreibt dieses kef nicht (ohne libxlsxwriter gebaut).");
         return {report(refused, out), completed.shown};
     }
     const auto write = [&sheet, workbook](FileSystem& files, const FileName& name) {
