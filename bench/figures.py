@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The figures of kef's speed and memory, measured on the built program.
 
-figures.py KEF [scaling|batch|startup|memory|all] [--allocations KEF_ALLOCATIONS | --row-bytes B]
+figures.py KEF [scaling|batch|startup|memory|instructions|plan|all] [--allocations KEF_ALLOCATIONS | --row-bytes B]
 
 scaling  `wert -h` of 1,000 and of 100,000 distinct players: the cost per player of each
          (the start-up taken off) and their ratio; goal: at most 1.2
@@ -9,6 +9,10 @@ batch    N random players valued with `wert` against a file that writes the same
          `echo`: the ratio of the two runs; goal: at most 3
 startup  `kef -z empty` against a C program that writes one line, both built on this machine:
          the mean of many starts and their ratio; goal: at most 1.5
+instructions
+         the instructions per `wert` in a batch of 2,000 random players (callgrind, the start-up
+         taken off), and those of the search alone; goals: at most 15,000 and 8,000
+plan     the instructions of `plan` against a `wert` of the same players; goal: at most 2
 memory   the peak resident size of `kef -z empty` and of a run of 100,000 distinct players; the
          growth per player, against the heap bytes a squad row takes (as kef_allocations
          measures it: --allocations runs it, --row-bytes gives its figure)
@@ -134,6 +138,57 @@ def memory(kef, directory, row_bytes=None, count=100000):
               (row_bytes, growth / row_bytes))
 
 
+def callgrind(kef, directory, path, toggle=None):
+    """The instructions of `kef -z path` as callgrind counts them (output to a file), those
+    within the function toggle alone where it is given; None without valgrind."""
+    out_file = os.path.join(directory, "callgrind.out")
+    command = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file]
+    if toggle:
+        command.append("--toggle-collect=" + toggle)
+    try:
+        with open(os.path.join(directory, "callgrind_written.txt"), "wb") as out:
+            result = subprocess.run(command + [kef, "-z", path], cwd=directory, stdout=out,
+                                    stderr=subprocess.PIPE)
+    except FileNotFoundError:
+        return None
+    # kef's own messages on the error stream are CP437 or UTF-8, as the setting says.
+    found = re.search(r"Collected : (\d+)", result.stderr.decode("latin-1"))
+    return int(found.group(1)) if found else None
+
+
+def instructions(kef, directory, count=2000):
+    path = players_file(directory, count, "random", "")
+    start = callgrind(kef, directory, empty_file(directory))
+    total = callgrind(kef, directory, path)
+    if start is None or total is None:
+        print("instructions: skipped, valgrind is not installed")
+        return
+    search = sum(callgrind(kef, directory, path, toggle) or 0
+                 for toggle in ("kef::optimize_line(*", "kef::dictated_line(*"))
+    print("instructions: %.0f per wert in a batch of %d random players (goal: at most 15,000); "
+          "the search alone %.0f (goal: at most 8,000); KEF_CHARSET=%s LANG=%s" %
+          ((total - start) / count, count, search / count, os.environ.get("KEF_CHARSET", ""),
+           os.environ.get("LANG", "")))
+
+
+def plan(kef, directory, count=500):
+    rng_file = players_file(directory, count, "random", "")
+    with open(rng_file, encoding="latin-1") as text:
+        entries = [line for line in text if line.startswith(":")]
+    costs = {}
+    for command in ("", "wert\n", "plan\n"):
+        path = os.path.join(directory, "plan_%d.kef" % len(command))
+        with open(path, "w", encoding="latin-1") as out:
+            out.write("".join(entry + command for entry in entries))
+        costs[command] = callgrind(kef, directory, path)
+    if None in costs.values():
+        print("plan: skipped, valgrind is not installed")
+        return
+    wert, planned = costs["wert\n"] - costs[""], costs["plan\n"] - costs[""]
+    print("plan: %.0f instructions per plan, %.0f per wert of the same %d players: ratio %.2f "
+          "(goal: at most 2)" % (planned / count, wert / count, count, planned / wert))
+
+
 def main():
     if len(sys.argv) < 2:
         raise SystemExit(__doc__)
@@ -156,6 +211,10 @@ def main():
             startup(kef, directory)
         if which in ("memory", "all"):
             memory(kef, directory, row_bytes)
+        if which in ("instructions", "all"):
+            instructions(kef, directory)
+        if which in ("plan", "all"):
+            plan(kef, directory)
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@ import locale
 import os
 import resource
 import select
+import shutil
 import signal
 import stat
 import subprocess
@@ -363,7 +364,18 @@ def test_history_shared(kef, work):
         f.write(b"geheim\n")
     os.chmod(history, 0o600 if os.geteuid() == 0 else 0)
     os.chmod(work, 0o755)  # the other user reaches the home and the working directory
-    run = Kef(kef, environment(home), work, user=65534 if os.geteuid() == 0 else None)
+    user = None
+    if os.geteuid() == 0:
+        # Root reads every file, so the test runs kef as nobody, from a copy in the working
+        # directory: the build may lie where nobody cannot reach it (a checkout under /root).
+        user = 65534
+        kef = shutil.copy(kef, os.path.join(work, "kef-nobody"))
+        os.chmod(kef, 0o755)
+        if not runs_as(user, kef):
+            print(f"note: an unreadable history goes untested: the user nobody cannot reach {kef} "
+                  "(set TMPDIR to a directory that every user can reach)")
+            return
+    run = Kef(kef, environment(home), work, user=user)
     run.expect(PROMPT)
     run.type(b"echo eins\r")
     run.expect(PROMPT, 2)
@@ -374,6 +386,67 @@ def test_history_shared(kef, work):
     os.chmod(history, 0o600)
     check(read_file(history) == b"geheim\n", "an unreadable history is left as it is")
     check(os.listdir(home) == [".kef_history"], "nothing is left beside it")
+
+
+def test_history_locked(kef, work):
+    """Another program holds the history locked: kef waits a moment for it at the start and at
+    the end, then goes on, names the lock once and leaves the history as it is. A signal during
+    that wait ends kef."""
+    home = os.path.join(work, "home-locked")
+    os.mkdir(home)
+    history = os.path.join(home, ".kef_history")
+    with open(history, "wb") as f:
+        f.write(b"_HiStOrY_V2_\necho\\040alt\n")
+    message = b"Verlauf ist von einem anderen Programm gesperrt und bleibt, wie er ist."
+
+    # Locked from before the start: the prompt comes, the old lines are there, Ctrl-D ends kef.
+    with open(history, "rb") as held:
+        fcntl.flock(held, fcntl.LOCK_EX)
+        run = Kef(kef, environment(home), work)
+        started = time.monotonic()
+        run.expect(PROMPT)
+        check(time.monotonic() - started < 10, "locked at the start: the prompt comes", run.output)
+        run.type(UP + b"\r")
+        run.expect(b"\nalt\r\n")
+        run.expect(PROMPT, 2)
+        run.type(b"echo neu\r")
+        run.expect(PROMPT, 3)
+        run.type(b"\x04")
+        check(run.finish() == 0, "locked at the start: Ctrl-D ends kef", run.output)
+        check(run.output.count(message) == 1, "locked at the start: named once", run.output)
+
+    # Locked only when kef ends: the end waits a moment, names the lock, and a signal during
+    # that wait ends kef at once.
+    for how in ("ende", "SIGTERM", "SIGINT"):
+        run = Kef(kef, environment(home), work)
+        run.expect(PROMPT)
+        run.type(b"echo neu\r")
+        run.expect(PROMPT, 2)
+        with open(history, "rb") as held:
+            fcntl.flock(held, fcntl.LOCK_EX)
+            run.type(b"ende\r" if how == "ende" else b"\x04")
+            if how == "ende":
+                check(run.finish() == 0, "locked at the end: status 0", run.output)
+                check(run.output.count(message) == 1, "locked at the end: named once", run.output)
+            else:
+                time.sleep(0.5)  # kef has read Ctrl-D and waits for the lock
+                os.kill(run.pid, getattr(signal, how))
+                got = run.finish()
+                check(got == -getattr(signal, how), f"{how} ends kef waiting for the lock, not {got}",
+                      run.output)
+    check(read_file(history) == b"_HiStOrY_V2_\necho\\040alt\n", "a locked history stays as it was",
+          read_file(history))
+
+
+def runs_as(user, program):
+    """Whether the user may run the program (and reach the directories above it)."""
+    pid = os.fork()
+    if pid == 0:
+        os.setgid(user)
+        os.setuid(user)
+        os._exit(0 if os.access(program, os.X_OK) else 1)
+    _, status = os.waitpid(pid, 0)
+    return os.waitstatus_to_exitcode(status) == 0
 
 
 def test_named_locale(kef, work, editing):
@@ -436,6 +509,25 @@ def test_notes(kef, work):
     run.expect(b"(M III 5) ")
     run.type(b"ende\r")
     check(run.finish() == 0, "notes: ende ends with status 0", run.output)
+
+
+def test_controls_shown(kef, work):
+    """Control characters in a text that kef shows at the terminal (a command file's echo, a note
+    on a typed name) are shown as ^[ and the like, never sent; in a file they stay as they are."""
+    with open(os.path.join(work, "steuer.kef"), "wb") as f:
+        f.write(b"echo a\x1b[2Jb\x07c\n: 'K\x1b]0;x' T ib 9\naus steuer\necho a\x1b[2Jb\n")
+    run = Kef(kef, environment(None), work)
+    run.expect(PROMPT)
+    run.type(b"ein steuer\r")
+    run.expect(b"\na^[[2Jb^Gc\r\n")
+    run.expect(b"Hinweis: `ib' ist kein Alter")
+    run.type(b"aus\r")
+    run.type(b"ende\r")
+    check(run.finish() == 0, "controls: ende ends with status 0", run.output)
+    check(b"\x1b[2J" not in run.output and b"\x07" not in run.output,
+          "no control character reaches the terminal", run.output)
+    check(read_file(os.path.join(work, "steuer.txt")) == b"a\x1b[2Jb\n",
+          "a file gets the bytes as they are")
 
 
 def test_signals_at_a_pipe(kef, work):
@@ -526,9 +618,11 @@ def main():
             test_editing_ends(kef, work)
             test_history_no_regular_file(kef, work)
             test_history_shared(kef, work)
+            test_history_locked(kef, work)
         else:
             test_plain(kef, work)
         test_notes(kef, work)
+        test_controls_shown(kef, work)
         test_signals_at_a_pipe(kef, work)
         test_broken_pipe(kef, work)
         test_named_locale(kef, work, editing)

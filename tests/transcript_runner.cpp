@@ -3,6 +3,11 @@
 // A case file is UTF-8 text; every section is turned into CP437 before it is used. A case:
 //
 //     === what the case shows
+//     --- job             the command file job.kef of the usual case, run as `kef -z job.kef`:
+//                         the arguments are those two unless an args section gives others,
+//                         and the expected error stream begins with kef's line
+//                         "job.kef: Datei wurde zur Eingabe geöffnet." before what a stderr
+//                         section holds (or a merged one, where the streams are one)
 //     --- args            one argument per line
 //     --- file NAME       a file placed in the working directory before the run
 //     --- stdin
@@ -63,6 +68,7 @@
 namespace {
 
 using kef::lines_of;
+using kef::operator""_cp;
 
 // The exit status of a run whose cases passed but for some that were skipped.
 constexpr int skipped_status = 77;
@@ -77,7 +83,13 @@ struct Case {
     std::string title;
     int line = 0;
     std::vector<Section> sections;
+    bool job = false;  // a job section: the file job.kef, run with -z
 };
+
+// The name of the default job and the line kef writes when it opens it.
+constexpr const char* job_name = "job.kef";
+const std::string job_opened =
+    std::string(job_name) + ": " + "Datei wurde zur Eingabe geöffnet."_cp + "\n";
 
 std::string decode_escapes(const std::string& text) {
     std::string out;
@@ -141,8 +153,8 @@ std::string to_cp437(const std::string& utf8, const std::string& where) {
 
 // The sections a case may have; file and written may stand once per name, every other once.
 const std::set<std::string> section_kinds = {
-    "args", "file",          "stdin",        "stdout",     "stderr", "status",   "written", "files",
-    "env",  "stdout-device", "stdin-device", "open-files", "closed", "requires", "merged"};
+    "job",   "args", "file",          "stdin",        "stdout",     "stderr", "status",   "written",
+    "files", "env",  "stdout-device", "stdin-device", "open-files", "closed", "requires", "merged"};
 const std::set<std::string> section_flags = {"noeol", "escaped", "utf8"};
 
 // Ends the runner on a fault of the case file itself: a typo in a section header would
@@ -195,6 +207,11 @@ std::vector<Case> parse_cases(const std::string& path) {
                 bad_case_file(path, number, "unknown section `" + next.kind + "'");
             }
             if (next.kind == "file" || next.kind == "written") header >> next.name;
+            if (next.kind == "job") {
+                next.kind = "file";
+                next.name = job_name;
+                cases.back().job = true;
+            }
             for (const Section& earlier : cases.back().sections) {
                 if (earlier.kind == next.kind && earlier.name == next.name) {
                     const std::string named =
@@ -376,13 +393,17 @@ Outcome run_case(const std::string& kef, const std::string& file, const Case& c)
     int open_files = 0;
     bool merged = false;
     std::vector<int> closed;
+    if (c.job) {
+        args = {"-z", job_name};
+        want_err = job_opened;
+    }
     for (const Section& s : c.sections) {
         if (s.kind == "args") args = lines_of(s.text);
         if (s.kind == "env") env = lines_of(s.text);
         if (s.kind == "file") write_file(dir / s.name, s.text);
         if (s.kind == "stdin") stdin_text = s.text;
         if (s.kind == "stdout") want_out = s.text;
-        if (s.kind == "stderr") want_err = s.text;
+        if (s.kind == "stderr") want_err += s.text;
         if (s.kind == "merged") {
             merged = true;
             want_out = s.text;
@@ -395,6 +416,11 @@ Outcome run_case(const std::string& kef, const std::string& file, const Case& c)
             for (const std::string& fd : lines_of(s.text))
                 closed.push_back(std::stoi(fd));
         }
+    }
+    // With both streams in one, kef's line on the job comes first there.
+    if (c.job && merged) {
+        want_out = want_err + want_out;
+        want_err.clear();
     }
     write_file(dir / ".stdin", stdin_text);
     const Run run =

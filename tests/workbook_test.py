@@ -191,6 +191,55 @@ def check_replacing(directory, out):
     check(left == [], f"temporary files left: {left}")
 
 
+def fd_targets(pid):
+    """What the descriptors of the process are open on, as far as they are there still."""
+    targets = []
+    try:
+        descriptors = os.listdir(f"/proc/{pid}/fd")
+    except OSError:
+        return targets
+    for descriptor in descriptors:
+        try:
+            targets.append(os.readlink(f"/proc/{pid}/fd/{descriptor}"))
+        except OSError:
+            pass
+    return targets
+
+
+def check_killed_export(kef, directory):
+    """An export killed while the library builds the workbook leaves no file of the squad's
+    data in the directory for temporary files; a directory that cannot be used is named."""
+    scratch = os.path.join(directory, "tmp-kill")
+    os.makedirs(scratch)
+    lines = []
+    for number in range(20000):
+        lines += [f": 'P{number:05d}' M iii 8", "wert -h"]
+    with open(os.path.join(directory, "gross.kef"), "w", encoding="ascii") as job:
+        job.write("\n".join(lines + ["liste -c gross.xlsx"]) + "\n")
+    env = dict(os.environ, KEF_CHARSET="utf-8", TMPDIR=scratch)
+    process = subprocess.Popen([kef, "-z", "gross.kef"], cwd=directory, env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    caught = False
+    while not caught and process.poll() is None:
+        caught = any(target.startswith(scratch) for target in fd_targets(process.pid))
+    if caught:
+        process.kill()
+    process.wait()
+    check(caught, "the export ended before it could be killed while it built the workbook")
+    left = {name: os.path.getsize(os.path.join(scratch, name)) for name in os.listdir(scratch)}
+    check(not any(name.startswith("kef-") or size > 0 for name, size in left.items()),
+          f"the killed export left {left}")
+    check(not os.path.exists(os.path.join(directory, "gross.xlsx")), "a killed export was written")
+
+    missing = os.path.join(directory, "fehlt")
+    with open(os.path.join(directory, "klein.kef"), "w", encoding="ascii") as job:
+        job.write(": 'Klein' M iii 8\nwert -h\nliste -c klein.xlsx\n")
+    done = subprocess.run([kef, "-z", "klein.kef"], cwd=directory, capture_output=True,
+                          env=dict(env, TMPDIR=missing), timeout=60, check=False)
+    message = f"{missing}: Verzeichnis für temporäre Dateien kann nicht benutzt werden.\n"
+    check(message in done.stdout.decode("utf-8"), f"no message naming {missing}: {done.stdout!r}")
+
+
 def main():
     kef, built = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory() as directory:
@@ -212,6 +261,7 @@ def main():
         check_squad(openpyxl, directory, out)
         check_plan(openpyxl, directory, out)
         check_replacing(directory, out)
+        check_killed_export(kef, directory)
     if failures:
         sys.exit(1)
     print("the workbooks read back as written")

@@ -20,16 +20,29 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 struct ConvertingStream {
     std::FILE* inner;
     CloseInner close_inner;
-    std::string utf8 = {};  // the last write, converted
+    bool to_utf8 = true;            // CP437 turned into UTF-8
+    bool visible_controls = false;  // control characters shown, not sent
+    std::string utf8 = {};          // the last write, converted
+    std::string shown = {};         // the last write with its control characters shown
 };
 
 ssize_t write_converted(void* cookie, const char* buffer, std::size_t size) {
     auto& stream = *static_cast<ConvertingStream*>(cookie);
+    std::string_view text(buffer, size);
+    if (stream.visible_controls) {
+        stream.shown.clear();
+        append_visible_controls(stream.shown, text);
+        text = stream.shown;
+    }
     // Converted into the stream's own text, which once grown to a full buffer's text takes
     // every later write without an allocation.
     std::string& utf8 = stream.utf8;
     utf8.clear();
-    append_cp437_as_utf8(utf8, std::string_view(buffer, size));
+    if (stream.to_utf8) {
+        append_cp437_as_utf8(utf8, text);
+    } else {
+        utf8.assign(text);
+    }
     // What leaves the converting stream's buffer goes on at once, so a failure to write
     // shows on the converting stream when it is flushed.
     if (std::fwrite(utf8.data(), 1, utf8.size(), stream.inner) != utf8.size() ||
@@ -111,12 +124,6 @@ bool is_ascii(std::string_view text) {
 
 }  // namespace
 
-std::string line_to_cp437(std::string_view line) {
-    std::string converted;
-    if (is_ascii(line) || !utf8_to_cp437(line, converted)) return std::string(line);
-    return converted;
-}
-
 void decode_line_into(Charset charset, std::string& line, DecodedLine& decoded) {
     decoded.host.clear();
     if (charset == Charset::cp437 || is_ascii(line)) {
@@ -142,6 +149,31 @@ DecodedLine decode_line(Charset charset, std::string line) {
 
 std::string host_spelling(Charset charset, std::string_view text) {
     return charset == Charset::utf8 ? cp437_to_utf8(text) : std::string(text);
+}
+
+void append_visible_controls(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F) {
+            out.push_back('^');
+            out.push_back(static_cast<char>(byte ^ 0x40));
+        } else {
+            out.push_back(c);
+        }
+    }
+}
+
+std::FILE* open_console_writer(std::FILE* inner, int mode, bool utf8, bool visible_controls,
+                               CloseInner close_inner) {
+    auto* stream = new ConvertingStream{inner, std::move(close_inner), utf8, visible_controls};
+    std::FILE* file =
+        fopencookie(stream, "w", {nullptr, write_converted, nullptr, close_converted});
+    if (file == nullptr) {
+        delete stream;
+        return nullptr;
+    }
+    std::setvbuf(file, nullptr, mode, BUFSIZ);
+    return file;
 }
 
 std::FILE* open_converting_writer(std::FILE* inner, int mode, CloseInner close_inner) {

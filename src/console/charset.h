@@ -46,10 +46,6 @@ std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, con
 // another codeset is given as written, and a name without one gives "".
 std::string codeset_of_locale_name(std::string_view name);
 
-// A line read in the UTF-8 setting, as CP437: converted when it is well-formed UTF-8 and
-// holds a non-ASCII character (a character CP437 lacks becomes "?"), otherwise unchanged.
-std::string line_to_cp437(std::string_view line);
-
 // A line as read, in its two spellings (text/line.h): text is what kef works with (CP437); the
 // host spells it as the host's file system knows names: in the UTF-8 setting UTF-8, the bytes as
 // they were typed where the line was UTF-8 (also for a character that text shows as "?"), else
@@ -71,6 +67,19 @@ using CloseInner = std::function<int(std::FILE*)>;
 // converting stream when that is flushed. Gives nullptr (and leaves inner open) when it
 // cannot be made.
 std::FILE* open_converting_writer(std::FILE* inner, int mode, CloseInner close_inner);
+
+// Appends text to out with each control character but the tab and the line end (and DEL)
+// shown as a caret and a character, as terminals show typed control keys: ESC as "^[", a
+// carriage return as "^M", DEL as "^?".
+void append_visible_controls(std::string& out, std::string_view text);
+
+// A stream for the console as open_converting_writer makes it, turning CP437 into UTF-8 only
+// when utf8, and with visible_controls showing control characters (append_visible_controls):
+// at a terminal, a text from a file or typed at kef then cannot move the cursor, retitle the
+// window or otherwise command the terminal. Gives nullptr (and leaves inner open) when it
+// cannot be made.
+std::FILE* open_console_writer(std::FILE* inner, int mode, bool utf8, bool visible_controls,
+                               CloseInner close_inner);
 
 // A file system that opens every file through another one and writes the files it opens for
 // writing through open_converting_writer, so that a report is UTF-8. Files are read as they
@@ -100,8 +109,8 @@ class ConvertingFileSystem : public FileSystem {
     // A converting stream writes to a regular file when the file below it is one.
     bool is_regular_file(std::FILE* file) override;
     // The bytes go to the file unconverted, as the file system below writes them.
-    Status replace(const std::string& name, std::string_view bytes) override {
-        return inner_.replace(name, bytes);
+    Status replace_streamed(const std::string& name, const ByteSource& source) override {
+        return inner_.replace_streamed(name, source);
     }
     bool holds_database(const std::string& name) override { return inner_.holds_database(name); }
 

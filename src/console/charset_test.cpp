@@ -124,7 +124,7 @@ TEST(Charset, ConvertsOnlyLinesThatAreUtf8WithNonAsciiCharacters) {
         {"", ""},
     };
     for (const auto& [line, expected] : cases)
-        EXPECT_EQ(expected, line_to_cp437(line)) << line;
+        EXPECT_EQ(expected, decode_line(Charset::utf8, line).text) << line;
 }
 
 std::string read_all_lines(std::FILE* file, LineStatus& last) {
@@ -243,6 +243,38 @@ struct Captured {
     std::string text() const { return std::string(buffer, size); }
 };
 
+// At a terminal a text from a file or typed at kef may not command the terminal: every control
+// character but the tab and the line end is shown, in either setting.
+TEST(ConsoleWriter, ShowsControlCharactersOnlyWhenAsked) {
+    struct Case {
+        std::string written;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a\tb\n", "a\tb\n"},
+        {"\x1b[2J\x1b]0;Titel\x07", "^[[2J^[]0;Titel^G"},
+        {"zur\x81"
+         "ck\rX\b\x7f\x01",
+         "zur\x81"
+         "ck^MX^H^?^A"},
+    };
+    for (const Case& c : cases) {
+        for (const bool utf8 : {false, true}) {
+            for (const bool visible : {false, true}) {
+                Captured inner;
+                std::FILE* file = open_console_writer(inner.file, _IOFBF, utf8, visible,
+                                                      [](std::FILE*) { return 0; });
+                ASSERT_NE(nullptr, file);
+                std::fputs(c.written.c_str(), file);
+                EXPECT_EQ(0, std::fclose(file));
+                std::fflush(inner.file);
+                const std::string cp437 = visible ? c.shown : c.written;
+                EXPECT_EQ(utf8 ? cp437_to_utf8(cp437) : cp437, inner.text()) << c.written;
+            }
+        }
+    }
+}
+
 TEST(Terminal, TheUtf8SettingWrapsTheConsoleOutputAndTheFiles) {
     std::string typed = "echo Grüße\n";
     std::FILE* in = fmemopen(typed.data(), typed.size(), "r");
@@ -254,7 +286,8 @@ TEST(Terminal, TheUtf8SettingWrapsTheConsoleOutputAndTheFiles) {
         EXPECT_EQ(Charset::utf8, terminal.charset());
         // The console's input is read as it stands, as every input, and decoded by the loop.
         EXPECT_EQ(in, terminal.in());
-        std::fputs("geöffnet\n"_cp, terminal.out());
+        // Not at a terminal: control characters go on as they are.
+        std::fputs("geöffnet\x1b[0m\n"_cp, terminal.out());
         std::fputs("(M III 5) ä"_cp, terminal.err());
         FileSystem& files = terminal.files_over(memory);
         std::FILE* file = files.open_write("out.txt");
@@ -263,7 +296,7 @@ TEST(Terminal, TheUtf8SettingWrapsTheConsoleOutputAndTheFiles) {
     }
     std::fflush(out.file);
     std::fflush(err.file);
-    EXPECT_EQ("geöffnet\n", out.text());
+    EXPECT_EQ("geöffnet\x1b[0m\n", out.text());
     EXPECT_EQ("(M III 5) ä", err.text());
     EXPECT_EQ("Ä", memory.files["out.txt"]);
     std::fclose(in);

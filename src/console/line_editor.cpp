@@ -16,6 +16,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <cwchar>
 #include <deque>
 #include <iterator>
@@ -113,11 +114,34 @@ bool load_history(History* list, const std::string& path, std::FILE* file) {
     return status == LineStatus::end;
 }
 
+// How long kef waits for the lock of the history file. A session holds it only while it saves,
+// a moment; a lock held longer is another program's, and kef does not wait for it to go.
+constexpr long history_lock_wait_ms = 1500;
+
+// Takes the lock of kind (LOCK_SH or LOCK_EX) on descriptor, waiting at most
+// history_lock_wait_ms, and no longer once a signal that ends kef arrives during the wait.
+// Sets held when another holds the lock.
+bool lock_in_time(int descriptor, int kind, bool& held) {
+    const bool signalled_before = ending_signal() != 0;
+    constexpr long pause_ms = 10;
+    for (long waited = 0;; waited += pause_ms) {
+        if (flock(descriptor, kind | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        if (waited >= history_lock_wait_ms || (!signalled_before && ending_signal() != 0)) {
+            held = true;
+            return false;
+        }
+        const timespec pause{0, pause_ms * 1000000};
+        nanosleep(&pause, nullptr);  // a signal cuts the pause short
+    }
+}
+
 // Opens the history file path and locks it for the save, so that two sessions that end at
 // once save one after the other, each on what the other saved. A file made here by root in a
 // user's directory (kef run as root with the user's HOME) is given to the directory's owner,
-// so that the user's next session can read it. Gives the descriptor, or -1.
-int lock_history(const std::string& path) {
+// so that the user's next session can read it. Gives the descriptor, or -1 (with held set
+// when another program holds the lock).
+int lock_history(const std::string& path, bool& held) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         int descriptor =
             open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0600);
@@ -132,16 +156,14 @@ int lock_history(const std::string& path) {
         if (descriptor < 0 && errno == EEXIST)
             descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (descriptor < 0) return -1;
-        int locked = 0;
-        while ((locked = flock(descriptor, LOCK_EX)) != 0 && errno == EINTR) {
-        }
+        const int locked = lock_in_time(descriptor, LOCK_EX, held) ? 0 : -1;
         // The lock holds only while the name still names the locked file: a session that
         // saved meanwhile has put a new file there. (Opened without waiting, and only a
         // regular file counts: a FIFO put there since the start would stop kef at its end.)
-        struct stat held, named;
-        const bool regular = fstat(descriptor, &held) == 0 && S_ISREG(held.st_mode);
+        struct stat locked_file, named;
+        const bool regular = fstat(descriptor, &locked_file) == 0 && S_ISREG(locked_file.st_mode);
         if (locked == 0 && regular && stat(path.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            locked_file.st_dev == named.st_dev && locked_file.st_ino == named.st_ino) {
             return descriptor;
         }
         close(descriptor);
@@ -153,9 +175,10 @@ int lock_history(const std::string& path) {
 // Saves the history as shells that share one history do: under the lock, the file is read
 // again, this session's new lines are added to it, the last history_size lines are kept, and
 // the whole is written at once (replace_host_file, which keeps the file's owner and mode).
-// Gives false when the history could not be saved; the file is then as it was.
-bool save_history(const std::string& path, const std::deque<std::string>& added) {
-    const int locked = lock_history(path);
+// Gives false when the history could not be saved (with held set when another program held
+// its lock); the file is then as it was.
+bool save_history(const std::string& path, const std::deque<std::string>& added, bool& held) {
+    const int locked = lock_history(path, held);
     if (locked < 0) return false;
     History* merged = libedit().history_init();
     std::FILE* in = merged == nullptr ? nullptr : fdopen(dup(locked), "r");
@@ -277,7 +300,11 @@ class LibeditEditor final : public LineEditor {
     }
 
     ~LibeditEditor() override {
-        if (!added_.empty() && !history_file_.empty()) save_history(history_file_, added_);
+        bool held = false;
+        if (!added_.empty() && !history_file_.empty() &&
+            !save_history(history_file_, added_, held) && held) {
+            say_locked();
+        }
         libedit().el_end(editor_);
         libedit().history_end(history_);
     }
@@ -326,9 +353,17 @@ class LibeditEditor final : public LineEditor {
         if (history_file_.empty()) return;
         std::FILE* in = std::fopen(history_file_.c_str(), "r");
         if (in != nullptr) {
-            flock(fileno(in), LOCK_SH);  // not while another session writes it
+            // Not while another session writes it. A lock that another program holds longer
+            // keeps kef from saving into the file, but its lines are read all the same.
+            bool held = false;
+            const bool locked = lock_in_time(fileno(in), LOCK_SH, held);
             const bool read = load_history(history_, history_file_, in);
             std::fclose(in);
+            if (!locked && held) {
+                say_locked();
+                history_file_.clear();
+                return;
+            }
             if (read) return;
         } else if (errno == ENOENT) {
             return;
@@ -337,6 +372,16 @@ class LibeditEditor final : public LineEditor {
                      history_file_.c_str());
         std::fflush(out_);
         history_file_.clear();
+    }
+
+    // Says that another program holds the history locked, so that this session leaves it as it
+    // is; said once, at the start or at the end.
+    void say_locked() {
+        std::fprintf(out_,
+                     "kef: %s: Verlauf ist von einem anderen Programm gesperrt und bleibt, "
+                     "wie er ist.\n",
+                     history_file_.c_str());
+        std::fflush(out_);
     }
 
     // Waits until the descriptor has a byte to read (or its end, or an error): gives 1 then, 0

@@ -99,11 +99,23 @@ Terminal::Terminal(const ConsoleSetup& setup, std::FILE* in, std::FILE* out, std
       err_(err),
       raw_out_(out),
       raw_err_(err) {
-    if (charset_ == Charset::utf8) {
-        // Where a converting stream cannot be made, the console stream is used as it is.
-        const int out_mode = isatty(fileno(out)) ? _IOLBF : _IOFBF;
-        if (std::FILE* f = open_converting_writer(out, out_mode, keep_open)) out_ = f;
-        if (std::FILE* f = open_converting_writer(err, _IONBF, keep_open)) err_ = f;
+    // In the UTF-8 setting the console streams convert; at a terminal they show control
+    // characters, which texts of files and typed text may hold, instead of sending them. A
+    // file or a pipe gets every byte as it is. Where such a stream cannot be made, the console
+    // stream is used as it is.
+    const bool utf8 = charset_ == Charset::utf8;
+    const bool out_terminal = isatty(fileno(out)) != 0;
+    const bool err_terminal = isatty(fileno(err)) != 0;
+    if (utf8 || out_terminal) {
+        const int out_mode = out_terminal ? _IOLBF : _IOFBF;
+        if (std::FILE* f = open_console_writer(out, out_mode, utf8, out_terminal, keep_open)) {
+            out_ = f;
+        }
+    }
+    if (utf8 || err_terminal) {
+        if (std::FILE* f = open_console_writer(err, _IONBF, utf8, err_terminal, keep_open)) {
+            err_ = f;
+        }
     }
     if (setup.line_editing) editor_ = LineEditor::open(in_, raw_err_, setup.history_file);
 }

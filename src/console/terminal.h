@@ -44,7 +44,8 @@ ConsoleSetup console_setup_from_environment();
 class Terminal {
   public:
     // The console over the streams in, out and err, which stay open after the Terminal. In
-    // the UTF-8 setting out and err are wrapped in converting streams; with line editing,
+    // the UTF-8 setting out and err are wrapped in converting streams, and each that is a
+    // terminal in a stream that shows control characters (open_console_writer); with line editing,
     // console lines come from the line editor, which draws on err.
     Terminal(const ConsoleSetup& setup, std::FILE* in, std::FILE* out, std::FILE* err);
     // Writes out what is buffered and the history.

@@ -13,9 +13,10 @@
 //   writes them itself, so that two kef that save at once, or a save that is cut off, leave a
 //   whole database; in the program the database setup's host mode hands it the name, and only
 //   tests and the fuzz target choose images of their files through this seam;
-// - the workbook's scratch file (io/workbook.cpp): libxlsxwriter writes a workbook only to a
-//   file by name, so it gets one in the host's directory for temporary files, which is read
-//   back and removed; the target itself is written through replace_file;
+// - the workbook's scratch files (io/workbook.cpp): libxlsxwriter writes a workbook only to a
+//   file by name, so it gets a file without a name in the host's directory for temporary
+//   files, named by its descriptor, which is read back; the target itself is written through
+//   replace_file;
 // - the line editor's history (console/line_editor.cpp): a file of the user's home, read and
 //   written under a lock that the editor takes on its descriptor, and replaced whole through
 //   replace_host_file below;
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +37,14 @@ namespace kef {
 
 // The first 16 bytes of every SQLite database file.
 inline constexpr std::string_view database_header{"SQLite format 3\0", 16};
+
+// The bytes of a file that is made a piece at a time, never whole: a source hands each piece, in
+// order, to the sink, and gives false when the sink refused one (or it could not make them). A
+// source may be called more than once, each time for all of its bytes.
+using ByteSink = std::function<bool(std::string_view piece)>;
+using ByteSource = std::function<bool(const ByteSink& sink)>;
+// The source of bytes that are there already, whole.
+ByteSource whole(std::string_view bytes);
 
 // True when the stream is open on a regular file of the host (not a terminal, a pipe, a
 // FIFO, a socket or a device; nor a stream of memory).
@@ -75,7 +85,11 @@ class FileSystem {
     // ".tmp99" while that is taken) and renames it over name; the host's file system does
     // better (replace_host_file).
     // Gives ok, or cannot_open or cannot_write about name.
-    virtual Status replace(const std::string& name, std::string_view bytes);
+    virtual Status replace(const std::string& name, std::string_view bytes) {
+        return replace_streamed(name, whole(bytes));
+    }
+    // The same with the bytes that source makes as they are written.
+    virtual Status replace_streamed(const std::string& name, const ByteSource& source);
     // True when name is a regular file that begins with database_header. Only a regular file is
     // looked into: asking never blocks on a FIFO nor reads from a device.
     virtual bool holds_database(const std::string& name);
@@ -95,6 +109,8 @@ class FileSystem {
 // Gives ok, or cannot_open or cannot_write about name.
 Status replace_host_file(const std::string& name, std::string_view bytes, unsigned new_mode = 0666,
                          bool unnamed = true);
+Status replace_host_file(const std::string& name, const ByteSource& source,
+                         unsigned new_mode = 0666, bool unnamed = true);
 
 // The host's file system.
 class RealFileSystem : public FileSystem {
@@ -109,8 +125,8 @@ class RealFileSystem : public FileSystem {
     int sync(std::FILE* file) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& name) override;
-    Status replace(const std::string& name, std::string_view bytes) override {
-        return replace_host_file(name, bytes);
+    Status replace_streamed(const std::string& name, const ByteSource& source) override {
+        return replace_host_file(name, source);
     }
     bool holds_database(const std::string& name) override;
 };
@@ -177,6 +193,10 @@ Status database_refusal(const std::string& shown);
 // Replacing::database.
 enum class Replacing { no_database, database };
 Status replace_file(FileSystem& files, const FileName& name, std::string_view bytes,
+                    Replacing replacing = Replacing::no_database);
+// The same with the bytes that source makes as they are written: a long export is never held
+// whole.
+Status replace_file(FileSystem& files, const FileName& name, const ByteSource& source,
                     Replacing replacing = Replacing::no_database);
 // The temporary names that FileSystem::replace tries for name, attempt 1 to 99.
 std::string temporary_name(const std::string& name, int attempt);

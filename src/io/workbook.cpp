@@ -1,11 +1,10 @@
 #include "io/workbook.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -14,8 +13,12 @@
 #include "text/cp437.h"
 
 #if KEF_HAVE_XLSXWRITER
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
+
+#include <cerrno>
 
 #include "io/shared_library.h"
 #endif
@@ -88,33 +91,100 @@ std::string cell_text(const SheetCell& cell) {
     return cell.text_result ? cell.result : std::to_string(cell.number);
 }
 
-std::string csv_text_of(const Sheet& sheet) {
-    std::string text(utf8_byte_order_mark);
-    text += csv_line(CsvRow(sheet.header.begin(), sheet.header.end()));
-    for (const SheetRow& row : sheet.rows) {
-        std::string line;
+SheetRow Sheet::row(std::size_t index) const {
+    if (!make_row) return rows.at(index);
+    SheetRow made;
+    make_row(index, made);
+    return made;
+}
+
+void Sheet::each_row(const std::function<void(std::size_t, const SheetRow&)>& visit) const {
+    if (!make_row) {
+        for (std::size_t index = 0; index < rows.size(); ++index)
+            visit(index, rows[index]);
+        return;
+    }
+    SheetRow made;
+    for (std::size_t index = 0; index < made_row_count; ++index) {
+        make_row(index, made);
+        visit(index, made);
+    }
+}
+
+namespace {
+
+// Appends a text as a field of CSV, as csv_field (of CP437) or csv_utf8_field (of UTF-8) give it.
+void append_csv_text(std::string& line, std::string_view text, bool utf8) {
+    if (csv_needs_text_mark(text) || csv_needs_quotes(text)) {
+        line += utf8 ? csv_utf8_field(text) : csv_field(text);
+    } else if (utf8) {
+        line.append(text);
+    } else {
+        append_cp437_as_utf8(line, text);
+    }
+}
+
+// Appends the cell as a field of CSV: its text as cell_text gives it (a UTF-8 cell as it
+// stands), a number written straight into the line.
+void append_csv_cell(std::string& line, const SheetCell& cell) {
+    switch (cell.kind) {
+        case SheetCell::Kind::empty:
+            return;
+        case SheetCell::Kind::text:
+            append_csv_text(line, cell.text, cell.utf8);
+            return;
+        case SheetCell::Kind::integer:
+        case SheetCell::Kind::formula:
+            break;
+    }
+    if (cell.text_result) {
+        append_csv_text(line, cell.result, false);
+        return;
+    }
+    char digits[24];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, cell.number).ptr);
+}
+
+}  // namespace
+
+bool write_csv_of(const Sheet& sheet, const ByteSink& sink) {
+    std::string line(utf8_byte_order_mark);
+    line += csv_line(CsvRow(sheet.header.begin(), sheet.header.end()));
+    bool written = sink(line);
+    sheet.each_row([&](std::size_t, const SheetRow& row) {
+        if (!written) return;
+        line.clear();
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i > 0) line.push_back(csv_separator);
-            const SheetCell& cell = row[i];
-            line += cell.utf8 ? csv_utf8_field(cell.text) : csv_field(cell_text(cell));
+            append_csv_cell(line, row[i]);
         }
-        text += row.size() == 1 && line.empty() ? std::string("\"\"") : line;
-        text += csv_line_end;
-    }
+        if (row.size() == 1 && line.empty()) line = "\"\"";
+        line += csv_line_end;
+        written = sink(line);
+    });
+    return written;
+}
+
+std::string csv_text_of(const Sheet& sheet) {
+    std::string text;
+    write_csv_of(sheet, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
     return text;
 }
 
 std::vector<CsvRow> csv_rows_of(const Sheet& sheet) {
     std::vector<CsvRow> rows;
-    rows.reserve(sheet.rows.size() + 1);
+    rows.reserve(sheet.row_count() + 1);
     rows.emplace_back(sheet.header.begin(), sheet.header.end());
-    for (const SheetRow& row : sheet.rows) {
+    sheet.each_row([&rows](std::size_t, const SheetRow& row) {
         CsvRow line;
         line.reserve(row.size());
         for (const SheetCell& cell : row)
             line.push_back(cell_text(cell));
         rows.push_back(std::move(line));
-    }
+    });
     return rows;
 }
 
@@ -146,7 +216,7 @@ struct Xlsxwriter {
     decltype(&::worksheet_set_column) worksheet_set_column;
     decltype(&::worksheet_freeze_panes) worksheet_freeze_panes;
     decltype(&::worksheet_autofilter) worksheet_autofilter;
-    decltype(&::workbook_new) workbook_new;
+    decltype(&::workbook_new_opt) workbook_new_opt;
     decltype(&::workbook_close) workbook_close;
 };
 
@@ -167,7 +237,7 @@ std::optional<Xlsxwriter> load_xlsxwriter() {
         find_shared_function(library, "worksheet_set_column", found.worksheet_set_column) &&
         find_shared_function(library, "worksheet_freeze_panes", found.worksheet_freeze_panes) &&
         find_shared_function(library, "worksheet_autofilter", found.worksheet_autofilter) &&
-        find_shared_function(library, "workbook_new", found.workbook_new) &&
+        find_shared_function(library, "workbook_new_opt", found.workbook_new_opt) &&
         find_shared_function(library, "workbook_close", found.workbook_close)) {
         return found;
     }
@@ -186,19 +256,16 @@ const Xlsxwriter& xlsx() {
 
 // The width of a column in characters: its widest text and two more for the filter's button.
 std::vector<double> column_widths(const Sheet& sheet) {
-    std::size_t columns = sheet.header.size();
-    for (const SheetRow& row : sheet.rows)
-        columns = std::max(columns, row.size());
-    std::vector<std::size_t> widest(columns, 0);
+    std::vector<std::size_t> widest(sheet.header.size(), 0);
     for (std::size_t i = 0; i < sheet.header.size(); ++i)
         widest[i] = sheet.header[i].size();
-    const auto widen = [&widest](const SheetRow& row) {
-        for (std::size_t i = 0; i < row.size() && i < widest.size(); ++i)
+    sheet.each_row([&widest](std::size_t, const SheetRow& row) {
+        if (row.size() > widest.size()) widest.resize(row.size(), 0);
+        for (std::size_t i = 0; i < row.size(); ++i)
             widest[i] = std::max(widest[i], cell_text(row[i]).size());
-    };
-    for (const SheetRow& row : sheet.rows)
-        widen(row);
-    widen(sheet.totals);
+    });
+    for (std::size_t i = 0; i < sheet.totals.size() && i < widest.size(); ++i)
+        widest[i] = std::max(widest[i], cell_text(sheet.totals[i]).size());
     std::vector<double> widths;
     for (const std::size_t width : widest)
         widths.push_back(static_cast<double>(std::min<std::size_t>(width, 80) + 2));
@@ -251,39 +318,94 @@ bool fill_workbook(lxw_workbook* book, const Sheet& sheet) {
         ok = ok &&
              xlsx().worksheet_set_column(page, column, column, widths[i], nullptr) == LXW_NO_ERROR;
     }
+    // The library writes the sheet row by row, forgetting each row it is past: what spans the
+    // rows comes first.
+    if (!sheet.header.empty()) {
+        xlsx().worksheet_freeze_panes(page, 1, 0);
+        ok = ok && xlsx().worksheet_autofilter(
+                       page, 0, 0, static_cast<lxw_row_t>(sheet.row_count()),
+                       static_cast<lxw_col_t>(sheet.header.size() - 1)) == LXW_NO_ERROR;
+    }
     for (std::size_t i = 0; i < sheet.header.size(); ++i) {
         ok = ok && write_cell(page, 0, static_cast<lxw_col_t>(i),
                               SheetCell::of_text(sheet.header[i]), bold);
     }
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        const SheetRow& row = sheet.rows[r];
+    sheet.each_row([&](std::size_t r, const SheetRow& row) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             const bool mark = static_cast<int>(r) == sheet.marked_row &&
                               static_cast<int>(c) == sheet.marked_column;
             ok = ok && write_cell(page, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
                                   row[c], mark ? marked : nullptr);
         }
-    }
+    });
     // The totals stand one empty row beneath the rows, outside the filter's range.
-    const auto totals_row = static_cast<lxw_row_t>(sheet.rows.size() + 2);
+    const auto totals_row = static_cast<lxw_row_t>(sheet.row_count() + 2);
     for (std::size_t c = 0; c < sheet.totals.size(); ++c)
         ok = ok && write_cell(page, totals_row, static_cast<lxw_col_t>(c), sheet.totals[c], bold);
-    if (!sheet.header.empty()) {
-        xlsx().worksheet_freeze_panes(page, 1, 0);
-        ok = ok && xlsx().worksheet_autofilter(
-                       page, 0, 0, static_cast<lxw_row_t>(sheet.rows.size()),
-                       static_cast<lxw_col_t>(sheet.header.size() - 1)) == LXW_NO_ERROR;
-    }
     return ok;
 }
 
-// The whole content of a file; none when it cannot be read.
-std::optional<std::string> file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+// The file that the library writes a workbook to, which it opens by a name: a file without a
+// name (O_TMPFILE) in the host's directory for temporary files, which the library opens by the
+// name of its descriptor (/proc/self/fd/N), so that a kill at any moment leaves no file with
+// the squad's data behind. Where the system has no such files, the file has a unique name,
+// which is removed as soon as the library holds the file open.
+class Scratch {
+  public:
+    Scratch() = default;
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() {
+        forget_name();
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+
+    // Makes the file in directory; false when it cannot be made there.
+    bool make(const std::string& directory) {
+        descriptor_ = open(directory.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (descriptor_ >= 0) {
+            name_ = "/proc/self/fd/" + std::to_string(descriptor_);
+            if (access(name_.c_str(), W_OK) == 0) return true;
+            close(descriptor_);  // no /proc to name it by
+        }
+        name_ = directory + "/kef-XXXXXX.xlsx";
+        descriptor_ = mkostemps(name_.data(), 5, O_CLOEXEC);
+        named_ = descriptor_ >= 0;
+        return named_;
+    }
+    // The name that the library opens the file by.
+    const std::string& name() const { return name_; }
+    // Removes the file's own name, if it has one: the library holds it open.
+    void forget_name() {
+        if (named_) unlink(name_.c_str());
+        named_ = false;
+    }
+    // The whole content of the file; none when it cannot be read.
+    std::optional<std::string> bytes() const {
+        struct stat info;
+        if (fstat(descriptor_, &info) != 0) return std::nullopt;
+        std::string bytes(static_cast<std::size_t>(info.st_size), '\0');
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = pread(descriptor_, bytes.data() + done, bytes.size() - done,
+                                      static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return std::nullopt;
+            done += static_cast<std::size_t>(got);
+        }
+        return bytes;
+    }
+
+  private:
+    int descriptor_ = -1;
+    std::string name_;
+    bool named_ = false;
+};
+
+// The directory for temporary files as a message names it: in CP437, as kef's texts.
+std::string shown_directory(const std::string& directory) {
+    std::string shown;
+    return utf8_to_cp437(directory, shown) ? shown : directory;
 }
 
 }  // namespace
@@ -296,25 +418,33 @@ const char* workbook_library() {
     return KEF_XLSXWRITER_SONAME;
 }
 
-std::optional<std::string> workbook_bytes(const Sheet& sheet) {
-    if (loaded_xlsxwriter() == nullptr) return std::nullopt;
-    // The library writes to a file by name: a scratch file of the host's own, made with a name
-    // no one else holds, read back and removed, so that the target itself is only ever
-    // written by replace_file.
+Status workbook_bytes(const Sheet& sheet, std::string& bytes) {
+    if (loaded_xlsxwriter() == nullptr) return Status::failed({}, "ohne libxlsxwriter");
+    // The library builds the workbook in the host's directory for temporary files, in files of
+    // its own for the rows (which it writes row by row, so that a sheet of any length takes
+    // little memory) and in the scratch file, which is read back: the target itself is only
+    // ever written by replace_file.
     std::error_code error;
-    const std::filesystem::path directory = std::filesystem::temp_directory_path(error);
-    if (error) return std::nullopt;
-    std::string path = (directory / "kef-XXXXXX.xlsx").string();
-    const int descriptor = mkstemps(path.data(), 5);
-    if (descriptor < 0) return std::nullopt;
-    close(descriptor);
-
-    lxw_workbook* book = xlsx().workbook_new(path.c_str());
+    const std::filesystem::path directory_path = std::filesystem::temp_directory_path(error);
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string directory =
+        error ? std::string(tmpdir != nullptr ? tmpdir : "") : directory_path.string();
+    Scratch scratch;
+    if (error || !scratch.make(directory)) {
+        return Status::failed(shown_directory(directory),
+                              "Verzeichnis für temporäre Dateien kann nicht benutzt werden."_cp);
+    }
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = directory.data();
+    lxw_workbook* book = xlsx().workbook_new_opt(scratch.name().c_str(), &options);
+    scratch.forget_name();
     bool ok = book != nullptr && fill_workbook(book, sheet);
     if (book != nullptr) ok = xlsx().workbook_close(book) == LXW_NO_ERROR && ok;
-    std::optional<std::string> bytes = ok ? file_bytes(path) : std::nullopt;
-    std::remove(path.c_str());
-    return bytes;
+    std::optional<std::string> read = ok ? scratch.bytes() : std::nullopt;
+    if (!read) return Status::failed({}, "Arbeitsmappe kann nicht gebaut werden.");
+    bytes = std::move(*read);
+    return {};
 }
 
 #else
@@ -327,8 +457,8 @@ const char* workbook_library() {
     return nullptr;
 }
 
-std::optional<std::string> workbook_bytes(const Sheet&) {
-    return std::nullopt;
+Status workbook_bytes(const Sheet&, std::string&) {
+    return Status::failed({}, "ohne libxlsxwriter");
 }
 
 #endif
@@ -348,9 +478,16 @@ Exported export_sheet(const CsvTarget& target, const LineText& file_word, const 
         return {report(refused, out), completed.shown};
     }
     const auto write = [&sheet, workbook](FileSystem& files, const FileName& name) {
-        if (!workbook) return replace_file(files, name, csv_text_of(sheet));
-        const std::optional<std::string> bytes = workbook_bytes(sheet);
-        return bytes ? replace_file(files, name, *bytes) : Status::cannot_write(name.shown);
+        if (!workbook) {
+            return replace_file(
+                files, name, [&sheet](const ByteSink& sink) { return write_csv_of(sheet, sink); });
+        }
+        std::string bytes;
+        Status built = workbook_bytes(sheet, bytes);
+        // A failure in the directory for temporary files names that directory; any other
+        // failure of the library is the target's.
+        if (!built.ok() && built.item().empty()) return Status::cannot_write(name.shown);
+        return built.ok() ? replace_file(files, name, bytes) : built;
     };
     return export_file(target, completed, write, out);
 }

@@ -175,7 +175,7 @@ TEST(StaerkeKind, ChangesOneRowAndShowsItAlone) {
               fixture.setze("Stärke [2, 12] 1"));
     EXPECT_EQ("Stärke [9]         20    0    5    5    5    5    5    5    5    5    5\n",
               fixture.setze("STÄRKE [9]20 0   "));
-    EXPECT_EQ(all_staerke_rows().size(), SetzeFixture().setze("Stärke").size());
+    EXPECT_EQ(all_staerke_rows(), SetzeFixture().setze("Stärke"));
 }
 
 TEST(StaerkeKind, FailuresBeforeTheRowShowAllRowsAfterItTheRow) {
@@ -214,7 +214,7 @@ TEST(TrainingKind, AddressesARowByAnyAgeOfIt) {
               fixture.setze("Training [X ,11]0 0"));
     EXPECT_EQ("Training [II]       0    1    1    1    1    1    1    1    1    1    1\n",
               fixture.setze("Training [ii,-4] 0"));
-    EXPECT_EQ(all_training_rows().size(), SetzeFixture().setze("Training").size());
+    EXPECT_EQ(all_training_rows(), SetzeFixture().setze("Training"));
 }
 
 TEST(TrainingKind, FailuresShowTheRowOnlyWhenItIsKnown) {

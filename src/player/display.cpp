@@ -73,4 +73,15 @@ uint16_t report_label_width(std::string_view name, std::string_view display) {
     return static_cast<uint16_t>(width);
 }
 
+std::string compact_display(std::string_view display) {
+    // The display is "positions age level", then " >limit" when it is shown, then the other
+    // extras; the first of these that follows the level begins with a blank or a comma.
+    std::size_t end = 0;
+    for (int word = 0; word < 3 && end != std::string_view::npos; ++word)
+        end = display.find_first_of(" ,", word == 0 ? 0 : end + 1);
+    if (end == std::string_view::npos) return std::string(display);
+    if (display.substr(end).starts_with(" >")) end = display.find_first_of(" ,", end + 1);
+    return std::string(display.substr(0, end));
+}
+
 }  // namespace kef

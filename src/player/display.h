@@ -22,6 +22,10 @@ inline constexpr std::size_t prompt_display_limit = 255;
 std::string player_display(const PlayerRecord& player, std::size_t limit = prompt_display_limit);
 // Positions, age and level, cut to at most limit characters.
 std::string player_display_short(const PlayerRecord& player, std::size_t limit = 13);
+// The compact form of a full display, as the tables show a player where the full one does
+// not fit: its positions, age and level, and the level limit where the display shows one
+// (" >12"), which matters most for a young player.
+std::string compact_display(std::string_view display);
 // The width that name, a tab and display take with tab stops every 8 columns, the display
 // counting at least 8 characters.
 uint16_t report_label_width(std::string_view name, std::string_view display);

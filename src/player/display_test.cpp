@@ -71,5 +71,21 @@ TEST(Display, ReportLabelWidth) {
     EXPECT_EQ(26, report_label_width("12345678", "1234567890"));
 }
 
+// The compact display ends before the first extra that is no level limit, and never inside an
+// entry: "VM I 6, 2*S" becomes "VM I 6", not "VM I 6,".
+TEST(PlayerDisplay, CompactKeepsPositionsAgeLevelAndTheLimit) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"M III 5", "M III 5"},
+        {"VM I 6, 2*S", "VM I 6"},
+        {"TA nT 4 >12 [1.5] (2), 2 DP, 1 HS", "TA nT 4 >12"},
+        {"M nT 0 >0, 2*M", "M nT 0 >0"},
+        {"M nT 0 [10]", "M nT 0"},
+        {"F nT 0 >0", "F nT 0 >0"},
+        {"VMS tT 9 >20 [10] (3)", "VMS tT 9 >20"},
+    };
+    for (const auto& [display, compact] : cases)
+        EXPECT_EQ(compact, compact_display(display)) << display;
+}
+
 }  // namespace
 }  // namespace kef

@@ -9,6 +9,7 @@
 #include "player/entry.h"
 #include "shell/session.h"
 #include "shell/version.h"
+#include "squad/bericht.h"
 #include "squad/chronik.h"
 #include "squad/command_file.h"
 #include "squad/liste.h"
@@ -105,6 +106,13 @@ Outcome run_liste(Session& session, const LineText& rest) {
                          session.streams.out(), rest);
 }
 
+Outcome run_bericht(Session& session, const LineText& rest) {
+    Workbench& bench = session.bench;
+    const CsvTarget files = csv_target(session.streams);
+    return bericht_command(bench.squad, bench.player, {bench.params, bench.table},
+                           store_target(session, files), session.streams.out(), rest);
+}
+
 Outcome run_chronik(Session& session, const LineText& rest) {
     const CsvTarget files = csv_target(session.streams);
     return chronik_command(session.bench.player, store_target(session, files),
@@ -186,14 +194,15 @@ struct NamedCommand {
 
 // One row per command, sorted by name in byte order: the lookup's binary search and the
 // abbreviations depend on it. A row without a description is listed in the overview beside
-// the row of its handler, or not at all (`version`).
+// the row of its handler, or not at all (`version`, `runde`, `bericht`).
 // clang-format off
 constexpr NamedCommand named_rows[] = {
     {"#",       "Kommentarzeile",                    run_comment},
-    {":",       "",                                  run_spieler},
+    {":",       "",                                  run_spieler, {entry_options}},
     {"=",       "",                                  run_setze},
     {"?",       "",                                  run_hilfe},
     {"aus",     "Ausgabe umleiten",                  run_aus},
+    {"bericht", "",                                  run_bericht, bericht_syntax},
     {"chronik", "Werte aus der Kader-Datenbank",     run_chronik, {chronik_options}},
     {"durch",   "Ein- und Ausgabe umleiten",         run_durch},
     {"echo",    "Text ausgeben",                     run_echo},
@@ -207,7 +216,7 @@ constexpr NamedCommand named_rows[] = {
     {"plan",    "Trainings- und Verkaufsplan",       run_plan, {plan_options}},
     {"runde",   "",                                  run_runde},
     {"setze",   "Parameter zeigen und verändern"_cp, run_setze},
-    {"spieler", "Spielerdaten eingeben",             run_spieler},
+    {"spieler", "Spielerdaten eingeben",             run_spieler, {entry_options}},
     {"version", "",                                  run_version},
     {"wert",    "Spieler-Wert berechnen",            run_wert, wert_syntax},
 };
@@ -435,6 +444,30 @@ LookupResult lookup_command(std::string_view line, Output& out) {
         return {nullptr, word.size()};
     }
     return {row, word.size()};
+}
+
+namespace {
+
+// True when a character of word is one that CP437 lacks: its text shows "?" where the host
+// spells another character.
+bool holds_lacking_character(const LineText& word) {
+    const std::string_view text = word.text();
+    for (std::size_t at = text.find('?'); at != std::string_view::npos;
+         at = text.find('?', at + 1)) {
+        if (word.substr(at, 1).host() != "?") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+LookupResult lookup_command(const LineText& line, Output& out) {
+    const LineText word = first_word(line);
+    if (holds_lacking_character(word)) {
+        out.print("%.*s: unbekannter Befehl.\n", static_cast<int>(word.size()), word.text().data());
+        return {nullptr, word.size()};
+    }
+    return lookup_command(line.text(), out);
 }
 
 void note_failed_lookup(std::string_view line, Notes& notes) {

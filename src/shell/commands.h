@@ -57,6 +57,9 @@ struct LookupResult {
 // punctuation character alone, or a run of ASCII letters in any case). A word that matches
 // nothing, or is too short for the row it meets, gets its message and no row.
 LookupResult lookup_command(std::string_view line, Output& out);
+// The same for a line as read: a first word that holds a character CP437 lacks (which its text
+// shows as "?") names no command, whatever its text would name: "%s: unbekannter Befehl.".
+LookupResult lookup_command(const LineText& line, Output& out);
 
 // For a command word that begins more than one name, a note names them all; for a line that
 // begins no command word, a note says what one is. An unknown word gets no note.

@@ -33,10 +33,13 @@ void show_prompt(Session& session) {
 
 // Reads the next line of the current input, as it stands: through the line editor when the
 // input is the console and there is one, otherwise from the input stream. A byte-order mark
-// at the start of the input is dropped.
+// at the start of the input is dropped; in the UTF-8 setting at the start of every line, as
+// files joined into one (cat a.kef b.kef) bring it along in their midst.
 LineStatus read_input_line(Streams& streams, std::string& line) {
     Terminal* terminal = streams.terminal();
-    const LinePlace place = streams.input().lines_read == 0 ? LinePlace::first : LinePlace::later;
+    const LinePlace place = streams.input().lines_read == 0 || streams.charset() == Charset::utf8
+                                ? LinePlace::first
+                                : LinePlace::later;
     if (!streams.input_is_console() || terminal == nullptr || !terminal->editing()) {
         return read_line(streams.input().file, line, place);
     }
@@ -61,7 +64,7 @@ LineRun run_command_line(Session& session, const LineText& line) {
         if (!session.streams.input_is_console()) session.streams.out().print("\n");
         return {};
     }
-    const LookupResult found = lookup_command(command.text(), session.streams.out());
+    const LookupResult found = lookup_command(command, session.streams.out());
     if (found.command != nullptr && found.command->handler == ends_loop) return {Outcome::ok, true};
     if (found.command == nullptr) {
         Notes notes = session.notes();

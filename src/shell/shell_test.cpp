@@ -15,13 +15,6 @@
 namespace kef {
 namespace {
 
-TEST(CommandTable, IsSortedForTheBinarySearch) {
-    const std::span<const CommandEntry> rows = command_table();
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        EXPECT_LT(rows[i - 1].name, rows[i].name);
-    }
-}
-
 struct Lookup {
     std::string command;  // the name of the row found, empty when none
     std::size_t length;
@@ -44,37 +37,24 @@ const CommandEntry& row_named(std::string_view name) {
     return command_table().front();
 }
 
-TEST(Lookup, FindsEveryCommandByItsShortestPrefix) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"#", "#"},
-        {":x", ":"},
-        {"=", "="},
-        {"?", "?"},
-        {"a", "aus"},
-        {"d", "durch"},
-        {"ec", "echo"},
-        {"ei", "ein"},
-        {"en", "ende"},
-        {"g", "ghw"},
-        {"h", "hilfe"},
-        {"k", "kauf"},
-        {"m", "memory"},
-        {"p", "plan"},
-        {"se", "setze"},
-        {"sp", "spieler"},
-        {"v", "version"},
-        {"w", "wert"},
-        {"WeRt3", "wert"},
-        {"spieler", "spieler"},
-        {"MEMORY+", "memory"},
+// The command word is one punctuation character or the run of letters, in any mix of cases,
+// up to the first character that is no letter.
+TEST(Lookup, TheWordEndsAtTheFirstCharacterThatIsNoLetter) {
+    struct Case {
+        const char* line;
+        const char* command;
+        std::size_t length;
     };
-    for (const auto& [line, command] : cases) {
-        const Lookup found = lookup(line);
-        EXPECT_EQ(command, found.command) << line;
-        EXPECT_EQ("", found.message) << line;
+    const Case cases[] = {
+        {":x", ":", 1},           {":'Meier'", ":", 1},          {"WeRt3", "wert", 4},
+        {"MEMORY+", "memory", 6}, {"sPiElEr 'A'", "spieler", 7},
+    };
+    for (const Case& c : cases) {
+        const Lookup found = lookup(c.line);
+        EXPECT_EQ(c.command, found.command) << c.line;
+        EXPECT_EQ(c.length, found.length) << c.line;
+        EXPECT_EQ("", found.message) << c.line;
     }
-    EXPECT_EQ(4u, lookup("WeRt3").length);
-    EXPECT_EQ(1u, lookup(":'Meier'").length);
 }
 
 TEST(Lookup, ShortFormsRunTheHandlerOfTheirWord) {
@@ -88,11 +68,11 @@ TEST(Lookup, ShortFormsRunTheHandlerOfTheirWord) {
 // shortest form are ambiguous, the others select the command, and one letter more is unknown.
 TEST(Lookup, EveryPrefixOfEveryCommandWord) {
     const std::pair<std::string_view, std::string_view> shortest_forms[] = {
-        {"#", "#"},       {":", ":"},     {"=", "="},      {"?", "?"},        {"aus", "a"},
-        {"chronik", "c"}, {"durch", "d"}, {"echo", "ec"},  {"ein", "ei"},     {"ende", "en"},
-        {"ghw", "g"},     {"hilfe", "h"}, {"kauf", "k"},   {"liste", "l"},    {"memory", "m"},
-        {"plan", "p"},    {"runde", "r"}, {"setze", "se"}, {"spieler", "sp"}, {"version", "v"},
-        {"wert", "w"},
+        {"#", "#"},       {":", ":"},       {"=", "="},     {"?", "?"},      {"aus", "a"},
+        {"bericht", "b"}, {"chronik", "c"}, {"durch", "d"}, {"echo", "ec"},  {"ein", "ei"},
+        {"ende", "en"},   {"ghw", "g"},     {"hilfe", "h"}, {"kauf", "k"},   {"liste", "l"},
+        {"memory", "m"},  {"plan", "p"},    {"runde", "r"}, {"setze", "se"}, {"spieler", "sp"},
+        {"version", "v"}, {"wert", "w"},
     };
     ASSERT_EQ(std::size(shortest_forms), command_table().size());
     for (const auto& [word, shortest] : shortest_forms) {

@@ -9,6 +9,7 @@
 #include "player/display.h"
 #include "player/entry.h"
 #include "testing/in_memory.h"
+#include "testing/quiet.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
 
@@ -108,12 +109,12 @@ TEST(CommandFile, TheEntryLineOfAnyEnteredPlayerEntersTheSameRecord) {
     PlayerRecord player, other;
     for (int i = 0; i < 20000; ++i) {
         const std::string typed = cp437(random.line());
-        enter_player(player, names, 1, typed);
+        enter_quietly(player, names, 1, typed);
         const std::string line = entry_line(player, player.name.view());
         ASSERT_TRUE(line.starts_with(":")) << line;
         PlayerRecord again = other;
         AutoNameCounters unused;
-        enter_player(again, unused, 1, std::string_view(line).substr(1));
+        enter_quietly(again, unused, 1, std::string_view(line).substr(1));
         ASSERT_EQ(player, again) << typed << "-> " << line << "\n"
                                  << player_display(player) << " / " << player_display(again);
         other = player;
@@ -140,7 +141,7 @@ TEST(CommandFile, LinesReadAsThePlayerIsShown) {
     for (const Case& c : cases) {
         PlayerRecord player;
         AutoNameCounters names;
-        if (*c.entered != '\0') enter_player(player, names, 1, c.entered);
+        if (*c.entered != '\0') enter_quietly(player, names, 1, c.entered);
         EXPECT_EQ(c.written, entry_line(player, player.name.view())) << c.entered;
     }
 }

@@ -38,10 +38,10 @@ std::string key_of(const SquadEntry& key) {
 // Writes the rows as a CSV file or, for a name ending in ".xlsx", a workbook.
 Outcome write_file(const SquadList& squad, SquadOrder order, const LineText& file,
                    const CsvTarget& target, Output& out) {
-    const std::vector<SquadEntry> rows = sorted_squad(squad, order);
-    const Exported exported = export_sheet(target, file, squad_sheet(rows), out);
+    const Sheet sheet = squad_sheet(sorted_squad_rows(squad, order));
+    const Exported exported = export_sheet(target, file, sheet, out);
     if (exported.outcome == Outcome::ok) {
-        out.print("%s: %zu Spieler geschrieben.\n", exported.name.c_str(), rows.size());
+        out.print("%s: %zu Spieler geschrieben.\n", exported.name.c_str(), sheet.row_count());
     }
     return exported.outcome;
 }

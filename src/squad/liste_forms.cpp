@@ -6,6 +6,7 @@
 #include <map>
 
 #include "params/setze.h"
+#include "player/display.h"
 #include "squad/command_file.h"
 #include "text/cp437.h"
 #include "valuation/career.h"
@@ -48,31 +49,19 @@ std::string change_text(int64_t now, int64_t then) {
     return text;
 }
 
-std::string player_column(const std::string& name, const std::string& display,
-                          std::size_t name_width) {
-    if (name_width == 0) return display;
-    return name + std::string(name_width - name.size() + 1, ' ') + display;
-}
-
-// The table fits an 80-column terminal where it can, as the table of `liste` does: the three
-// values with their changes take 45 columns beside the player.
-constexpr std::size_t table_columns = 80;
-constexpr std::size_t value_columns_width = 3 * (1 + 7 + 1 + 6);
-
-// A display in full, or its short form: positions, age and level, its first three words.
-std::string shown_display(const std::string& display, bool full) {
-    if (full) return display;
-    std::size_t end = 0;
-    for (int word = 0; word < 3; ++word) {
-        end = display.find(' ', word == 0 ? 0 : end + 1);
-        if (end == std::string::npos) return display;
-    }
-    return display.substr(0, end);
-}
-
 struct Totals {
     int64_t nl = 0, gh = 0, rv = 0;
 };
+
+// The columns after the player in a line of the comparison: each value with its change.
+std::string value_changes(int64_t nl, const std::string& nl_change, int64_t gh,
+                          const std::string& gh_change, int64_t rv, const std::string& rv_change) {
+    std::string text;
+    append_format(text, " %7lld %6s %7lld %6s %7lld %6s", static_cast<long long>(nl),
+                  nl_change.c_str(), static_cast<long long>(gh), gh_change.c_str(),
+                  static_cast<long long>(rv), rv_change.c_str());
+    return text;
+}
 
 void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Snapshot& then) {
     std::map<std::string, const SnapshotRow*> earlier;
@@ -87,34 +76,9 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
         if (!valued.contains(key_of(row.name_cp437, row.display))) gone.push_back(&row);
     }
 
-    // The full displays where the table fits 80 columns with them, else the short ones.
-    bool full = true;
-    std::size_t name_width = 0;
-    int width = 0;
-    std::string totals;
-    append_format(totals, "Summe (%zu Spieler)", rows.size());
-    for (const bool use_full : {true, false}) {
-        full = use_full;
-        std::size_t display_width = 0;
-        name_width = 0;
-        for (const SquadEntry& row : rows) {
-            name_width = std::max(name_width, row.name.size());
-            display_width = std::max(display_width, shown_display(row.display, full).size());
-        }
-        for (const SnapshotRow* row : gone) {
-            name_width = std::max(name_width, row->name_cp437.size());
-            display_width = std::max(display_width, shown_display(row->display, full).size());
-        }
-        width = static_cast<int>(std::max({(name_width > 0 ? name_width + 1 : 0) + display_width,
-                                           std::size_t{7}, totals.size()}));
-        if (static_cast<std::size_t>(width) + value_columns_width <= table_columns) break;
-    }
-    const auto player = [&](const std::string& name, const std::string& display) {
-        return player_column(name, shown_display(display, full), name_width);
-    };
-
-    out.print("%-*s %7s %6s %7s %6s %7s %6s\n", width, "Spieler", "NL-Wert", "+/-", "GH-Wert",
-              "+/-", "RV-Wert", "+/-");
+    // Each line's player cell and the rest of it, measured as it will be printed.
+    std::vector<PlayerCell> cells;
+    std::vector<std::string> rests;
     Totals now, before;
     for (const SquadEntry& row : rows) {
         now.nl += row.nl_value;
@@ -125,28 +89,47 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
         const auto change = [was](int64_t value, int32_t SnapshotRow::*field) {
             return was == nullptr ? std::string("neu") : change_text(value, was->*field);
         };
-        out.print(
-            "%-*s %7ld %6s %7ld %6s %7ld %6s\n", width, player(row.name, row.display).c_str(),
-            static_cast<long>(row.nl_value), change(row.nl_value, &SnapshotRow::nl_value).c_str(),
-            static_cast<long>(row.gh_value), change(row.gh_value, &SnapshotRow::gh_value).c_str(),
-            static_cast<long>(row.rv_value), change(row.rv_value, &SnapshotRow::rv_value).c_str());
+        cells.push_back(player_cell(row));
+        rests.push_back(value_changes(row.nl_value, change(row.nl_value, &SnapshotRow::nl_value),
+                                      row.gh_value, change(row.gh_value, &SnapshotRow::gh_value),
+                                      row.rv_value, change(row.rv_value, &SnapshotRow::rv_value)));
     }
     for (const SnapshotRow& row : then.rows) {
         before.nl += row.nl_value;
         before.gh += row.gh_value;
         before.rv += row.rv_value;
     }
-    out.print("%-*s %7lld %6s %7lld %6s %7lld %6s\n", width, totals.c_str(),
-              static_cast<long long>(now.nl), change_text(now.nl, before.nl).c_str(),
-              static_cast<long long>(now.gh), change_text(now.gh, before.gh).c_str(),
-              static_cast<long long>(now.rv), change_text(now.rv, before.rv).c_str());
+    std::string totals;
+    append_format(totals, "Summe (%zu Spieler)", rows.size());
+    const std::string totals_rest =
+        value_changes(now.nl, change_text(now.nl, before.nl), now.gh,
+                      change_text(now.gh, before.gh), now.rv, change_text(now.rv, before.rv));
+    for (const SnapshotRow* row : gone) {
+        cells.push_back({row->name_cp437, row->display, compact_display(row->display)});
+        std::string rest;
+        append_format(rest, " %7ld %6s %7ld %6s %7ld", static_cast<long>(row->nl_value), "",
+                      static_cast<long>(row->gh_value), "", static_cast<long>(row->rv_value));
+        rests.push_back(rest);
+    }
+    std::size_t rest_width = std::max(totals_rest.size(), std::size_t{3 * (1 + 7 + 1 + 6)});
+    for (const std::string& rest : rests)
+        rest_width = std::max(rest_width, rest.size());
+    const PlayerColumn column(cells, std::max(std::size_t{7}, totals.size()), rest_width);
+    const int width = static_cast<int>(column.width());
+    const auto print_row = [&](std::size_t i) {
+        if (!column.name_beside(cells[i])) out.print("%s\n", cells[i].name.c_str());
+        out.print("%-*s%s\n", width, column.text(cells[i], i).c_str(), rests[i].c_str());
+    };
+
+    out.print("%-*s %7s %6s %7s %6s %7s %6s\n", width, "Spieler", "NL-Wert", "+/-", "GH-Wert",
+              "+/-", "RV-Wert", "+/-");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        print_row(i);
+    out.print("%-*s%s\n", width, totals.c_str(), totals_rest.c_str());
     if (gone.empty()) return;
     out.print("Nicht mehr bewertet:\n");
-    for (const SnapshotRow* row : gone) {
-        out.print("%-*s %7ld %6s %7ld %6s %7ld\n", width,
-                  player(row->name_cp437, row->display).c_str(), static_cast<long>(row->nl_value),
-                  "", static_cast<long>(row->gh_value), "", static_cast<long>(row->rv_value));
-    }
+    for (std::size_t i = rows.size(); i < cells.size(); ++i)
+        print_row(i);
 }
 
 // The parameter text without the lines of Ab-Runde and In-Abschnitt: the round and the
@@ -188,6 +171,11 @@ std::optional<int64_t> snapshot_number(std::string_view word) {
 }
 
 }  // namespace
+
+bool models_differ(const SnapshotHeader& a, const SnapshotHeader& b) {
+    return model_parameters(a.parameters) != model_parameters(b.parameters) ||
+           a.trade_values != b.trade_values;
+}
 
 std::string parameter_text(const Parameters& params) {
     return written_text([&params](Output& out) {

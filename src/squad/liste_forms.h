@@ -38,6 +38,10 @@ struct SquadModel {
 std::string parameter_text(const Parameters& params);
 std::string trade_value_text(const TradeValueTable& table);
 
+// True when two snapshots were taken under different models: another parameter than Ab-Runde
+// and In-Abschnitt (which move on every week), or another trade value table.
+bool models_differ(const SnapshotHeader& a, const SnapshotHeader& b);
+
 // The snapshot of the squad list under the model, taken at time.
 Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std::string& time);
 

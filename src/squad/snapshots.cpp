@@ -145,7 +145,20 @@ StoreStatus schema_state(Database& db, SchemaState& state) {
     } else if (version > snapshot_schema_version) {
         state = SchemaState::future;
     } else {
-        state = SchemaState::current;
+        // The marks are kef's, but the file is kef's only when the tables and the index that
+        // its statements name are there as kef made them: a view in place of a table, or no
+        // index, is another program's work.
+        int64_t own = 0;
+        if (const StoreStatus status = read_integer(
+                db,
+                "SELECT count(*) FROM sqlite_schema WHERE (type = 'table' AND name IN "
+                "('stand', 'spieler')) OR (type = 'index' AND name = 'spieler_name' AND "
+                "tbl_name = 'spieler')",
+                own);
+            status != StoreStatus::ok) {
+            return status;
+        }
+        state = own == 3 ? SchemaState::current : SchemaState::foreign;
     }
     return StoreStatus::ok;
 }

@@ -256,6 +256,19 @@ TEST_F(HostDatabase, RefusesFilesThatAreNoKefDatabaseAndLeavesThemUntouched) {
          },
          foreign},
         {"a truncated header", [&] { text_file("SQLite format 3"); }, foreign},
+        // kef's marks over what its statements cannot use.
+        {"a view named stand",
+         [&] {
+             save(squad_of(2));
+             sqlite("ALTER TABLE stand RENAME TO alt; CREATE VIEW stand AS SELECT * FROM alt;");
+         },
+         foreign},
+        {"the index dropped",
+         [&] {
+             save(squad_of(2));
+             sqlite("DROP INDEX spieler_name;");
+         },
+         foreign},
     };
     for (const Case& c : cases) {
         fs::remove(path());
@@ -269,6 +282,26 @@ TEST_F(HostDatabase, RefusesFilesThatAreNoKefDatabaseAndLeavesThemUntouched) {
         EXPECT_EQ(before, file_bytes(path())) << c.what;
         EXPECT_FALSE(fs::exists(dir / "kader.db-journal")) << c.what;
     }
+}
+
+// Values that kef never writes, whose sums overflow: the squad's chronicle refuses the file as
+// another program's, and a read is never reported as a failure to write.
+TEST_F(HostDatabase, AReadThatFailsIsNoWriteFailure) {
+    save(squad_of(2));
+    {
+        Database db;
+        ASSERT_EQ(StoreStatus::ok, db.open_file(path().string(), true, false));
+        ASSERT_EQ(StoreStatus::ok, db.execute("UPDATE spieler SET nl_wert = 9223372036854775807"));
+    }
+    Outcome outcome = Outcome::ok;
+    EXPECT_EQ(shown_name() + ": keine Kader-Datenbank von kef.\n", capture_output([&](Output& out) {
+                  const std::string rest = "-kd " + word();
+                  outcome = chronik_command(PlayerRecord{}, target, out, LineText::as_is(rest));
+              }));
+    EXPECT_EQ(Outcome::refused, outcome);
+    EXPECT_EQ("x: Datei kann nicht gelesen werden.\n", capture_output([](Output& out) {
+                  report_store_status(StoreStatus::cannot_write, "x", false, out);
+              }));
 }
 
 TEST_F(HostDatabase, AnEmptyFileOrDatabaseHasNoSnapshotAndTakesTheFirst) {

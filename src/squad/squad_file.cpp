@@ -113,6 +113,13 @@ std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
     return database;
 }
 
+bool squad_database_exists(const SquadStoreTarget& target, const LineText& word) {
+    const FileName typed =
+        file_name_of(word.empty() ? LineText::as_is(default_database_word) : word);
+    return file_exists(target.files.files,
+                       complete_file_name(typed, target.files.reference, database_extension).host);
+}
+
 Outcome check_readable(SquadDatabase& database, Output& out) {
     const std::string& shown = database.name.shown;
     SchemaState state = SchemaState::empty;
@@ -149,6 +156,8 @@ Status store_status(StoreStatus status, const std::string& shown, bool writing) 
         case StoreStatus::cannot_write:
             break;
     }
+    // What fails while a form only reads (an I/O error) is no failure to write.
+    if (!writing) return Status::failed(shown, "Datei kann nicht gelesen werden.");
     return Status::cannot_write(shown);
 }
 

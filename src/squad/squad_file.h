@@ -64,13 +64,16 @@ std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
                                                  const LineText& word, bool for_save, Output& out,
                                                  Outcome& outcome);
 
+// True when the database file of word (empty: the default) exists.
+bool squad_database_exists(const SquadStoreTarget& target, const LineText& word);
+
 // Checks the schema of a database opened for reading: gives ok for kef's schema, otherwise
 // writes the message (no database, another program's file, a newer version, no snapshot yet)
 // and gives the outcome.
 Outcome check_readable(SquadDatabase& database, Output& out);
 
 // The status of a call into the database whose file kef shows as shown. When writing, any
-// failure but a locked or foreign file is a write failure.
+// failure but a locked or foreign file is a write failure; when reading, a read failure.
 Status store_status(StoreStatus status, const std::string& shown, bool writing);
 // The refusal of a foreign or future schema; ok for the others.
 Status schema_status(SchemaState state, const std::string& shown);

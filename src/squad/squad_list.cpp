@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "player/display.h"
@@ -43,7 +44,9 @@ SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result) 
     SquadEntry entry;
     entry.player = player;
     entry.name = std::string(player.name.view());
-    entry.display = player_display(player, report_display_limit);
+    // The valuation's display where it has one: the player's, made once.
+    entry.display =
+        result.display.empty() ? player_display(player, report_display_limit) : result.display;
     entry.nl_value = result.nl_value;
     entry.gh_value = result.gh_value;
     entry.rv_value = result.summary.rv_value;
@@ -165,57 +168,8 @@ std::string course_text(const SquadEntry& entry) {
 
 namespace {
 
-// A table fits an 80-column terminal.
-constexpr std::size_t table_columns = 80;
-
 int printed_width(int64_t value) {
     return std::snprintf(nullptr, 0, "%lld", static_cast<long long>(value));
-}
-
-// How the player column of the table shows its rows.
-struct PlayerColumn {
-    bool full = true;            // the full display; else the short one
-    std::size_t name_width = 0;  // the name column, 0 for none; a longer name has a line
-    std::size_t width = 0;       // the whole column
-};
-
-std::string shown_display(const SquadEntry& row, bool full) {
-    return full ? row.display : player_display_short(row.player);
-}
-
-// The widest player column of the rows with the full or the short display, with names of at
-// most name_limit characters beside it.
-std::size_t player_width(const std::vector<SquadEntry>& rows, bool full, std::size_t name_limit,
-                         std::size_t& name_width) {
-    std::size_t display_width = 0;
-    name_width = 0;
-    for (const SquadEntry& row : rows) {
-        if (row.name.size() <= name_limit) name_width = std::max(name_width, row.name.size());
-        display_width = std::max(display_width, shown_display(row, full).size());
-    }
-    return (name_width > 0 ? name_width + 1 : 0) + display_width;
-}
-
-// The player column that keeps the rows within 80 columns where it can: the full display
-// beside the names; else the short display; else the short display beside the names that
-// leave room for it, and a line of its own above his row for a longer name. least is the
-// width that the title and the totals need; others the width of the columns after it.
-PlayerColumn player_column(const std::vector<SquadEntry>& rows, std::size_t least,
-                           std::size_t others) {
-    const std::size_t room = table_columns > others ? table_columns - others : 0;
-    PlayerColumn column;
-    constexpr std::size_t any_name = PlayerName::capacity;
-    for (const bool full : {true, false}) {
-        column.full = full;
-        column.width = std::max(least, player_width(rows, full, any_name, column.name_width));
-        if (column.width <= room) return column;
-    }
-    std::size_t short_width = 0;
-    for (const SquadEntry& row : rows)
-        short_width = std::max(short_width, shown_display(row, false).size());
-    const std::size_t name_limit = room > short_width + 1 ? room - short_width - 1 : 0;
-    column.width = std::max(least, player_width(rows, false, name_limit, column.name_width));
-    return column;
 }
 
 // The columns that the values take in a line, with their blanks: each at least 7 wide, a
@@ -229,34 +183,36 @@ std::size_t values_width(std::initializer_list<int64_t> values) {
 
 }  // namespace
 
+PlayerCell player_cell(const SquadEntry& row) {
+    return {row.name, row.display, compact_display(row.display)};
+}
+
 void print_squad_table(Output& out, const std::vector<SquadEntry>& rows) {
     int64_t nl_sum = 0, gh_sum = 0, rv_sum = 0;
-    std::size_t others = values_width({0, 0, 0}) + 1 + std::strlen("Laufbahn");
+    std::size_t rest = values_width({0, 0, 0}) + 1 + std::strlen("Laufbahn");
+    std::vector<PlayerCell> cells;
+    cells.reserve(rows.size());
     for (const SquadEntry& row : rows) {
         nl_sum += row.nl_value;
         gh_sum += row.gh_value;
         rv_sum += row.rv_value;
-        others = std::max(others, values_width({row.nl_value, row.gh_value, row.rv_value}) + 1 +
-                                      course_text(row).size());
+        rest = std::max(rest, values_width({row.nl_value, row.gh_value, row.rv_value}) + 1 +
+                                  course_text(row).size());
+        cells.push_back(player_cell(row));
     }
-    others = std::max(others, values_width({nl_sum, gh_sum, rv_sum}));
+    rest = std::max(rest, values_width({nl_sum, gh_sum, rv_sum}));
     char totals[48];
     std::snprintf(totals, sizeof totals, "Summe (%zu Spieler)", rows.size());
     const std::size_t least = std::max(std::strlen("Spieler"), std::strlen(totals));
-    const PlayerColumn column = player_column(rows, least, others);
-    const int width = static_cast<int>(column.width);
+    const PlayerColumn column(cells, least, rest);
+    const int width = static_cast<int>(column.width());
 
     out.print("%-*s %7s %7s %7s %s\n", width, "Spieler", "NL-Wert", "GH-Wert", "RV-Wert",
               "Laufbahn");
-    for (const SquadEntry& row : rows) {
-        const bool name_beside = row.name.size() <= column.name_width;
-        if (!name_beside) out.print("%s\n", row.name.c_str());
-        std::string player = shown_display(row, column.full);
-        if (column.name_width > 0) {
-            const std::string name = name_beside ? row.name : std::string();
-            player = name + std::string(column.name_width - name.size() + 1, ' ') + player;
-        }
-        out.print("%-*s %7ld %7ld %7ld %s\n", width, player.c_str(),
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SquadEntry& row = rows[i];
+        if (!column.name_beside(cells[i])) out.print("%s\n", row.name.c_str());
+        out.print("%-*s %7ld %7ld %7ld %s\n", width, column.text(cells[i], i).c_str(),
                   static_cast<long>(row.nl_value), static_cast<long>(row.gh_value),
                   static_cast<long>(row.rv_value), course_text(row).c_str());
     }
@@ -324,7 +280,35 @@ SheetCell column_total(int column, std::size_t row_count, int64_t sum) {
 
 }  // namespace
 
-Sheet squad_sheet(const std::vector<SquadEntry>& rows) {
+Sheet squad_sheet(std::vector<SquadEntry> entries) {
+    // The sheet keeps the entries, which the rows point to.
+    const auto held = std::make_shared<const std::vector<SquadEntry>>(std::move(entries));
+    std::vector<const SquadEntry*> rows;
+    rows.reserve(held->size());
+    for (const SquadEntry& entry : *held)
+        rows.push_back(&entry);
+    Sheet sheet = squad_sheet(std::move(rows));
+    sheet.make_row = [held, make = std::move(sheet.make_row)](std::size_t index, SheetRow& row) {
+        make(index, row);
+    };
+    return sheet;
+}
+
+std::vector<const SquadEntry*> sorted_squad_rows(const SquadList& squad, SquadOrder order) {
+    std::vector<const SquadEntry*> rows;
+    rows.reserve(squad.entries().size());
+    for (const SquadEntry& entry : squad.entries())
+        rows.push_back(&entry);
+    std::stable_sort(rows.begin(), rows.end(), [order](const SquadEntry* a, const SquadEntry* b) {
+        return value_of(*a, order) > value_of(*b, order);
+    });
+    return rows;
+}
+
+Sheet squad_sheet(std::vector<const SquadEntry*> entries) {
+    // The rows are made as they are written, from the entries that the sheet points to.
+    const auto held = std::make_shared<const std::vector<const SquadEntry*>>(std::move(entries));
+    const std::vector<const SquadEntry*>& rows = *held;
     Sheet sheet;
     sheet.name = "Kader";
     sheet.header = {
@@ -332,11 +316,12 @@ Sheet squad_sheet(const std::vector<SquadEntry>& rows) {
         "NL-Wert",       "GH-Wert", "RV-Wert",  "Training bis", "Training bis (Zahl)", "Verkauf",
         "Verkauf (Zahl)"};
     int64_t nl_sum = 0, gh_sum = 0, rv_sum = 0;
-    for (const SquadEntry& row : rows) {
-        sheet.rows.push_back(squad_row(row));
-        nl_sum += row.nl_value;
-        gh_sum += row.gh_value;
-        rv_sum += row.rv_value;
+    sheet.made_row_count = rows.size();
+    sheet.make_row = [held](std::size_t index, SheetRow& row) { row = squad_row(*(*held)[index]); };
+    for (const SquadEntry* row : rows) {
+        nl_sum += row->nl_value;
+        gh_sum += row->gh_value;
+        rv_sum += row->rv_value;
     }
     const std::size_t count = rows.size();
     char label[48];
@@ -348,10 +333,6 @@ Sheet squad_sheet(const std::vector<SquadEntry>& rows) {
     sheet.totals[gh_column] = column_total(gh_column, count, gh_sum);
     sheet.totals[rv_column] = column_total(rv_column, count, rv_sum);
     return sheet;
-}
-
-std::vector<CsvRow> squad_csv_rows(const std::vector<SquadEntry>& rows) {
-    return csv_rows_of(squad_sheet(rows));
 }
 
 }  // namespace kef

@@ -15,6 +15,7 @@
 #include "io/workbook.h"
 #include "player/record.h"
 #include "text/output.h"
+#include "text/table_layout.h"
 #include "valuation/wert.h"
 
 namespace kef {
@@ -117,20 +118,25 @@ void clear_squad(SquadList& squad);
 enum class SquadOrder { nl, gh, rv };
 // The rows sorted by the column's value, highest first; rows of equal value keep their order.
 std::vector<SquadEntry> sorted_squad(const SquadList& squad, SquadOrder order);
+// The same order of the squad's own rows, which it does not copy.
+std::vector<const SquadEntry*> sorted_squad_rows(const SquadList& squad, SquadOrder order);
 
 // The course in short: "bis II, Verkauf IV", "kein Training", "kein Verkauf".
 std::string course_text(const SquadEntry& entry);
+// The row's player as a table's first column shows him (text/table_layout.h).
+PlayerCell player_cell(const SquadEntry& row);
 // The table: a title line, one line per row, and a line with the sums and the number of
-// players. The player column is as wide as the longest name and display; where that would
-// push a row past 80 columns it shows the short display, and where even that does not fit, a
-// name too long to leave room for it stands on a line of its own above its row.
+// players. The player column is as wide as the longest name and display; a row whose full
+// display would push a line past 80 columns shows the compact one (with the level limit),
+// and a name too long to leave room even for that stands on a line of its own above its row.
 void print_squad_table(Output& out, const std::vector<SquadEntry>& rows);
 // The sheet "Kader" of the squad's files: per player his name, his display, and its parts
 // that a spreadsheet sorts by (positions, age as text and as number, level), the three
 // values as integers, and the trained and sale ages as text and as number (empty for no
 // training, no sale); the totals are formulas over the rows that a filter shows.
-Sheet squad_sheet(const std::vector<SquadEntry>& rows);
-// The header and the rows of the sheet as CSV rows.
-std::vector<CsvRow> squad_csv_rows(const std::vector<SquadEntry>& rows);
+// The sheet keeps the entries and makes each row as it is written.
+Sheet squad_sheet(std::vector<SquadEntry> entries);
+// The same over rows that stay where they are while the sheet is written (the squad's own).
+Sheet squad_sheet(std::vector<const SquadEntry*> entries);
 
 }  // namespace kef

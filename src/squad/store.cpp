@@ -91,6 +91,9 @@ StoreStatus status_of(int code) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
+        // A fixed statement of kef's fails by itself only on a file that kef did not make so:
+        // a table without the column it names, a sum beyond 64 bits of values kef never writes.
+        case SQLITE_ERROR:
             return StoreStatus::not_database;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:

@@ -1,35 +1,48 @@
 #include "text/chart.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 #include "text/cp437.h"
 #include "text/numbers.h"
+#include "text/output_buffer.h"
 
 namespace kef {
 namespace {
 
 constexpr int64_t chart_columns = 50;
+// The blocks of a bar, one character each.
+constexpr std::string_view full_block = "█"_cp;
+constexpr std::string_view half_block = "▌"_cp;
 
+// The characters of value in decimal, its sign included.
 int printed_width(int64_t value) {
-    return static_cast<int>(std::to_string(value).size());
+    char digits[24];
+    return static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
 }
 
-}  // namespace
-
-std::string chart_bar(int64_t value, int64_t widest) {
-    if (value <= 0 || widest <= 0) return "";
+// The half columns of a bar of value against the chart's widest value; 0 for values of 0 and
+// less.
+int64_t bar_halves(int64_t value, int64_t widest) {
+    if (value <= 0 || widest <= 0) return 0;
     // Totals may come from a file that anyone may have edited: where the product would leave
     // the range, both numbers lose their lowest bits alike (value is at most widest).
     while (widest > std::numeric_limits<int64_t>::max() / (chart_columns * 2)) {
         value /= 2;
         widest /= 2;
     }
-    const int64_t halves = rounded_quotient(value * chart_columns * 2, widest);
+    return rounded_quotient(value * chart_columns * 2, widest);
+}
+
+}  // namespace
+
+std::string chart_bar(int64_t value, int64_t widest) {
+    const int64_t halves = bar_halves(value, widest);
     std::string bar;
     for (int64_t i = 0; i < halves / 2; ++i)
-        bar += "█"_cp;
-    if (halves % 2 != 0) bar += "▌"_cp;
+        bar += full_block;
+    if (halves % 2 != 0) bar += half_block;
     return bar;
 }
 
@@ -41,12 +54,16 @@ void print_bar_chart(Output& out, std::string_view title, const std::vector<Char
         widest = std::max(widest, bar.value);
         width = std::max(width, printed_width(bar.value));
     }
-    out.print("%.*s\n", static_cast<int>(title.size()), title.data());
+    OutputBuffer text(out);
+    text.text(title).text('\n');
     for (const ChartBar& bar : bars) {
-        const std::string blocks = chart_bar(bar.value, widest);
-        out.print("%-5s  %*lld", bar.label.c_str(), width, static_cast<long long>(bar.value));
-        if (!blocks.empty()) out.print(" %s", blocks.c_str());
-        out.print("\n");
+        text.left(bar.label, 5).text("  ").number(bar.value, static_cast<std::size_t>(width));
+        const int64_t halves = bar_halves(bar.value, widest);
+        if (halves > 0) {
+            text.text(' ').fill(full_block[0], static_cast<std::size_t>(halves / 2));
+            if (halves % 2 != 0) text.text(half_block);
+        }
+        text.text('\n');
     }
 }
 

@@ -17,7 +17,7 @@ enum class Candidate : uint8_t { sale, season_end, career_end };
 // What the passes of one grid share: the grid with the cells already decided, and the
 // optimizing search, which is offered every candidate in the order it would see them.
 struct GridWork {
-    PlanGrid grid;
+    PlanGrid& grid;
     CellFlags decided{};
     int allocated_rows = 1;  // "nie" and first_age .. x
     RuleSearch best{keep_best_rule, keep_best_rule};
@@ -200,8 +200,9 @@ void mark_named_row(PlanGrid& grid) {
 }  // namespace
 
 PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player) {
-    GridWork work;
-    PlanGrid& grid = work.grid;
+    // The grid is built where the caller receives it.
+    PlanGrid grid;
+    GridWork work{grid};
     grid.first_age = std::clamp<int16_t>(player.age, -1, 10);
     const int ages = 10 - grid.first_age + 1;
     work.allocated_rows = ages + 1;

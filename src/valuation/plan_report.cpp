@@ -9,13 +9,15 @@
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
+#include "text/output_buffer.h"
+#include "text/table_layout.h"
 #include "valuation/wert.h"
 
 namespace kef {
 namespace {
 
 // Every line of the report fits an 80-column terminal.
-constexpr std::size_t report_columns = 80;
+constexpr std::size_t report_columns = table_columns;
 // The row labels of the grid: "%-5s ".
 constexpr int grid_label_width = 6;
 
@@ -40,8 +42,12 @@ int32_t column_best(const PlanGrid& grid, int column) {
     return best;
 }
 
+// The characters of value in decimal, its sign included.
 int printed_width(int32_t value) {
-    return std::snprintf(nullptr, 0, "%ld", static_cast<long>(value));
+    int width = value < 0 ? 2 : 1;
+    for (int64_t rest = value < 0 ? -int64_t{value} : value; rest >= 10; rest /= 10)
+        ++width;
+    return width;
 }
 
 // The width of the value columns: the widest value of the grid, at least that of an age.
@@ -64,13 +70,6 @@ Outcome write_file(const PlanGrid& grid, const LineText& file, const CsvTarget& 
     return exported.outcome;
 }
 
-// The columns that a line of the value header and value line takes: the name and a tab, the
-// display padded to 8 characters and a tab (tab stops every 8 columns), three values.
-std::size_t value_line_columns(std::string_view name, std::string_view display) {
-    const std::size_t label = report_label_width(name, display);
-    return (label / 8 + 1) * 8 + 3 * 8;
-}
-
 // Prints text in lines of at most 80 columns, broken at blanks; the lines after the first
 // begin with indent blanks. A word longer than a line stands alone in its line.
 void print_wrapped(Output& out, std::string_view text, std::size_t indent) {
@@ -81,7 +80,8 @@ void print_wrapped(Output& out, std::string_view text, std::size_t indent) {
         const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
         const std::string_view word = text.substr(start, end - start);
         if (has_word && line.size() + 1 + word.size() > report_columns) {
-            out.print("%s\n", line.c_str());
+            out.write(line);
+            out.write("\n");
             line.assign(indent, ' ');
             has_word = false;
         }
@@ -91,34 +91,34 @@ void print_wrapped(Output& out, std::string_view text, std::size_t indent) {
         if (end == text.size()) break;
         start = end + 1;
     }
-    out.print("%s\n", line.c_str());
+    out.write(line);
+    out.write("\n");
 }
 
 }  // namespace
 
 void print_plan_grid(Output& out, const PlanGrid& grid) {
     const int width = value_width(grid);
+    const auto cell_width = static_cast<std::size_t>(width);
     const int per_block =
         std::max(1, (static_cast<int>(report_columns) - grid_label_width) / (width + 2));
-    out.print("%s\n", "RV-Wert nach Training bis Alter (Zeilen) und Verkauf im Alter (Spalten):");
+    OutputBuffer text(out);
+    text.text("RV-Wert nach Training bis Alter (Zeilen) und Verkauf im Alter (Spalten):\n");
     for (int first = 0; first < grid.column_count; first += per_block) {
         const int end = std::min(grid.column_count, first + per_block);
-        if (first > 0) out.print("\n");
-        out.print("%-5s ", "Alter");
-        for (int column = first; column < end; ++column) {
-            const std::string heading(column_heading(grid, column));
-            out.print(" %*s%c", width, heading.c_str(), ' ');
-        }
-        out.print("\n");
+        if (first > 0) text.text('\n');
+        text.text("Alter ");
+        for (int column = first; column < end; ++column)
+            text.text(' ').right(column_heading(grid, column), cell_width).text(' ');
+        text.text('\n');
         for (int row = 0; row < grid.row_count; ++row) {
-            const std::string heading(row_heading(grid, row));
-            out.print("%-5s ", heading.c_str());
+            text.left(row_heading(grid, row), 5).text(' ');
             for (int column = first; column < end; ++column) {
                 const bool best = row == grid.best_row && column == grid.best_column;
-                out.print(" %*ld%c", width, static_cast<long>(rv_of(grid, row, column)),
-                          best ? '*' : ' ');
+                text.text(' ').number(rv_of(grid, row, column), cell_width);
+                text.text(best ? '*' : ' ');
             }
-            out.print("\n");
+            text.text('\n');
         }
     }
 }
@@ -134,32 +134,38 @@ int best_training_row(const PlanGrid& grid) {
 
 void print_best_row_sales(Output& out, const PlanGrid& grid) {
     const int row = best_training_row(grid);
+    OutputBuffer text(out);
     if (row == 0) {
-        out.print("%s\n", "Ohne Training, Verkauf im Alter:");
+        text.text("Ohne Training, Verkauf im Alter:\n");
     } else {
-        const std::string heading(row_heading(grid, row));
-        out.print("Bei Training bis Alter %s, Verkauf im Alter:\n", heading.c_str());
+        text.text("Bei Training bis Alter ").text(row_heading(grid, row));
+        text.text(", Verkauf im Alter:\n");
     }
-    out.print("%-5s  %8s  %s\n", "Alter", "NL-Erlös"_cp, "Spieler");
+    text.text("Alter  ").right("NL-Erlös"_cp, 8).text("  Spieler\n");
     // The full displays where every one fits beside the first two columns, else the short.
     constexpr std::size_t before_display = 5 + 2 + 8 + 2;
+    std::array<std::string, plan_capacity> displays;
     bool full = true;
     for (int column = 0; column < grid.column_count; ++column) {
-        const PlayerRecord& player = grid.cell(row, column).player;
-        full = full && before_display + player_display(player, report_display_limit).size() <=
-                           report_columns;
+        std::string& display = displays[static_cast<std::size_t>(column)];
+        display = player_display(grid.cell(row, column).player, report_display_limit);
+        full = full && before_display + display.size() <= report_columns;
     }
     for (int column = 0; column < grid.column_count; ++column) {
         const PlanCell& cell = grid.cell(row, column);
-        const std::string heading(column_heading(grid, column));
-        const std::string display = full ? player_display(cell.player, report_display_limit)
-                                         : player_display_short(cell.player);
+        text.left(column_heading(grid, column), 5).text("  ");
         if (cell.sale_age >= no_sale) {
-            out.print("%-5s  %8s  %s\n", heading.c_str(), "-", display.c_str());
+            text.right("-", 8);
         } else {
-            out.print("%-5s  %8ld  %s\n", heading.c_str(),
-                      static_cast<long>(cell.summary.nl_proceeds), display.c_str());
+            text.number(cell.summary.nl_proceeds, 8);
         }
+        text.text("  ");
+        if (full) {
+            text.text(displays[static_cast<std::size_t>(column)]);
+        } else {
+            text.text(player_display_short(cell.player));
+        }
+        text.text('\n');
     }
 }
 
@@ -191,14 +197,19 @@ Sheet plan_sheet(const PlanGrid& grid) {
 
 void print_plan_values(Output& out, const PlayerRecord& player, const WertResult& valued) {
     const std::string_view name = player.name.view();
-    std::string display = player_display(player, report_display_limit);
-    if (value_line_columns(name, display) > report_columns) {
-        display = player_display_short(player);
-    }
-    OutputBuffer text(out);
-    print_value_header(text, ValueColumns{}, name, display);
-    print_value_line(text, ValueColumns{}, name, display, valued);
-    text.flush();
+    const auto lines = [&](std::string_view display) {
+        return written_by([&](Output& to) {
+            OutputBuffer text(to);
+            print_value_header(text, ValueColumns{}, name, display);
+            print_value_line(text, ValueColumns{}, name, display, valued);
+        });
+    };
+    // The lines as they will be printed, measured: the values take as many columns as they
+    // have digits.
+    std::string text = lines(player_display(player, report_display_limit));
+    if (widest_line(text) > table_columns)
+        text = lines(compact_display(player_display(player, report_display_limit)));
+    out.write(text);
     out.flush();
 }
 

@@ -33,6 +33,20 @@ std::string option_notes(std::string_view text) {
     }));
 }
 
+// Of the letters k r s N G R, those whose effect is set in options.
+std::string letters_set(const WertOptions& o) {
+    std::string letters;
+    for (const auto& [letter, set] : {std::pair{'k', o.show_header},
+                                      {'r', o.round_table},
+                                      {'s', o.season_table},
+                                      {'N', o.nl_column},
+                                      {'G', o.gh_column},
+                                      {'R', o.rv_column}}) {
+        if (set) letters += letter;
+    }
+    return letters;
+}
+
 TEST(WertOptions, NotesNameWhatIsPassedOver) {
     const std::pair<const char*, const char*> cases[] = {
         {" -x\n", "`x' in `-x' ist keine Option von wert und wurde übergangen.\n"},
@@ -58,44 +72,58 @@ TEST(WertOptions, NumbersAndLetterGroups) {
     struct Case {
         const char* text;
         int16_t train, sell;
-        const char* flags;  // k r s values-only N G R
+        const char* letters;  // of k r s N G R, those whose effect is set
     };
     for (const Case& c : {
-             Case{"\n", -3, -3, "-------"},
-             Case{" -N\n", -3, -3, "---VN--"},
-             Case{"-kN", -3, -3, "k--VN--"},
-             Case{"-NR", -3, -3, "---VN-R"},
-             Case{"-h", -3, -3, "---VNGR"},
-             Case{"-hk", -3, -3, "k--VNGR"},
-             Case{"-rs", -3, -3, "-rs----"},
-             Case{"-r -s", -3, -3, "-rs----"},
-             Case{"3", 3, -3, "-------"},
-             Case{"3 5", 3, 5, "-------"},
-             Case{"-t", -2, -3, "-------"},
-             Case{"-v", -3, 11, "-------"},
-             Case{"-tv", -2, 11, "-------"},
-             Case{"-5", -2, -3, "-------"},  // a number, not a group
-             Case{"-3", -2, -3, "-------"},
-             Case{"-2 -1", -2, -1, "-------"},
-             Case{"1 2 3", 1, 2, "-------"},
-             Case{"1 2 -5N", 1, 2, "---VN--"},  // after two numbers "-" starts a group
-             Case{"-t 4", 4, -3, "-------"},    // the number comes later and wins
-             Case{"abc 4x-7", 4, -2, "-------"},
-             Case{"-k3 5", 5, -3, "k------"},  // the group runs to the blank
-             Case{"- 5", 5, -3, "-------"},
-             Case{"+6", 6, -3, "-------"},
-             Case{"70000 -70000", 32767, -2, "-------"},
-             Case{"-x\tr", -3, -3, "-------"},
-             Case{"-G\r\n", -3, -3, "---V-G-"},
+             Case{"\n", -3, -3, ""},
+             Case{" -N\n", -3, -3, "N"},
+             Case{"-kN", -3, -3, "kN"},
+             Case{"-NR", -3, -3, "NR"},
+             Case{"-h", -3, -3, "NGR"},
+             Case{"-hk", -3, -3, "kNGR"},
+             Case{"-rs", -3, -3, "rs"},
+             Case{"-r -s", -3, -3, "rs"},
+             Case{"3", 3, -3, ""},
+             Case{"3 5", 3, 5, ""},
+             Case{"-t", -2, -3, ""},
+             Case{"-v", -3, 11, ""},
+             Case{"-tv", -2, 11, ""},
+             Case{"-5", -2, -3, ""},  // a number, not a group
+             Case{"-3", -2, -3, ""},
+             Case{"-2 -1", -2, -1, ""},
+             Case{"1 2 3", 1, 2, ""},
+             Case{"1 2 -5N", 1, 2, "N"},  // after two numbers "-" starts a group
+             Case{"-t 4", 4, -3, ""},     // the number comes later and wins
+             Case{"abc 4x-7", 4, -2, ""},
+             Case{"-k3 5", 5, -3, "k"},  // the group runs to the blank
+             Case{"- 5", 5, -3, ""},
+             Case{"+6", 6, -3, ""},
+             Case{"70000 -70000", 32767, -2, ""},
+             Case{"-x\tr", -3, -3, ""},
+             Case{"-G\r\n", -3, -3, "G"},
          }) {
         const WertOptions o = options_of(c.text);
-        const std::string flags = {o.show_header ? 'k' : '-',  o.round_table ? 'r' : '-',
-                                   o.season_table ? 's' : '-', o.values_only ? 'V' : '-',
-                                   o.nl_column ? 'N' : '-',    o.gh_column ? 'G' : '-',
-                                   o.rv_column ? 'R' : '-'};
         EXPECT_EQ(c.train, o.train_until_age) << c.text;
         EXPECT_EQ(c.sell, o.sell_at_age) << c.text;
-        EXPECT_EQ(c.flags, flags) << c.text;
+        EXPECT_EQ(c.letters, letters_set(o)) << c.text;
+        // Only value columns are shown when any is chosen.
+        EXPECT_EQ(o.nl_column || o.gh_column || o.rv_column, o.values_only) << c.text;
+    }
+}
+
+// Every letter of the table has an effect and no note; a letter beside the table has a note.
+TEST(WertOptions, EveryLetterOfTheTableIsAnOption) {
+    for (const CommandOption& option : wert_options) {
+        const std::string text = std::string("-") + option.letter;
+        const WertOptions o = options_of(text);
+        EXPECT_EQ("", option_notes(text)) << text;
+        EXPECT_TRUE(letters_set(o) != "" || o.train_until_age != age_not_given ||
+                    o.sell_at_age != age_not_given)
+            << text;
+    }
+    for (const char letter : std::string_view("aqxHKT")) {
+        const std::string text = std::string("-") + letter;
+        EXPECT_NE("", option_notes(text)) << text;
     }
 }
 

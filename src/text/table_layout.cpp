@@ -1,0 +1,77 @@
+#include "text/table_layout.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kef {
+
+std::size_t line_columns(std::string_view line) {
+    std::size_t columns = 0;
+    for (const char c : line)
+        columns = c == '\t' ? (columns / 8 + 1) * 8 : columns + 1;
+    return columns;
+}
+
+std::size_t widest_line(std::string_view text) {
+    std::size_t widest = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        widest = std::max(widest, line_columns(text.substr(0, end)));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return widest;
+}
+
+std::string written_by(const std::function<void(Output&)>& write) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&buffer, &size);
+    if (file == nullptr) return {};
+    {
+        Output out(file);
+        write(out);
+        out.flush_now();
+    }
+    std::fclose(file);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+PlayerColumn::PlayerColumn(const std::vector<PlayerCell>& cells, std::size_t least,
+                           std::size_t rest) {
+    const std::size_t room = table_columns > rest ? table_columns - rest : 0;
+    std::size_t longest_name = 0, widest_compact = 0;
+    for (const PlayerCell& cell : cells) {
+        longest_name = std::max(longest_name, cell.name.size());
+        widest_compact = std::max(widest_compact, cell.compact.size());
+    }
+    // Every name beside its display where each compact display fits beside the longest name;
+    // else the names that leave room for the widest compact display.
+    name_width_ = longest_name;
+    if (longest_name > 0 && longest_name + 1 + widest_compact > room) {
+        const std::size_t limit = room > widest_compact + 1 ? room - widest_compact - 1 : 0;
+        name_width_ = 0;
+        for (const PlayerCell& cell : cells) {
+            if (cell.name.size() <= limit) name_width_ = std::max(name_width_, cell.name.size());
+        }
+    }
+    const std::size_t names = name_width_ > 0 ? name_width_ + 1 : 0;
+    width_ = least;
+    full_.reserve(cells.size());
+    for (const PlayerCell& cell : cells) {
+        const bool full = names + cell.full.size() <= room;
+        full_.push_back(full);
+        width_ = std::max(width_, names + (full ? cell.full : cell.compact).size());
+    }
+}
+
+std::string PlayerColumn::text(const PlayerCell& cell, std::size_t row) const {
+    const std::string& display = row < full_.size() && full_[row] ? cell.full : cell.compact;
+    if (name_width_ == 0) return display;
+    const std::string name = name_beside(cell) ? cell.name : std::string();
+    return name + std::string(name_width_ - name.size() + 1, ' ') + display;
+}
+
+}  // namespace kef

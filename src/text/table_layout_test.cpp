@@ -1,0 +1,51 @@
+#include "text/table_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kef {
+namespace {
+
+TEST(TableLayout, LinesAreMeasuredAsATerminalShowsThem) {
+    EXPECT_EQ(0u, line_columns(""));
+    EXPECT_EQ(5u, line_columns("Meier"));
+    EXPECT_EQ(8u, line_columns("Meier\t"));
+    EXPECT_EQ(16u, line_columns("Meier\t\t"));
+    EXPECT_EQ(24u, line_columns("Spieler \t\t"));
+    EXPECT_EQ(17u, line_columns("12345678\t1"));
+    EXPECT_EQ(17u, widest_line("ab\nMeier\t\tx\n\n12\n"));
+    EXPECT_EQ("12 x\n", written_by([](Output& out) { out.print("%d %s\n", 12, "x"); }));
+}
+
+// The column decides per row: a row whose full display would push its line past 80 columns
+// shows the compact one, the others keep theirs; a name that leaves no room even for the
+// compact display stands on its own line, and the other names stay beside their displays.
+TEST(TableLayout, EachRowKeepsItsFullDisplayWhereItFits) {
+    const std::vector<PlayerCell> cells = {
+        {"Huber", "TA nT 4 >12 [1.5] (2), 2 DP, 1 HS", "TA nT 4 >12"},
+        {"Novak", "M nT 3", "M nT 3"},
+        {"", "VM I 6, 2*S", "VM I 6"},
+    };
+    const PlayerColumn column(cells, 7, 45);
+    EXPECT_EQ("Huber TA nT 4 >12", column.text(cells[0], 0));
+    EXPECT_EQ("Novak M nT 3", column.text(cells[1], 1));
+    EXPECT_EQ("      VM I 6, 2*S", column.text(cells[2], 2));
+    EXPECT_EQ(17u, column.width());
+
+    const std::vector<PlayerCell> long_name = {
+        {"Maximilian von Hohenstein-Berg", "TA nT 4 >12 [1.5] (2), 2 DP, 1 HS", "TA nT 4 >12"},
+        {"Keller", "T IV 9", "T IV 9"},
+    };
+    const PlayerColumn split(long_name, 17, 45);
+    EXPECT_FALSE(split.name_beside(long_name[0]));
+    EXPECT_TRUE(split.name_beside(long_name[1]));
+    // The names beside take room from every row: the compact display, with its limit.
+    EXPECT_EQ("       TA nT 4 >12", split.text(long_name[0], 0));
+    EXPECT_EQ("Keller T IV 9", split.text(long_name[1], 1));
+    EXPECT_LE(split.width() + 45, table_columns);
+}
+
+}  // namespace
+}  // namespace kef
