@@ -68,7 +68,8 @@ clean:
 # FUZZ_TARGET=disk fuzzes the files on disk instead (fuzz/fuzz_disk.cpp: runs of kef over real
 # files with saves, kills and foreign files between them), with its own corpus (corpus-disk/,
 # kept in fuzz/corpus-disk/, seeded from the other target's corpus too) and its crashes in
-# found/ as disk-*; FUZZ_TARGET=memory, the default, is the whole interpreter in memory.
+# found/ as disk-*; it is built only with SQLite (libsqlite3-dev). FUZZ_TARGET=memory, the
+# default, is the whole interpreter in memory.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_KIND ?= sanitize
