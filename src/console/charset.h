@@ -113,6 +113,7 @@ class ConvertingFileSystem : public FileSystem {
         return inner_.replace_streamed(name, source);
     }
     bool holds_database(const std::string& name) override { return inner_.holds_database(name); }
+    bool exists(const std::string& name) override { return inner_.exists(name); }
 
   private:
     FileSystem& inner_;

@@ -142,6 +142,18 @@ bool FileSystem::holds_database(const std::string& name) {
     return std::string_view(header, read) == database_header;
 }
 
+bool FileSystem::exists(const std::string& name) {
+    std::FILE* file = open_read(name);
+    if (file == nullptr) return false;
+    close(file);
+    return true;
+}
+
+bool RealFileSystem::exists(const std::string& name) {
+    struct stat info;
+    return stat(name.c_str(), &info) == 0;
+}
+
 bool RealFileSystem::holds_database(const std::string& name) {
     struct stat before;
     if (stat(name.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) return false;

@@ -93,6 +93,9 @@ class FileSystem {
     // True when name is a regular file that begins with database_header. Only a regular file is
     // looked into: asking never blocks on a FIFO nor reads from a device.
     virtual bool holds_database(const std::string& name);
+    // True when a file of any kind has the name. Asking opens nothing on the host, so it
+    // never blocks on a FIFO.
+    virtual bool exists(const std::string& name);
 };
 
 // replace_file on the host's file system, keeping what the file is: a symbolic link is
@@ -129,6 +132,7 @@ class RealFileSystem : public FileSystem {
         return replace_host_file(name, source);
     }
     bool holds_database(const std::string& name) override;
+    bool exists(const std::string& name) override;
 };
 
 // What the host's file system holds under a name, asked without opening it, so that asking

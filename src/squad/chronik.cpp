@@ -33,17 +33,15 @@ Outcome export_chronik(const SquadStoreTarget& store, const LineText& file, cons
     return exported.outcome;
 }
 
-std::string player_key_text(const PlayerRecord& player) {
-    return player.name.empty() ? player_display(player, display_limit)
-                               : std::string(player.name.view());
+std::string player_key_text(const SquadEntry& player) {
+    return player.name.empty() ? player.display : player.name;
 }
 
-Outcome show_player(const PlayerRecord& current, const LineText& file,
-                    const SquadStoreTarget& store, SquadDatabase& database, Output& out) {
-    const std::string name(current.name.view());
-    const std::string display = player_display(current, display_limit);
+Outcome show_player(const SquadEntry& current, const LineText& file, const SquadStoreTarget& store,
+                    SquadDatabase& database, Output& out) {
     std::vector<PlayerHistoryLine> lines;
-    if (const StoreStatus status = player_history(database.db, name, display, lines);
+    if (const StoreStatus status =
+            player_history(database.db, current.name, current.name_typed, current.display, lines);
         status != StoreStatus::ok) {
         return report_store_status(status, database.name.shown, false, out);
     }
@@ -122,9 +120,20 @@ Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDat
 
 }  // namespace
 
-Outcome chronik_command(const PlayerRecord& current, const SquadStoreTarget& store, Output& out,
+Outcome chronik_command(const SquadEntry& current, const SquadStoreTarget& store, Output& out,
                         const LineText& rest) {
-    const GivenOptions given = parse_options(chronik_options, rest);
+    const QuotedName quoted = take_quoted_name(rest);
+    if (quoted.given && !quoted.closed) {
+        out.print("%s\n", "Name ohne schließendes Anführungszeichen"_cp);
+        return Outcome::refused;
+    }
+    if (quoted.given && quoted.name.empty()) {
+        out.print("Name fehlt\n");
+        return Outcome::refused;
+    }
+    const TypedName typed = typed_name_of(quoted.name, store.utf8);
+    const SquadEntry named = squad_key_of_name(typed.cp437, typed.utf8);
+    const GivenOptions given = parse_options(chronik_options, quoted.rest);
     if (refuse_unknown_option(given, "chronik", out) != Outcome::ok) return Outcome::refused;
     if (refuse_missing_word(given, chronik_options, out) != Outcome::ok) return Outcome::refused;
     Outcome outcome = Outcome::ok;
@@ -135,7 +144,8 @@ Outcome chronik_command(const PlayerRecord& current, const SquadStoreTarget& sto
         return readable;
     }
     return given.has('k') ? show_squad(given.word('c'), store, *database, out)
-                          : show_player(current, given.word('c'), store, *database, out);
+                          : show_player(quoted.given ? named : current, given.word('c'), store,
+                                        *database, out);
 }
 
 }  // namespace kef

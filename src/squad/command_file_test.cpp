@@ -8,6 +8,7 @@
 
 #include "player/display.h"
 #include "player/entry.h"
+#include "testing/capture.h"
 #include "testing/in_memory.h"
 #include "testing/quiet.h"
 #include "text/ascii.h"
@@ -162,6 +163,18 @@ TEST(CommandFile, WertLinesKeepTheNumbersThatChoseTheCourse) {
     }
 }
 
+// A table without the marks of rows whose entry line was not taken whole: the file's lines
+// are taken whole, so its players carry no mark.
+std::string without_marks(const std::string& table) {
+    std::string text;
+    for (const std::string& line : lines_of(table)) {
+        if (line.starts_with("! ")) continue;
+        text += line.ends_with(" !") ? line.substr(0, line.size() - 2) : line;
+        text += '\n';
+    }
+    return text;
+}
+
 // The file of a squad of random players, run in a fresh kef, rebuilds the same squad list:
 // the same rows, values and courses, and the same file once more.
 TEST(CommandFile, RunningTheFileRebuildsTheSameSquadList) {
@@ -191,7 +204,9 @@ TEST(CommandFile, RunningTheFileRebuildsTheSameSquadList) {
         EXPECT_EQ(written, files.files["zweit.kef"]);
         const std::string table = made.out.substr(made.out.find("kader.kef: "));
         const std::string rebuilt = again.out.substr(again.out.find("zweit.kef: "));
-        EXPECT_EQ(table.substr(table.find('\n')), rebuilt.substr(rebuilt.find('\n')));
+        EXPECT_NE(std::string::npos, table.find("\n! Spieler mit "));
+        EXPECT_EQ(without_marks(table.substr(table.find('\n'))),
+                  rebuilt.substr(rebuilt.find('\n')));
     }
 }
 

@@ -73,6 +73,26 @@ SquadEntry squad_key_of_name(std::string_view name_cp437, std::string_view name_
     return key;
 }
 
+TypedName typed_name_of(const LineText& name, bool utf8) {
+    const std::string host(name.host());
+    return {std::string(name.text()), utf8 ? host : cp437_to_utf8(host)};
+}
+
+QuotedName take_quoted_name(const LineText& text) {
+    QuotedName quoted;
+    const LineText trimmed = without_leading_space(text);
+    quoted.rest = text;
+    const std::string_view letters = trimmed.text();
+    if (letters.empty() || (letters.front() != '\'' && letters.front() != '"')) return quoted;
+    quoted.given = true;
+    const std::size_t close = letters.find(letters.front(), 1);
+    if (close == std::string_view::npos) return quoted;
+    quoted.closed = true;
+    quoted.name = trimmed.substr(1, close - 1);
+    quoted.rest = trimmed.substr(close + 1);
+    return quoted;
+}
+
 bool same_squad_player(const SquadEntry& a, const SquadEntry& b) {
     if (a.name.empty() || b.name.empty())
         return a.name.empty() && b.name.empty() && a.display == b.display;
@@ -157,6 +177,33 @@ std::vector<SquadEntry> sorted_squad(const SquadList& squad, SquadOrder order) {
     return rows;
 }
 
+const char* row_mark(const SquadEntry& row) {
+    return row.passed_over ? " !" : "";
+}
+
+std::vector<std::string> marked_names(const std::vector<SquadEntry>& rows) {
+    std::vector<std::string> names;
+    for (const SquadEntry& row : rows) {
+        if (row.passed_over) names.push_back(row.name.empty() ? row.display : row.name);
+    }
+    return names;
+}
+
+std::string joined_names(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        if (!text.empty()) text += ", ";
+        text += name;
+    }
+    return text;
+}
+
+void print_marked_rows(Output& out, const std::vector<SquadEntry>& rows) {
+    const std::vector<std::string> names = marked_names(rows);
+    if (names.empty()) return;
+    out.print("! Spieler mit %s: %s\n", "übergangenen Angaben"_cp, joined_names(names).c_str());
+}
+
 std::string course_text(const SquadEntry& entry) {
     std::string text = entry.trained_age <= never_trained
                            ? "kein Training"
@@ -212,12 +259,13 @@ void print_squad_table(Output& out, const std::vector<SquadEntry>& rows) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const SquadEntry& row = rows[i];
         if (!column.name_beside(cells[i])) out.print("%s\n", row.name.c_str());
-        out.print("%-*s %7ld %7ld %7ld %s\n", width, column.text(cells[i], i).c_str(),
+        out.print("%-*s %7ld %7ld %7ld %s%s\n", width, column.text(cells[i], i).c_str(),
                   static_cast<long>(row.nl_value), static_cast<long>(row.gh_value),
-                  static_cast<long>(row.rv_value), course_text(row).c_str());
+                  static_cast<long>(row.rv_value), course_text(row).c_str(), row_mark(row));
     }
     out.print("%-*s %7lld %7lld %7lld\n", width, totals, static_cast<long long>(nl_sum),
               static_cast<long long>(gh_sum), static_cast<long long>(rv_sum));
+    print_marked_rows(out, rows);
 }
 
 namespace {

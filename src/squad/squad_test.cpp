@@ -270,7 +270,7 @@ TEST(Liste, ReadsItsLetters) {
         {"-l", '\0', false, "", false, true, '\0'},
         {"-", '\0', false, "", false, false, '\0'},
         {"-q", '\0', false, "", false, false, 'q'},
-        {"-Nx -y", 'N', false, "", false, false, 'x'},
+        {"-Nz -y", 'N', false, "", false, false, 'z'},
         {"kader -c", '\0', true, "", false, false, 'k'},
         {"-c a b", '\0', true, "a", false, false, 'b'},
     };
@@ -310,8 +310,11 @@ struct ListeCommand : ::testing::Test {
 
     std::string liste(std::string_view rest) {
         return capture_output([&](Output& out) {
-            liste_command(squad, squad_key(current, {}), {params, table}, store, out,
-                          LineText::as_is(rest));
+            TypedName typed;
+            bool passed_over = false;
+            int16_t season = 1;
+            SquadWork work{squad, current, typed, passed_over, params, table, season};
+            liste_command(work, store, out, LineText::as_is(rest));
         });
     }
 };
@@ -323,7 +326,13 @@ TEST_F(ListeCommand, RefusesWhatItDoesNotKnowAndChangesNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"-x", "`x': keine `liste'-Option\n"},
+        {"-z", "`z': keine `liste'-Option\n"},
+        {"-x", "`x': Nummer fehlt\n"},
+        {"-x 3 -s", "`x': nur ohne weitere Optionen\n"},
+        {"-l -x 3", "`l': nur ohne weitere Optionen\n"},
+        {"-f", "`f': nur mit `s'\n"},
+        {"-fc kader", "`f': nur mit `s'\n"},
+        {"-n -s", "`n': nur mit `v'\n"},
         {"-r", "`r': keine `liste'-Option\n"},
         {"alles", "`a': keine `liste'-Option\n"},
         {"-le", "`e': nur ohne weitere Optionen\n"},
