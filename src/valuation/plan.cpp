@@ -133,7 +133,7 @@ class UntrainedPass final : public LineSink {
     int season_age_;
     int row_;  // the row that names the course of the pass, -1 for none
     PlanCell kept_;
-    std::array<PlanCell, plan_capacity> row_cells_{};
+    std::array<PlanCell, plan_capacity> row_cells_;
     std::array<bool, plan_capacity> taken_{};
 };
 
