@@ -102,7 +102,7 @@ Outcome run_liste(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     const CsvTarget files = csv_target(session.streams);
     return liste_command(bench.squad, squad_key(bench.player, bench.typed_name),
-                         {bench.params, bench.table}, store_target(session, files),
+                         {bench.params, bench.table, bench.season}, store_target(session, files),
                          session.streams.out(), rest);
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "io/workbook.h"
 #include "player/display.h"
+#include "squad/change_split.h"
 #include "squad/snapshots.h"
 #include "text/chart.h"
 #include "text/cp437.h"
@@ -38,7 +40,67 @@ std::string player_key_text(const PlayerRecord& player) {
                                : std::string(player.name.view());
 }
 
-Outcome show_player(const PlayerRecord& current, const LineText& file,
+// The player's row in a snapshot: by his CP437 name, or without a name by his display.
+const SnapshotRow* row_of(const Snapshot& snapshot, const std::string& name,
+                          const std::string& display) {
+    for (const SnapshotRow& row : snapshot.rows) {
+        if (row.name_cp437 == name && (!name.empty() || row.display == display)) return &row;
+    }
+    return nullptr;
+}
+
+// Each step of the player's history split into the parts of time, player and model: the
+// model of each snapshot read back from it, the seasons counted from the first snapshot on
+// (a round earlier than the one before begins a new season).
+Outcome print_history_split(const std::vector<PlayerHistoryLine>& lines, const std::string& name,
+                            const std::string& display, SquadDatabase& database, Output& out) {
+    struct Step {
+        int64_t number;
+        std::string shown;
+        ValueSplit split;
+    };
+    std::vector<Step> steps;
+    std::optional<SplitModel> model_before;
+    std::optional<ValuedPlayer> player_before;
+    int16_t season = 1;
+    int16_t round_before = 0;
+    for (const PlayerHistoryLine& line : lines) {
+        std::optional<Snapshot> snapshot;
+        if (const StoreStatus status = read_snapshot(database.db, line.number, snapshot);
+            status != StoreStatus::ok) {
+            return report_store_status(status, database.name.shown, false, out);
+        }
+        const SnapshotRow* row = snapshot ? row_of(*snapshot, name, display) : nullptr;
+        if (row == nullptr) continue;
+        if (model_before && snapshot->header.round < round_before) ++season;
+        round_before = snapshot->header.round;
+        const SplitModel model =
+            model_of(snapshot->header, season, model_before.value_or(SplitModel{}));
+        const ValuedPlayer player = valued_player_of(*row);
+        if (model_before) {
+            steps.push_back({line.number, shown(row->display),
+                             split_change(*player_before, *model_before, player, model)});
+        }
+        model_before = model;
+        player_before = player;
+    }
+    std::vector<ValueSplit> splits;
+    for (const Step& step : steps)
+        splits.push_back(step.split);
+    const std::size_t width = split_number_width(splits);
+    out.print("%s\n", "Änderungen je Stand, zerlegt:"_cp);
+    print_split_title(out, width);
+    for (const Step& step : steps) {
+        std::string title;
+        append_format(title, "Stand %lld: ", static_cast<long long>(step.number));
+        title += step.shown;
+        out.print("%s\n", title.substr(0, display_limit).c_str());
+        print_split_lines(out, step.split, width);
+    }
+    return Outcome::ok;
+}
+
+Outcome show_player(const PlayerRecord& current, const LineText& file, bool split,
                     const SquadStoreTarget& store, SquadDatabase& database, Output& out) {
     const std::string name(current.name.view());
     const std::string display = player_display(current, display_limit);
@@ -82,6 +144,7 @@ Outcome show_player(const PlayerRecord& current, const LineText& file,
         bars.push_back({std::to_string(line.number), line.rv_value});
     }
     print_bar_chart(out, "RV-Wert je Stand:", bars, 4);
+    if (split) return print_history_split(lines, name, display, database, out);
     return Outcome::ok;
 }
 
@@ -134,8 +197,9 @@ Outcome chronik_command(const PlayerRecord& current, const SquadStoreTarget& sto
     if (const Outcome readable = check_readable(*database, out); readable != Outcome::ok) {
         return readable;
     }
-    return given.has('k') ? show_squad(given.word('c'), store, *database, out)
-                          : show_player(current, given.word('c'), store, *database, out);
+    return given.has('k')
+               ? show_squad(given.word('c'), store, *database, out)
+               : show_player(current, given.word('c'), given.has('a'), store, *database, out);
 }
 
 }  // namespace kef

@@ -11,11 +11,14 @@
 //     liste -l         empties the list
 //     liste -s [Datei], liste -v [Datei | Nummer] [-n Nummer], liste -b Datei
 //                      the squad's database and its command file (squad/liste_forms.h)
+//     liste -a [Datei | Nummer] [-n Nummer]
+//                      the change of every value since the snapshot, split into time,
+//                      player and model (squad/change_split.h)
 //
 // Letters may stand in one group ("-Gc kader"); case matters, as for `wert`. The file name
 // is the first word after c, s, v or b that does not begin with "-"; a word of digits after v
-// alone is the number of a snapshot of kader.db. -e and -l stand alone; c, s, v and b exclude
-// each other.
+// or a alone is the number of a snapshot of kader.db. -e and -l stand alone; c, s, v and b
+// exclude each other, and a stands without them.
 #pragma once
 
 #include <string>
@@ -45,6 +48,7 @@ inline constexpr CommandOption liste_options[] = {
     {'v', OptionWord::optional, "Änderung"_cp},
     {'n', OptionWord::optional, "früheren Stand"_cp},
     {'b', OptionWord::required, "Befehlsdatei"},
+    {'a', OptionWord::optional, "Zeit, Spieler und Modell"},
 };
 
 // The handler of "liste": rest is the text behind the command word. current is the key of
