@@ -95,10 +95,11 @@ int kill_truncate(sqlite3_file* file, sqlite3_int64 size) {
     if (!write_reaches_disk()) return SQLITE_OK;
     return real->pMethods->xTruncate(real, size);
 }
-int kill_sync(sqlite3_file* file, int flags) {
-    sqlite3_file* real = real_of(file);
-    if (!write_reaches_disk()) return SQLITE_OK;
-    return real->pMethods->xSync(real, flags);
+// A sync counts as a write, but never waits for the disk: a kill is what this layer plays, and
+// no machine goes down, so what was written is what the next run reads either way.
+int kill_sync(sqlite3_file*, int) {
+    write_reaches_disk();
+    return SQLITE_OK;
 }
 int kill_file_size(sqlite3_file* file, sqlite3_int64* size) {
     sqlite3_file* real = real_of(file);

@@ -53,6 +53,7 @@ GREETING = "Grüße".encode()
 SETZE = "setze Stärke [3] 5\r".encode()
 ROW_3 = "Stärke [3]          5    6    4".encode()
 TIMEOUT = 20.0
+EDITING = False  # kef reads the terminal through its line editor
 
 
 class Kef:
@@ -90,6 +91,15 @@ class Kef:
                 fail(f"waited for {text!r} ({count} times)", self.output)
 
     def type(self, keys):
+        """Types keys. With the line editor, first waits until it has the terminal: keys typed
+        while the terminal still reads whole lines would be echoed and taken by it (Ctrl-D
+        among them) before the editor reads them."""
+        if EDITING:
+            deadline = time.monotonic() + TIMEOUT
+            while termios.tcgetattr(self.fd)[3] & termios.ICANON:
+                if time.monotonic() > deadline:
+                    fail("waited for the line editor to take the terminal", self.output)
+                self.read_some(time.monotonic() + 0.01)
         os.write(self.fd, keys)
 
     def finish(self):
@@ -521,7 +531,9 @@ def test_controls_shown(kef, work):
     run.type(b"ein steuer\r")
     run.expect(b"\na^[[2Jb^Gc\r\n")
     run.expect(b"Hinweis: `ib' ist kein Alter")
+    run.expect(b"(T nT 0) ")
     run.type(b"aus\r")
+    run.expect(b"(T nT 0) ", 2)
     run.type(b"ende\r")
     check(run.finish() == 0, "controls: ende ends with status 0", run.output)
     check(b"\x1b[2J" not in run.output and b"\x07" not in run.output,
@@ -609,6 +621,8 @@ def main():
         sys.exit(2)
     kef = os.path.abspath(sys.argv[1])
     editing = sys.argv[2] == "1"
+    global EDITING
+    EDITING = editing
     if editing and not locale_installed("C.UTF-8"):
         skip("the locale C.UTF-8 is not installed (make it with: localedef -i C -f UTF-8 C.UTF-8)")
     with tempfile.TemporaryDirectory() as work:

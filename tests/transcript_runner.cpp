@@ -10,6 +10,9 @@
 //                         section holds (or a merged one, where the streams are one)
 //     --- args            one argument per line
 //     --- file NAME       a file placed in the working directory before the run
+//     --- database NAME   a squad database made in the working directory before the run: the
+//                         section's SQL statements run on a new file of that name (with the
+//                         flag utf8, as kef keeps its texts; the case requires "database")
 //     --- stdin
 //     --- stdout          expected standard output (empty when the section is missing)
 //     --- stderr          expected error stream (empty when missing)
@@ -153,8 +156,9 @@ std::string to_cp437(const std::string& utf8, const std::string& where) {
 
 // The sections a case may have; file and written may stand once per name, every other once.
 const std::set<std::string> section_kinds = {
-    "job",   "args", "file",          "stdin",        "stdout",     "stderr", "status",   "written",
-    "files", "env",  "stdout-device", "stdin-device", "open-files", "closed", "requires", "merged"};
+    "job",        "args",    "file",     "stdin",  "stdout",        "stderr",
+    "status",     "written", "files",    "env",    "stdout-device", "stdin-device",
+    "open-files", "closed",  "requires", "merged", "database"};
 const std::set<std::string> section_flags = {"noeol", "escaped", "utf8"};
 
 // Ends the runner on a fault of the case file itself: a typo in a section header would
@@ -206,7 +210,9 @@ std::vector<Case> parse_cases(const std::string& path) {
             if (section_kinds.count(next.kind) == 0) {
                 bad_case_file(path, number, "unknown section `" + next.kind + "'");
             }
-            if (next.kind == "file" || next.kind == "written") header >> next.name;
+            if (next.kind == "file" || next.kind == "written" || next.kind == "database") {
+                header >> next.name;
+            }
             if (next.kind == "job") {
                 next.kind = "file";
                 next.name = job_name;
@@ -342,6 +348,17 @@ std::string names_in(const std::filesystem::path& dir) {
 enum class Outcome { passed, failed, skipped };
 
 // What is missing of the parts the case requires, with how to get it; empty when nothing is.
+// A database of the statements sql in a new file at path; a statement that fails ends the
+// runner, as a fault of the case file.
+void make_database(const std::filesystem::path& path, const std::string& sql) {
+    kef::Database db;
+    if (db.open_file(path.string(), true, true) != kef::StoreStatus::ok ||
+        db.execute(sql.c_str()) != kef::StoreStatus::ok) {
+        std::cerr << path << ": the statements of the database section fail\n";
+        std::exit(2);
+    }
+}
+
 // A requirement of an unknown kind makes the case file unusable.
 std::string missing_requirement(const std::string& file, const Case& c) {
     for (const Section& s : c.sections) {
@@ -401,6 +418,7 @@ Outcome run_case(const std::string& kef, const std::string& file, const Case& c)
         if (s.kind == "args") args = lines_of(s.text);
         if (s.kind == "env") env = lines_of(s.text);
         if (s.kind == "file") write_file(dir / s.name, s.text);
+        if (s.kind == "database") make_database(dir / s.name, s.text);
         if (s.kind == "stdin") stdin_text = s.text;
         if (s.kind == "stdout") want_out = s.text;
         if (s.kind == "stderr") want_err += s.text;

@@ -124,12 +124,6 @@ bool is_ascii(std::string_view text) {
 
 }  // namespace
 
-std::string line_to_cp437(std::string_view line) {
-    std::string converted;
-    if (is_ascii(line) || !utf8_to_cp437(line, converted)) return std::string(line);
-    return converted;
-}
-
 void decode_line_into(Charset charset, std::string& line, DecodedLine& decoded) {
     decoded.host.clear();
     if (charset == Charset::cp437 || is_ascii(line)) {

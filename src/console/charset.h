@@ -46,10 +46,6 @@ std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, con
 // another codeset is given as written, and a name without one gives "".
 std::string codeset_of_locale_name(std::string_view name);
 
-// A line read in the UTF-8 setting, as CP437: converted when it is well-formed UTF-8 and
-// holds a non-ASCII character (a character CP437 lacks becomes "?"), otherwise unchanged.
-std::string line_to_cp437(std::string_view line);
-
 // A line as read, in its two spellings (text/line.h): text is what kef works with (CP437); the
 // host spells it as the host's file system knows names: in the UTF-8 setting UTF-8, the bytes as
 // they were typed where the line was UTF-8 (also for a character that text shows as "?"), else
@@ -113,10 +109,11 @@ class ConvertingFileSystem : public FileSystem {
     // A converting stream writes to a regular file when the file below it is one.
     bool is_regular_file(std::FILE* file) override;
     // The bytes go to the file unconverted, as the file system below writes them.
-    Status replace(const std::string& name, std::string_view bytes) override {
-        return inner_.replace(name, bytes);
+    Status replace_streamed(const std::string& name, const ByteSource& source) override {
+        return inner_.replace_streamed(name, source);
     }
     bool holds_database(const std::string& name) override { return inner_.holds_database(name); }
+    bool exists(const std::string& name) override { return inner_.exists(name); }
 
   private:
     FileSystem& inner_;

@@ -124,7 +124,7 @@ TEST(Charset, ConvertsOnlyLinesThatAreUtf8WithNonAsciiCharacters) {
         {"", ""},
     };
     for (const auto& [line, expected] : cases)
-        EXPECT_EQ(expected, line_to_cp437(line)) << line;
+        EXPECT_EQ(expected, decode_line(Charset::utf8, line).text) << line;
 }
 
 std::string read_all_lines(std::FILE* file, LineStatus& last) {

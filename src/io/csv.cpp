@@ -70,10 +70,6 @@ std::string csv_text(const std::vector<CsvRow>& rows) {
     return text;
 }
 
-Status write_csv_file(FileSystem& files, const FileName& name, const std::vector<CsvRow>& rows) {
-    return replace_file(files, name, csv_text(rows));
-}
-
 FileName export_file_name(const CsvTarget& target, const LineText& file_word) {
     return complete_file_name(file_name_of(file_word), target.reference, ".csv");
 }

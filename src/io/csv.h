@@ -59,10 +59,6 @@ struct CsvTarget {
     std::function<bool(const std::string&)> in_use;
 };
 
-// Writes the rows as the whole new content of the file name with replace_file: the name
-// holds its old file or the whole new one, never a part.
-Status write_csv_file(FileSystem& files, const FileName& name, const std::vector<CsvRow>& rows);
-
 // What an export came to, and the completed name of its file.
 struct Exported {
     Outcome outcome;

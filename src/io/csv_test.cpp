@@ -90,7 +90,7 @@ TEST(ReplaceFile, WritesTheWholeFileAndReplacesAnOldOne) {
     MemoryFileSystem files;
     files.files["kader.csv"] = "alt";
     files.files["kader.csv.tmp"] = "fremd";  // somebody's file: a second name is taken
-    EXPECT_TRUE(write_csv_file(files, {"kader.csv", "kader.csv"}, {{"a", "b"}}).ok());
+    EXPECT_TRUE(replace_file(files, {"kader.csv", "kader.csv"}, csv_text({{"a", "b"}})).ok());
     EXPECT_EQ(
         "\xEF\xBB\xBF"
         "a;b\r\n",

@@ -95,7 +95,11 @@ bool file_exists(FileSystem& files, const std::string& name) {
 
 }  // namespace
 
-Status FileSystem::replace(const std::string& name, std::string_view bytes) {
+ByteSource whole(std::string_view bytes) {
+    return [bytes](const ByteSink& sink) { return sink(bytes); };
+}
+
+Status FileSystem::replace_streamed(const std::string& name, const ByteSource& source) {
     std::string temporary;
     std::FILE* file = nullptr;
     for (int attempt = 1; attempt <= 99 && file == nullptr; ++attempt) {
@@ -106,7 +110,9 @@ Status FileSystem::replace(const std::string& name, std::string_view bytes) {
         if (file == nullptr && !file_exists(*this, temporary)) break;
     }
     if (file == nullptr) return Status::cannot_open(name);
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    bool written = source([file](std::string_view piece) {
+        return std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
+    });
     written = sync(file) == 0 && written;
     written = !std::ferror(file) && written;
     written = close(file) == 0 && written;
@@ -134,6 +140,18 @@ bool FileSystem::holds_database(const std::string& name) {
     const std::size_t read = std::fread(header, 1, sizeof header, file);
     close(file);
     return std::string_view(header, read) == database_header;
+}
+
+bool FileSystem::exists(const std::string& name) {
+    std::FILE* file = open_read(name);
+    if (file == nullptr) return false;
+    close(file);
+    return true;
+}
+
+bool RealFileSystem::exists(const std::string& name) {
+    struct stat info;
+    return stat(name.c_str(), &info) == 0;
 }
 
 bool RealFileSystem::holds_database(const std::string& name) {
@@ -168,6 +186,15 @@ Status replace_file(FileSystem& files, const FileName& name, std::string_view by
         return database_refusal(name.shown);
     }
     Status status = files.replace(name.host, bytes);
+    return status.ok() ? status : std::move(status).about(name.shown);
+}
+
+Status replace_file(FileSystem& files, const FileName& name, const ByteSource& source,
+                    Replacing replacing) {
+    if (replacing == Replacing::no_database && files.holds_database(name.host)) {
+        return database_refusal(name.shown);
+    }
+    Status status = files.replace_streamed(name.host, source);
     return status.ok() ? status : std::move(status).about(name.shown);
 }
 
@@ -209,6 +236,45 @@ bool write_all(int descriptor, std::string_view bytes) {
     return true;
 }
 
+// Writes the pieces of a source to a descriptor through a buffer, so that many small pieces
+// take few writes; a piece that fills the buffer goes on as it is.
+class DescriptorWriter {
+  public:
+    explicit DescriptorWriter(int descriptor) : descriptor_(descriptor) {}
+    bool put(std::string_view piece) {
+        written_ += piece.size();
+        if (buffer_.size() + piece.size() > capacity) {
+            if (!flush()) return false;
+            if (piece.size() >= capacity) return write_all(descriptor_, piece);
+        }
+        buffer_.append(piece);
+        return true;
+    }
+    bool flush() {
+        const bool ok = write_all(descriptor_, buffer_);
+        buffer_.clear();
+        return ok;
+    }
+    // The bytes put so far.
+    std::size_t written() const { return written_; }
+
+  private:
+    static constexpr std::size_t capacity = std::size_t{64} << 10;
+    int descriptor_;
+    std::string buffer_;
+    std::size_t written_ = 0;
+};
+
+// Writes what source makes to the descriptor; false when it could not. written: the bytes
+// that source made.
+bool write_source(int descriptor, const ByteSource& source, std::size_t& written) {
+    DescriptorWriter writer(descriptor);
+    const bool made = source([&writer](std::string_view piece) { return writer.put(piece); });
+    const bool flushed = writer.flush();
+    written = writer.written();
+    return made && flushed;
+}
+
 // Holds back every signal that can be held back while it lives: a rename that must not be
 // cut short between its two steps.
 class SignalsHeld {
@@ -237,14 +303,15 @@ std::string unique_name(const std::string& path, unsigned attempt) {
 
 // Writes bytes into the file path itself, which keeps what it is; a regular file is cut to
 // their length.
-Status write_into(const std::string& path, std::string_view bytes) {
+Status write_into(const std::string& path, const ByteSource& source) {
     const int descriptor = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) return Status::cannot_open(path);
     struct stat info;
     const bool regular = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
-    bool written = write_all(descriptor, bytes);
+    std::size_t size = 0;
+    bool written = write_source(descriptor, source, size);
     if (regular) {
-        written = ftruncate(descriptor, static_cast<off_t>(bytes.size())) == 0 && written;
+        written = ftruncate(descriptor, static_cast<off_t>(size)) == 0 && written;
         written = fsync(descriptor) == 0 && written;
     }
     written = ::close(descriptor) == 0 && written;
@@ -303,7 +370,7 @@ enum class Beside { done, cannot_open, cannot_write, write_into, try_named };
 
 // One try of the replacement through a temporary file beside path; old is the file that path
 // names, or none.
-Beside replace_beside(const std::string& path, std::string_view bytes, const struct stat* old,
+Beside replace_beside(const std::string& path, const ByteSource& source, const struct stat* old,
                       mode_t new_mode, bool anonymous) {
     Temporary temporary = make_temporary(path, anonymous, new_mode);
     if (temporary.descriptor < 0) return anonymous ? Beside::try_named : Beside::cannot_open;
@@ -316,7 +383,9 @@ Beside replace_beside(const std::string& path, std::string_view bytes, const str
         }
         fchmod(temporary.descriptor, old->st_mode & 07777);
     }
-    const bool written = write_all(temporary.descriptor, bytes) && fsync(temporary.descriptor) == 0;
+    std::size_t size = 0;
+    const bool written =
+        write_source(temporary.descriptor, source, size) && fsync(temporary.descriptor) == 0;
     if (!written) {
         temporary.discard();
         return Beside::cannot_write;
@@ -340,6 +409,11 @@ Beside replace_beside(const std::string& path, std::string_view bytes, const str
 
 Status replace_host_file(const std::string& name, std::string_view bytes, unsigned new_mode,
                          bool unnamed) {
+    return replace_host_file(name, whole(bytes), new_mode, unnamed);
+}
+
+Status replace_host_file(const std::string& name, const ByteSource& source, unsigned new_mode,
+                         bool unnamed) {
     const std::string path = link_end(name);
     if (path.empty()) return Status::cannot_open(name);
     struct stat old;
@@ -350,13 +424,13 @@ Status replace_host_file(const std::string& name, std::string_view bytes, unsign
             return Status::cannot_open(name);
         }
         if (!S_ISREG(old.st_mode) || old.st_nlink > 1 || old.st_uid != geteuid()) {
-            return write_into(path, bytes).about(name);
+            return write_into(path, source).about(name);
         }
     }
     const mode_t mode = static_cast<mode_t>(new_mode) & 07777;
     for (const bool anonymous : {true, false}) {
         if (anonymous && !unnamed) continue;
-        switch (replace_beside(path, bytes, exists ? &old : nullptr, mode, anonymous)) {
+        switch (replace_beside(path, source, exists ? &old : nullptr, mode, anonymous)) {
             case Beside::done:
                 return {};
             case Beside::cannot_open:
@@ -364,7 +438,7 @@ Status replace_host_file(const std::string& name, std::string_view bytes, unsign
             case Beside::cannot_write:
                 return Status::cannot_write(name);
             case Beside::write_into:
-                return write_into(path, bytes).about(name);
+                return write_into(path, source).about(name);
             case Beside::try_named:
                 break;
         }

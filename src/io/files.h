@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,14 @@ namespace kef {
 
 // The first 16 bytes of every SQLite database file.
 inline constexpr std::string_view database_header{"SQLite format 3\0", 16};
+
+// The bytes of a file that is made a piece at a time, never whole: a source hands each piece, in
+// order, to the sink, and gives false when the sink refused one (or it could not make them). A
+// source may be called more than once, each time for all of its bytes.
+using ByteSink = std::function<bool(std::string_view piece)>;
+using ByteSource = std::function<bool(const ByteSink& sink)>;
+// The source of bytes that are there already, whole.
+ByteSource whole(std::string_view bytes);
 
 // True when the stream is open on a regular file of the host (not a terminal, a pipe, a
 // FIFO, a socket or a device; nor a stream of memory).
@@ -76,10 +85,17 @@ class FileSystem {
     // ".tmp99" while that is taken) and renames it over name; the host's file system does
     // better (replace_host_file).
     // Gives ok, or cannot_open or cannot_write about name.
-    virtual Status replace(const std::string& name, std::string_view bytes);
+    virtual Status replace(const std::string& name, std::string_view bytes) {
+        return replace_streamed(name, whole(bytes));
+    }
+    // The same with the bytes that source makes as they are written.
+    virtual Status replace_streamed(const std::string& name, const ByteSource& source);
     // True when name is a regular file that begins with database_header. Only a regular file is
     // looked into: asking never blocks on a FIFO nor reads from a device.
     virtual bool holds_database(const std::string& name);
+    // True when a file of any kind has the name. Asking opens nothing on the host, so it
+    // never blocks on a FIFO.
+    virtual bool exists(const std::string& name);
 };
 
 // replace_file on the host's file system, keeping what the file is: a symbolic link is
@@ -96,6 +112,8 @@ class FileSystem {
 // Gives ok, or cannot_open or cannot_write about name.
 Status replace_host_file(const std::string& name, std::string_view bytes, unsigned new_mode = 0666,
                          bool unnamed = true);
+Status replace_host_file(const std::string& name, const ByteSource& source,
+                         unsigned new_mode = 0666, bool unnamed = true);
 
 // The host's file system.
 class RealFileSystem : public FileSystem {
@@ -110,10 +128,11 @@ class RealFileSystem : public FileSystem {
     int sync(std::FILE* file) override;
     int rename(const std::string& from, const std::string& to) override;
     int remove(const std::string& name) override;
-    Status replace(const std::string& name, std::string_view bytes) override {
-        return replace_host_file(name, bytes);
+    Status replace_streamed(const std::string& name, const ByteSource& source) override {
+        return replace_host_file(name, source);
     }
     bool holds_database(const std::string& name) override;
+    bool exists(const std::string& name) override;
 };
 
 // What the host's file system holds under a name, asked without opening it, so that asking
@@ -178,6 +197,10 @@ Status database_refusal(const std::string& shown);
 // Replacing::database.
 enum class Replacing { no_database, database };
 Status replace_file(FileSystem& files, const FileName& name, std::string_view bytes,
+                    Replacing replacing = Replacing::no_database);
+// The same with the bytes that source makes as they are written: a long export is never held
+// whole.
+Status replace_file(FileSystem& files, const FileName& name, const ByteSource& source,
                     Replacing replacing = Replacing::no_database);
 // The temporary names that FileSystem::replace tries for name, attempt 1 to 99.
 std::string temporary_name(const std::string& name, int attempt);

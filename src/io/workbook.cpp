@@ -1,6 +1,7 @@
 #include "io/workbook.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -90,33 +91,100 @@ std::string cell_text(const SheetCell& cell) {
     return cell.text_result ? cell.result : std::to_string(cell.number);
 }
 
-std::string csv_text_of(const Sheet& sheet) {
-    std::string text(utf8_byte_order_mark);
-    text += csv_line(CsvRow(sheet.header.begin(), sheet.header.end()));
-    for (const SheetRow& row : sheet.rows) {
-        std::string line;
+SheetRow Sheet::row(std::size_t index) const {
+    if (!make_row) return rows.at(index);
+    SheetRow made;
+    make_row(index, made);
+    return made;
+}
+
+void Sheet::each_row(const std::function<void(std::size_t, const SheetRow&)>& visit) const {
+    if (!make_row) {
+        for (std::size_t index = 0; index < rows.size(); ++index)
+            visit(index, rows[index]);
+        return;
+    }
+    SheetRow made;
+    for (std::size_t index = 0; index < made_row_count; ++index) {
+        make_row(index, made);
+        visit(index, made);
+    }
+}
+
+namespace {
+
+// Appends a text as a field of CSV, as csv_field (of CP437) or csv_utf8_field (of UTF-8) give it.
+void append_csv_text(std::string& line, std::string_view text, bool utf8) {
+    if (csv_needs_text_mark(text) || csv_needs_quotes(text)) {
+        line += utf8 ? csv_utf8_field(text) : csv_field(text);
+    } else if (utf8) {
+        line.append(text);
+    } else {
+        append_cp437_as_utf8(line, text);
+    }
+}
+
+// Appends the cell as a field of CSV: its text as cell_text gives it (a UTF-8 cell as it
+// stands), a number written straight into the line.
+void append_csv_cell(std::string& line, const SheetCell& cell) {
+    switch (cell.kind) {
+        case SheetCell::Kind::empty:
+            return;
+        case SheetCell::Kind::text:
+            append_csv_text(line, cell.text, cell.utf8);
+            return;
+        case SheetCell::Kind::integer:
+        case SheetCell::Kind::formula:
+            break;
+    }
+    if (cell.text_result) {
+        append_csv_text(line, cell.result, false);
+        return;
+    }
+    char digits[24];
+    line.append(digits, std::to_chars(digits, digits + sizeof digits, cell.number).ptr);
+}
+
+}  // namespace
+
+bool write_csv_of(const Sheet& sheet, const ByteSink& sink) {
+    std::string line(utf8_byte_order_mark);
+    line += csv_line(CsvRow(sheet.header.begin(), sheet.header.end()));
+    bool written = sink(line);
+    sheet.each_row([&](std::size_t, const SheetRow& row) {
+        if (!written) return;
+        line.clear();
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i > 0) line.push_back(csv_separator);
-            const SheetCell& cell = row[i];
-            line += cell.utf8 ? csv_utf8_field(cell.text) : csv_field(cell_text(cell));
+            append_csv_cell(line, row[i]);
         }
-        text += row.size() == 1 && line.empty() ? std::string("\"\"") : line;
-        text += csv_line_end;
-    }
+        if (row.size() == 1 && line.empty()) line = "\"\"";
+        line += csv_line_end;
+        written = sink(line);
+    });
+    return written;
+}
+
+std::string csv_text_of(const Sheet& sheet) {
+    std::string text;
+    write_csv_of(sheet, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
     return text;
 }
 
 std::vector<CsvRow> csv_rows_of(const Sheet& sheet) {
     std::vector<CsvRow> rows;
-    rows.reserve(sheet.rows.size() + 1);
+    rows.reserve(sheet.row_count() + 1);
     rows.emplace_back(sheet.header.begin(), sheet.header.end());
-    for (const SheetRow& row : sheet.rows) {
+    sheet.each_row([&rows](std::size_t, const SheetRow& row) {
         CsvRow line;
         line.reserve(row.size());
         for (const SheetCell& cell : row)
             line.push_back(cell_text(cell));
         rows.push_back(std::move(line));
-    }
+    });
     return rows;
 }
 
@@ -188,19 +256,16 @@ const Xlsxwriter& xlsx() {
 
 // The width of a column in characters: its widest text and two more for the filter's button.
 std::vector<double> column_widths(const Sheet& sheet) {
-    std::size_t columns = sheet.header.size();
-    for (const SheetRow& row : sheet.rows)
-        columns = std::max(columns, row.size());
-    std::vector<std::size_t> widest(columns, 0);
+    std::vector<std::size_t> widest(sheet.header.size(), 0);
     for (std::size_t i = 0; i < sheet.header.size(); ++i)
         widest[i] = sheet.header[i].size();
-    const auto widen = [&widest](const SheetRow& row) {
-        for (std::size_t i = 0; i < row.size() && i < widest.size(); ++i)
+    sheet.each_row([&widest](std::size_t, const SheetRow& row) {
+        if (row.size() > widest.size()) widest.resize(row.size(), 0);
+        for (std::size_t i = 0; i < row.size(); ++i)
             widest[i] = std::max(widest[i], cell_text(row[i]).size());
-    };
-    for (const SheetRow& row : sheet.rows)
-        widen(row);
-    widen(sheet.totals);
+    });
+    for (std::size_t i = 0; i < sheet.totals.size() && i < widest.size(); ++i)
+        widest[i] = std::max(widest[i], cell_text(sheet.totals[i]).size());
     std::vector<double> widths;
     for (const std::size_t width : widest)
         widths.push_back(static_cast<double>(std::min<std::size_t>(width, 80) + 2));
@@ -258,24 +323,23 @@ bool fill_workbook(lxw_workbook* book, const Sheet& sheet) {
     if (!sheet.header.empty()) {
         xlsx().worksheet_freeze_panes(page, 1, 0);
         ok = ok && xlsx().worksheet_autofilter(
-                       page, 0, 0, static_cast<lxw_row_t>(sheet.rows.size()),
+                       page, 0, 0, static_cast<lxw_row_t>(sheet.row_count()),
                        static_cast<lxw_col_t>(sheet.header.size() - 1)) == LXW_NO_ERROR;
     }
     for (std::size_t i = 0; i < sheet.header.size(); ++i) {
         ok = ok && write_cell(page, 0, static_cast<lxw_col_t>(i),
                               SheetCell::of_text(sheet.header[i]), bold);
     }
-    for (std::size_t r = 0; r < sheet.rows.size(); ++r) {
-        const SheetRow& row = sheet.rows[r];
+    sheet.each_row([&](std::size_t r, const SheetRow& row) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             const bool mark = static_cast<int>(r) == sheet.marked_row &&
                               static_cast<int>(c) == sheet.marked_column;
             ok = ok && write_cell(page, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
                                   row[c], mark ? marked : nullptr);
         }
-    }
+    });
     // The totals stand one empty row beneath the rows, outside the filter's range.
-    const auto totals_row = static_cast<lxw_row_t>(sheet.rows.size() + 2);
+    const auto totals_row = static_cast<lxw_row_t>(sheet.row_count() + 2);
     for (std::size_t c = 0; c < sheet.totals.size(); ++c)
         ok = ok && write_cell(page, totals_row, static_cast<lxw_col_t>(c), sheet.totals[c], bold);
     return ok;
@@ -402,7 +466,10 @@ Exported export_sheet(const CsvTarget& target, const LineText& file_word, const 
         return {report(refused, out), completed.shown};
     }
     const auto write = [&sheet, workbook](FileSystem& files, const FileName& name) {
-        if (!workbook) return replace_file(files, name, csv_text_of(sheet));
+        if (!workbook) {
+            return replace_file(
+                files, name, [&sheet](const ByteSink& sink) { return write_csv_of(sheet, sink); });
+        }
         std::string bytes;
         Status built = workbook_bytes(sheet, bytes);
         // A failure in the directory for temporary files names that directory; any other

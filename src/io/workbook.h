@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,11 +56,23 @@ struct Sheet {
     std::string name;                 // the sheet's name, at most 31 characters
     std::vector<std::string> header;  // the titles of the columns
     std::vector<SheetRow> rows;
+    // A long table (the squad) is made one row at a time as it is written, in place of rows:
+    // made_row_count rows, make_row(index, row) making the row of that index into row (a row
+    // used before, whose buffers it may reuse). The sheet is then never held whole.
+    std::size_t made_row_count = 0;
+    std::function<void(std::size_t index, SheetRow& row)> make_row;
     SheetRow totals;  // formulas over the rows, for the workbook only; empty for none
     // The cell that is marked (coloured and bold): the index of a row of rows and of a
     // column; -1 for none.
     int marked_row = -1;
     int marked_column = -1;
+
+    // The number of rows, held or made.
+    std::size_t row_count() const { return make_row ? made_row_count : rows.size(); }
+    // The row of index, held or made.
+    SheetRow row(std::size_t index) const;
+    // Calls visit(index, row) for every row in order; a row that is made lives for its call.
+    void each_row(const std::function<void(std::size_t, const SheetRow&)>& visit) const;
 };
 
 // The spreadsheet name of a column: 0 is "A", 25 "Z", 26 "AA".
@@ -75,6 +88,8 @@ std::string cell_text(const SheetCell& cell);
 std::vector<CsvRow> csv_rows_of(const Sheet& sheet);
 // The whole CSV file of the sheet (as csv_text of its rows), a UTF-8 cell as it stands.
 std::string csv_text_of(const Sheet& sheet);
+// The same text a line at a time: the byte order mark, the header's line, one line per row.
+bool write_csv_of(const Sheet& sheet, const ByteSink& sink);
 
 // Whether this kef writes workbooks (it was built with libxlsxwriter, which it can load).
 bool workbooks_built();

@@ -44,11 +44,6 @@ void list_row_parameters(const Parameters& params, Output& out) {
     }
 }
 
-Outcome setze_command(Parameters& params, Output& out, std::string_view rest) {
-    Notes none;
-    return setze_command(params, out, rest, none);
-}
-
 Outcome setze_command(Parameters& params, Output& out, std::string_view rest, Notes& notes) {
     Cursor cursor(rest);
     cursor.skip(" \t\n");

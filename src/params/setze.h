@@ -17,7 +17,6 @@ namespace kef {
 // for an unknown name or a value text that was not taken. Text behind a value that its kind
 // does not read is passed over, and notes says so (noted).
 Outcome setze_command(Parameters& params, Output& out, std::string_view rest, Notes& notes);
-Outcome setze_command(Parameters& params, Output& out, std::string_view rest);
 
 // Shows every parameter but Stärke and Training, in table order.
 void list_parameters(const Parameters& params, Output& out);

@@ -69,7 +69,7 @@ NameRefusal quoted_name(PlayerRecord& player, Cursor& cursor) {
 
 NameRefusal read_name(PlayerRecord& player, AutoNameCounters& names, int16_t round,
                       Cursor& cursor) {
-    if (cursor.peek() == '-' && cursor.peek(1) == 'n') {
+    if (cursor.peek() == '-' && find_option(entry_options, cursor.peek(1)) != nullptr) {
         automatic_name(player, names, round);
         cursor.advance(2);
         cursor.skip(entry_blanks);
@@ -434,12 +434,6 @@ LineText quoted_name_in(const LineText& text) {
     const std::size_t close = rest.find(rest.front(), 1);
     if (close == std::string_view::npos || close - 1 > PlayerName::capacity) return {};
     return text.substr(cursor.pos() + 1, close - 1);
-}
-
-void enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
-                  std::string_view text) {
-    Notes none;
-    enter_player(player, names, round, text, none);
 }
 
 }  // namespace kef

@@ -7,9 +7,15 @@
 #include "player/record.h"
 #include "text/line.h"
 #include "text/notes.h"
+#include "text/options.h"
 #include "text/outcome.h"
 
 namespace kef {
+
+// The one letter of an entry line: "-" and it in place of the quoted name.
+inline constexpr CommandOption entry_options[] = {
+    {'n', OptionWord::none, "vergibt einen Namen"},
+};
 
 // The counters of the automatic names "-n": the round of the last one and its running number.
 struct AutoNameCounters {
@@ -25,8 +31,5 @@ Outcome enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t roun
 // The characters between the quotes of the name that text gives the player, as the entry reads
 // it, in both spellings; empty when text gives no quoted name that the entry takes.
 LineText quoted_name_in(const LineText& text);
-// The same without notes.
-void enter_player(PlayerRecord& player, AutoNameCounters& names, int16_t round,
-                  std::string_view text);
 
 }  // namespace kef

@@ -9,6 +9,7 @@
 
 #include "player/display.h"
 #include "testing/capture.h"
+#include "testing/quiet.h"
 #include "text/cp437.h"
 
 namespace kef {
@@ -46,7 +47,7 @@ PlayerRecord record(const Fields& f) {
 
 PlayerRecord entered(std::string_view line, PlayerRecord player = PlayerRecord{}) {
     AutoNameCounters names;
-    enter_player(player, names, 1, line);
+    enter_quietly(player, names, 1, line);
     return player;
 }
 
@@ -318,7 +319,7 @@ TEST(PlayerEntry, AutomaticNamesCountWithinTheRound) {
     AutoNameCounters names;
     PlayerRecord player;
     const auto next_name = [&](int16_t round) {
-        enter_player(player, names, round, " -n M i 3\n");
+        enter_quietly(player, names, round, " -n M i 3\n");
         return std::string(player.name.view());
     };
     EXPECT_EQ("0.1 ", next_name(1));
@@ -329,7 +330,7 @@ TEST(PlayerEntry, AutomaticNamesCountWithinTheRound) {
     EXPECT_EQ("M I 3", player_display(player));
     EXPECT_EQ(1, player.age);
     // Only "-n" counts: a quoted name leaves the counters alone.
-    enter_player(player, names, 1, "'Meier' M i 3");
+    enter_quietly(player, names, 1, "'Meier' M i 3");
     EXPECT_EQ("0.2 ", next_name(1));
     EXPECT_EQ(0, names.round);
     EXPECT_EQ(2, names.count);
@@ -338,7 +339,7 @@ TEST(PlayerEntry, AutomaticNamesCountWithinTheRound) {
 TEST(PlayerEntry, AutomaticNameNumberWrapsAt16Bits) {
     AutoNameCounters names{10, 32767};
     PlayerRecord player;
-    enter_player(player, names, 11, "-nM i 3");
+    enter_quietly(player, names, 11, "-nM i 3");
     EXPECT_EQ("10.-32768 ", player.name.view());
     EXPECT_EQ("M I 3", player_display(player));
 }
@@ -377,7 +378,7 @@ TEST(PlayerEntry, NoLineLeavesAFieldOutsideItsRange) {
             line += random() % 8 == 0 ? static_cast<char>(random() % 256)
                                       : alphabet[random() % alphabet.size()];
         }
-        enter_player(player, names, static_cast<int16_t>(1 + random() % 11), line);
+        enter_quietly(player, names, static_cast<int16_t>(1 + random() % 11), line);
         ASSERT_LE(player.name.view().size(), PlayerName::capacity) << line;
         ASSERT_TRUE(player.age >= -1 && player.age <= 10) << line;
         ASSERT_TRUE(player.level >= 0 && player.level <= 20) << line;

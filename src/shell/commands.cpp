@@ -101,9 +101,8 @@ SquadStoreTarget store_target(Session& session, const CsvTarget& files) {
 Outcome run_liste(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     const CsvTarget files = csv_target(session.streams);
-    return liste_command(bench.squad, squad_key(bench.player, bench.typed_name),
-                         {bench.params, bench.table, bench.season}, store_target(session, files),
-                         session.streams.out(), rest);
+    SquadWork work = squad_work(bench);
+    return liste_command(work, store_target(session, files), session.streams.out(), rest);
 }
 
 Outcome run_bericht(Session& session, const LineText& rest) {
@@ -115,7 +114,8 @@ Outcome run_bericht(Session& session, const LineText& rest) {
 
 Outcome run_chronik(Session& session, const LineText& rest) {
     const CsvTarget files = csv_target(session.streams);
-    return chronik_command(session.bench.player, store_target(session, files),
+    const Workbench& bench = session.bench;
+    return chronik_command(squad_key(bench.player, bench.typed_name), store_target(session, files),
                            session.streams.out(), rest);
 }
 
@@ -198,7 +198,7 @@ struct NamedCommand {
 // clang-format off
 constexpr NamedCommand named_rows[] = {
     {"#",       "Kommentarzeile",                    run_comment},
-    {":",       "",                                  run_spieler},
+    {":",       "",                                  run_spieler, {entry_options}},
     {"=",       "",                                  run_setze},
     {"?",       "",                                  run_hilfe},
     {"aus",     "Ausgabe umleiten",                  run_aus},
@@ -216,7 +216,7 @@ constexpr NamedCommand named_rows[] = {
     {"plan",    "Trainings- und Verkaufsplan",       run_plan, {plan_options}},
     {"runde",   "",                                  run_runde},
     {"setze",   "Parameter zeigen und verändern"_cp, run_setze},
-    {"spieler", "Spielerdaten eingeben",             run_spieler},
+    {"spieler", "Spielerdaten eingeben",             run_spieler, {entry_options}},
     {"version", "",                                  run_version},
     {"wert",    "Spieler-Wert berechnen",            run_wert, wert_syntax},
 };

@@ -75,12 +75,12 @@ TEST(Bericht, WithoutADatabaseTheTableAloneSortedAsListeSortsIt) {
 TEST(Bericht, WithADatabaseTheChangesTheStandsEachPlayersChartAndThePlan) {
     KEF_SKIP_UNLESS(database_built(), without_sqlite);
     MemoryFileSystem files;
-    // Stand 1 and 2 under the same model, Stand 3 under another Geduld. Keller is not in
-    // Stand 2; Brandt comes after Stand 3.
+    // Stand 1 and 2 under the same model, Stand 3 (a week later: the same week would replace
+    // Stand 2) under another Geduld. Keller is not in Stand 2; Brandt comes after Stand 3.
     files.files["job.kef"] =
         ": 'Müller' M iii 5\nwert -h\n: 'Keller' T iv 9\nwert -h\nliste -s\n"
         "liste -e\nsetze Ab-Runde 4\n: 'Müller' M iii 6\nwert -h\nliste -s\n"
-        "setze Geduld 90\n: 'Keller' T iv 9\nwert -h\nliste -s\n"
+        "setze Geduld 90\nsetze Ab-Runde 5\n: 'Keller' T iv 9\nwert -h\nliste -s\n"
         ": 'Brandt' A ii 7\nwert -h\n: 'Müller' M iii 5\nwert -h\nbericht\n";
     const InMemoryRun run = run_in_memory(files, {"-z", "job.kef"}, "", true);
     ASSERT_EQ(0, run.status) << run.out;

@@ -51,7 +51,8 @@ Parameters parameters_from_text(std::string_view utf8_text) {
         const std::string line = " " + std::string(rest.substr(0, end)) + "\n";
         rest.remove_prefix(std::min(end + 1, rest.size()));
         if (line.find_first_not_of(" \n") == std::string::npos) continue;
-        setze_command(params, none, line);
+        Notes quiet;
+        setze_command(params, none, line, quiet);
     }
     return params;
 }
@@ -101,6 +102,7 @@ SplitModel model_of(const SnapshotHeader& header, int16_t season, const SplitMod
 }
 
 int16_t season_before(const SnapshotHeader& header, const SplitModel& now) {
+    if (header.season) return *header.season;
     return header.round > now.params.ab_runde ? static_cast<int16_t>(now.season - 1) : now.season;
 }
 
@@ -109,7 +111,8 @@ ValuedPlayer valued_player_of(const SnapshotRow& row) {
     std::string_view line = row.entry_line;
     if (line.starts_with(':')) line.remove_prefix(1);
     AutoNameCounters names;
-    enter_player(valued.player, names, 1, cp437_of(line));
+    Notes quiet;
+    enter_player(valued.player, names, 1, cp437_of(line), quiet);
     std::string_view words = row.wert_line;
     if (words.starts_with("wert")) words.remove_prefix(4);
     valued.words = cp437_of(words);

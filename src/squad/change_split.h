@@ -47,8 +47,9 @@ struct SplitModel {
 // reference (the round and the section aside), reference's parameters and table are taken
 // as they are, so that a model that did not change gives a Modell part of exactly 0.
 SplitModel model_of(const SnapshotHeader& header, int16_t season, const SplitModel& reference);
-// The season of a snapshot taken before a model of season now: the season before when the
-// snapshot's round lies after the round of now (the round began again), else the same.
+// The season of a snapshot taken before a model of season now: the one it holds, or for a
+// snapshot without one the season before when its round lies after the round of now (the
+// round began again), else the same.
 int16_t season_before(const SnapshotHeader& header, const SplitModel& now);
 
 // One of the three values, by index: NL-Wert, GH-Wert, RV-Wert.

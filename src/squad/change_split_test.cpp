@@ -81,7 +81,8 @@ class Randomness {
         line += extras[number(0, 6)];
         ValuedPlayer valued;
         AutoNameCounters names;
-        enter_player(valued.player, names, 1, line);
+        Notes quiet;
+        enter_player(valued.player, names, 1, line, quiet);
         static const char* const words[] = {"", "", "2", "1 3", "-v", "-2 5"};
         valued.words = words[number(0, 5)];
         return valued;
@@ -92,7 +93,8 @@ class Randomness {
         std::string cp437;
         ASSERT_TRUE(utf8_to_cp437(" " + line + "\n", cp437)) << line;
         Output none;
-        setze_command(params, none, cp437);
+        Notes quiet;
+        setze_command(params, none, cp437, quiet);
     }
 
     std::mt19937 engine_;

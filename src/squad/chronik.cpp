@@ -35,16 +35,18 @@ Outcome export_chronik(const SquadStoreTarget& store, const LineText& file, cons
     return exported.outcome;
 }
 
-std::string player_key_text(const PlayerRecord& player) {
-    return player.name.empty() ? player_display(player, display_limit)
-                               : std::string(player.name.view());
+std::string player_key_text(const SquadEntry& player) {
+    return player.name.empty() ? player.display : player.name;
 }
 
-// The player's row in a snapshot: by his CP437 name, or without a name by his display.
-const SnapshotRow* row_of(const Snapshot& snapshot, const std::string& name,
-                          const std::string& display) {
+// The player's row in a snapshot, as his history finds it: by his name as typed, or without a
+// name by his display.
+const SnapshotRow* row_of(const Snapshot& snapshot, const SquadEntry& player) {
     for (const SnapshotRow& row : snapshot.rows) {
-        if (row.name_cp437 == name && (!name.empty() || row.display == display)) return &row;
+        if (player.name.empty() ? row.name_cp437.empty() && row.display == player.display
+                                : row.name == player.name_typed) {
+            return &row;
+        }
     }
     return nullptr;
 }
@@ -52,8 +54,8 @@ const SnapshotRow* row_of(const Snapshot& snapshot, const std::string& name,
 // Each step of the player's history split into the parts of time, player and model: the
 // model of each snapshot read back from it, the seasons counted from the first snapshot on
 // (a round earlier than the one before begins a new season).
-Outcome print_history_split(const std::vector<PlayerHistoryLine>& lines, const std::string& name,
-                            const std::string& display, SquadDatabase& database, Output& out) {
+Outcome print_history_split(const std::vector<PlayerHistoryLine>& lines, const SquadEntry& player,
+                            SquadDatabase& database, Output& out) {
     struct Step {
         int64_t number;
         std::string shown;
@@ -70,19 +72,20 @@ Outcome print_history_split(const std::vector<PlayerHistoryLine>& lines, const s
             status != StoreStatus::ok) {
             return report_store_status(status, database.name.shown, false, out);
         }
-        const SnapshotRow* row = snapshot ? row_of(*snapshot, name, display) : nullptr;
+        const SnapshotRow* row = snapshot ? row_of(*snapshot, player) : nullptr;
         if (row == nullptr) continue;
         if (model_before && snapshot->header.round < round_before) ++season;
+        if (snapshot->header.season) season = *snapshot->header.season;
         round_before = snapshot->header.round;
         const SplitModel model =
             model_of(snapshot->header, season, model_before.value_or(SplitModel{}));
-        const ValuedPlayer player = valued_player_of(*row);
+        const ValuedPlayer valued = valued_player_of(*row);
         if (model_before) {
             steps.push_back({line.number, shown(row->display),
-                             split_change(*player_before, *model_before, player, model)});
+                             split_change(*player_before, *model_before, valued, model)});
         }
         model_before = model;
-        player_before = player;
+        player_before = valued;
     }
     std::vector<ValueSplit> splits;
     for (const Step& step : steps)
@@ -100,12 +103,11 @@ Outcome print_history_split(const std::vector<PlayerHistoryLine>& lines, const s
     return Outcome::ok;
 }
 
-Outcome show_player(const PlayerRecord& current, const LineText& file, bool split,
+Outcome show_player(const SquadEntry& current, const LineText& file, bool split,
                     const SquadStoreTarget& store, SquadDatabase& database, Output& out) {
-    const std::string name(current.name.view());
-    const std::string display = player_display(current, display_limit);
     std::vector<PlayerHistoryLine> lines;
-    if (const StoreStatus status = player_history(database.db, name, display, lines);
+    if (const StoreStatus status =
+            player_history(database.db, current.name, current.name_typed, current.display, lines);
         status != StoreStatus::ok) {
         return report_store_status(status, database.name.shown, false, out);
     }
@@ -144,7 +146,7 @@ Outcome show_player(const PlayerRecord& current, const LineText& file, bool spli
         bars.push_back({std::to_string(line.number), line.rv_value});
     }
     print_bar_chart(out, "RV-Wert je Stand:", bars, 4);
-    if (split) return print_history_split(lines, name, display, database, out);
+    if (split) return print_history_split(lines, current, database, out);
     return Outcome::ok;
 }
 
@@ -185,9 +187,20 @@ Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDat
 
 }  // namespace
 
-Outcome chronik_command(const PlayerRecord& current, const SquadStoreTarget& store, Output& out,
+Outcome chronik_command(const SquadEntry& current, const SquadStoreTarget& store, Output& out,
                         const LineText& rest) {
-    const GivenOptions given = parse_options(chronik_options, rest);
+    const QuotedName quoted = take_quoted_name(rest);
+    if (quoted.given && !quoted.closed) {
+        out.print("%s\n", "Name ohne schließendes Anführungszeichen"_cp);
+        return Outcome::refused;
+    }
+    if (quoted.given && quoted.name.empty()) {
+        out.print("Name fehlt\n");
+        return Outcome::refused;
+    }
+    const TypedName typed = typed_name_of(quoted.name, store.utf8);
+    const SquadEntry named = squad_key_of_name(typed.cp437, typed.utf8);
+    const GivenOptions given = parse_options(chronik_options, quoted.rest);
     if (refuse_unknown_option(given, "chronik", out) != Outcome::ok) return Outcome::refused;
     if (refuse_missing_word(given, chronik_options, out) != Outcome::ok) return Outcome::refused;
     Outcome outcome = Outcome::ok;
@@ -197,9 +210,9 @@ Outcome chronik_command(const PlayerRecord& current, const SquadStoreTarget& sto
     if (const Outcome readable = check_readable(*database, out); readable != Outcome::ok) {
         return readable;
     }
-    return given.has('k')
-               ? show_squad(given.word('c'), store, *database, out)
-               : show_player(current, given.word('c'), given.has('a'), store, *database, out);
+    return given.has('k') ? show_squad(given.word('c'), store, *database, out)
+                          : show_player(quoted.given ? named : current, given.word('c'),
+                                        given.has('a'), store, *database, out);
 }
 
 }  // namespace kef

@@ -3,6 +3,7 @@
 //     chronik             the current player in every snapshot of the database kader.db:
 //                         date, round, display and the three values, with a bar chart of
 //                         his RV-Wert
+//     chronik 'Name'      the player of that name, who need not be the current one
 //     chronik -a          the same, and below it each step from one snapshot to the next
 //                         with the change of each value split into time, player and model
 //                         (squad/change_split.h)
@@ -13,14 +14,15 @@
 //                         `liste -c` completes it), or as a workbook (sheet "Chronik") when
 //                         the name ends in ".xlsx"
 //
-// A player is known by his name in its CP437 form, or without a name by his display; a name
-// typed in another spelling is another player.
+// A player is known by his name as typed, or without a name by his display; a name typed in
+// another spelling is another player, also where CP437 shows both alike.
 #pragma once
 
 #include <string_view>
 
 #include "player/record.h"
 #include "squad/squad_file.h"
+#include "squad/squad_list.h"
 #include "text/line.h"
 #include "text/options.h"
 #include "text/outcome.h"
@@ -36,9 +38,10 @@ inline constexpr CommandOption chronik_options[] = {
     {'a', OptionWord::none, "Zeit, Spieler und Modell"},
 };
 
-// The handler of "chronik": rest is the text behind the command word; current is the player
-// whose history it shows. Every message goes to out.
-Outcome chronik_command(const PlayerRecord& current, const SquadStoreTarget& store, Output& out,
+// The handler of "chronik": rest is the text behind the command word; current is the key of
+// the player whose history it shows without a name in quotes (squad_key). Every message goes
+// to out.
+Outcome chronik_command(const SquadEntry& current, const SquadStoreTarget& store, Output& out,
                         const LineText& rest);
 
 }  // namespace kef

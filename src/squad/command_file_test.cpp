@@ -8,7 +8,9 @@
 
 #include "player/display.h"
 #include "player/entry.h"
+#include "testing/capture.h"
 #include "testing/in_memory.h"
+#include "testing/quiet.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
 
@@ -108,12 +110,12 @@ TEST(CommandFile, TheEntryLineOfAnyEnteredPlayerEntersTheSameRecord) {
     PlayerRecord player, other;
     for (int i = 0; i < 20000; ++i) {
         const std::string typed = cp437(random.line());
-        enter_player(player, names, 1, typed);
+        enter_quietly(player, names, 1, typed);
         const std::string line = entry_line(player, player.name.view());
         ASSERT_TRUE(line.starts_with(":")) << line;
         PlayerRecord again = other;
         AutoNameCounters unused;
-        enter_player(again, unused, 1, std::string_view(line).substr(1));
+        enter_quietly(again, unused, 1, std::string_view(line).substr(1));
         ASSERT_EQ(player, again) << typed << "-> " << line << "\n"
                                  << player_display(player) << " / " << player_display(again);
         other = player;
@@ -140,7 +142,7 @@ TEST(CommandFile, LinesReadAsThePlayerIsShown) {
     for (const Case& c : cases) {
         PlayerRecord player;
         AutoNameCounters names;
-        if (*c.entered != '\0') enter_player(player, names, 1, c.entered);
+        if (*c.entered != '\0') enter_quietly(player, names, 1, c.entered);
         EXPECT_EQ(c.written, entry_line(player, player.name.view())) << c.entered;
     }
 }
@@ -159,6 +161,18 @@ TEST(CommandFile, WertLinesKeepTheNumbersThatChoseTheCourse) {
         Notes none;
         EXPECT_EQ(c.line, wert_line(wert_words(parse_wert_options(c.typed, none)))) << c.typed;
     }
+}
+
+// A table without the marks of rows whose entry line was not taken whole: the file's lines
+// are taken whole, so its players carry no mark.
+std::string without_marks(const std::string& table) {
+    std::string text;
+    for (const std::string& line : lines_of(table)) {
+        if (line.starts_with("! ")) continue;
+        text += line.ends_with(" !") ? line.substr(0, line.size() - 2) : line;
+        text += '\n';
+    }
+    return text;
 }
 
 // The file of a squad of random players, run in a fresh kef, rebuilds the same squad list:
@@ -190,7 +204,9 @@ TEST(CommandFile, RunningTheFileRebuildsTheSameSquadList) {
         EXPECT_EQ(written, files.files["zweit.kef"]);
         const std::string table = made.out.substr(made.out.find("kader.kef: "));
         const std::string rebuilt = again.out.substr(again.out.find("zweit.kef: "));
-        EXPECT_EQ(table.substr(table.find('\n')), rebuilt.substr(rebuilt.find('\n')));
+        EXPECT_NE(std::string::npos, table.find("\n! Spieler mit "));
+        EXPECT_EQ(without_marks(table.substr(table.find('\n'))),
+                  rebuilt.substr(rebuilt.find('\n')));
     }
 }
 

@@ -22,11 +22,12 @@ SquadOrder order_of(const GivenOptions& given) {
     }
 }
 
-// The letter of -e or -l when it stands beside another option, else none.
+// The letter of -e, -l or -x when it stands beside another option, else none.
 char edit_letter_not_alone(const GivenOptions& given) {
-    const int others = given.count_of("NGRcsvnba");
-    if (given.has('e') && (given.has('l') || others > 0)) return 'e';
-    if (given.has('l') && others > 0) return 'l';
+    const int others = given.count_of("NGRcsvnbfa");
+    if (given.has('e') && (given.has('l') || given.has('x') || others > 0)) return 'e';
+    if (given.has('l') && (given.has('x') || others > 0)) return 'l';
+    if (given.has('x') && others > 0) return 'x';
     return '\0';
 }
 
@@ -35,13 +36,19 @@ std::string key_of(const SquadEntry& key) {
     return key.name.empty() ? key.display : key.name;
 }
 
-// Writes the rows as a CSV file or, for a name ending in ".xlsx", a workbook.
+// Writes the rows as a CSV file or, for a name ending in ".xlsx", a workbook. An empty list
+// replaces no file that is there.
 Outcome write_file(const SquadList& squad, SquadOrder order, const LineText& file,
                    const CsvTarget& target, Output& out) {
-    const std::vector<SquadEntry> rows = sorted_squad(squad, order);
-    const Exported exported = export_sheet(target, file, squad_sheet(rows), out);
+    if (const FileName name = export_file_name(target, file);
+        squad.entries().empty() && !file_is_missing(target.files, name.host)) {
+        out.print("Liste ist leer; %s bleibt, wie sie ist.\n", name.shown.c_str());
+        return Outcome::refused;
+    }
+    const Sheet sheet = squad_sheet(sorted_squad_rows(squad, order));
+    const Exported exported = export_sheet(target, file, sheet, out);
     if (exported.outcome == Outcome::ok) {
-        out.print("%s: %zu Spieler geschrieben.\n", exported.name.c_str(), rows.size());
+        out.print("%s: %zu Spieler geschrieben.\n", exported.name.c_str(), sheet.row_count());
     }
     return exported.outcome;
 }
@@ -67,23 +74,33 @@ Outcome compare(const SquadList& squad, const GivenOptions& given, const SquadMo
 }
 
 // The forms that read or write a file of the squad.
-Outcome run_file_form(const SquadList& squad, const GivenOptions& given, const SquadModel& model,
-                      const SquadStoreTarget& store, Output& out) {
+Outcome run_file_form(SquadWork& work, const GivenOptions& given, const SquadStoreTarget& store,
+                      Output& out) {
+    const SquadList& squad = work.squad;
+    const SquadModel model{work.params, work.table, work.season};
     if (given.count_of("csvb") > 1) {
         out.print("`c', `s', `v' und `b' nur einzeln\n");
         return Outcome::refused;
     }
-    if (given.has('a') && given.count_of("csvb") > 0) {
+    if (given.has('a') && given.count_of("csvbf") > 0) {
         out.print("`a': nur ohne `c', `s', `v' und `b'\n");
         return Outcome::refused;
     }
     if (given.has('n') && !given.has('v') && !given.has('a')) {
-        out.print("`n': nur mit `v'\n");
+        if (given.count_of("csbf") > 0) {
+            out.print("`n': nur mit `v'\n");
+            return Outcome::refused;
+        }
+        return load_squad(work, store, given.word('n'), out);
+    }
+    if (given.has('f') && !given.has('s')) {
+        out.print("`f': nur mit `s'\n");
         return Outcome::refused;
     }
     if (given.has('c'))
         return write_file(squad, order_of(given), given.word('c'), store.files, out);
-    if (given.has('s')) return save_squad(squad, model, store, given.word('s'), out);
+    if (given.has('s'))
+        return save_squad(squad, model, store, given.word('s'), given.has('f'), out);
     if (given.has('v')) return compare(squad, given, model, store, out, 'v');
     if (given.has('a')) return compare(squad, given, model, store, out, 'a');
     return write_squad_command_file(squad, store, given.word('b'), out);
@@ -91,8 +108,9 @@ Outcome run_file_form(const SquadList& squad, const GivenOptions& given, const S
 
 }  // namespace
 
-Outcome liste_command(SquadList& squad, const SquadEntry& current, const SquadModel& model,
-                      const SquadStoreTarget& store, Output& out, const LineText& rest) {
+Outcome liste_command(SquadWork& work, const SquadStoreTarget& store, Output& out,
+                      const LineText& rest) {
+    SquadList& squad = work.squad;
     const GivenOptions given = parse_options(liste_options, rest);
     if (refuse_unknown_option(given, "liste", out) != Outcome::ok) return Outcome::refused;
     if (const char letter = edit_letter_not_alone(given)) {
@@ -100,6 +118,7 @@ Outcome liste_command(SquadList& squad, const SquadEntry& current, const SquadMo
         return Outcome::refused;
     }
     if (given.has('e')) {
+        const SquadEntry current = squad_key(work.player, work.typed_name);
         if (!remove_from_squad(squad, current)) {
             out.print("%s: nicht in der Liste.\n", key_of(current).c_str());
             return Outcome::refused;
@@ -111,7 +130,14 @@ Outcome liste_command(SquadList& squad, const SquadEntry& current, const SquadMo
         return Outcome::ok;
     }
     if (refuse_missing_word(given, liste_options, out) != Outcome::ok) return Outcome::refused;
-    if (given.count_of("csvnba") > 0) return run_file_form(squad, given, model, store, out);
+    if (given.has('x')) {
+        if (given.word('x').empty()) {
+            out.print("`x': Nummer fehlt\n");
+            return Outcome::refused;
+        }
+        return remove_stand(store, given.word('x'), out);
+    }
+    if (given.count_of("csvnbfa") > 0) return run_file_form(work, given, store, out);
     if (squad.entries().empty()) {
         out.print("Liste ist leer.\n");
         return Outcome::ok;

@@ -9,7 +9,8 @@
 //                      rows too
 //     liste -e         removes the current player's row
 //     liste -l         empties the list
-//     liste -s [Datei], liste -v [Datei | Nummer] [-n Nummer], liste -b Datei
+//     liste -s [Datei] [-f], liste -v [Datei | Nummer] [-n Nummer], liste -b Datei,
+//     liste -n [Datei], liste -x Nummer
 //                      the squad's database and its command file (squad/liste_forms.h)
 //     liste -a [Datei | Nummer] [-n Nummer]
 //                      the change of every value since the snapshot, split into time,
@@ -17,8 +18,9 @@
 //
 // Letters may stand in one group ("-Gc kader"); case matters, as for `wert`. The file name
 // is the first word after c, s, v or b that does not begin with "-"; a word of digits after v
-// or a alone is the number of a snapshot of kader.db. -e and -l stand alone; c, s, v and b
-// exclude each other, and a stands without them.
+// or a alone is the number of a snapshot of kader.db. -e, -l and -x stand alone; c, s, v and
+// b exclude each other, and a stands without them; n without v or a brings the squad back; f
+// goes with s only.
 #pragma once
 
 #include <string>
@@ -28,6 +30,7 @@
 #include "player/record.h"
 #include "squad/liste_forms.h"
 #include "squad/squad_list.h"
+#include "squad/work.h"
 #include "text/cp437.h"
 #include "text/line.h"
 #include "text/options.h"
@@ -49,13 +52,15 @@ inline constexpr CommandOption liste_options[] = {
     {'n', OptionWord::optional, "früheren Stand"_cp},
     {'b', OptionWord::required, "Befehlsdatei"},
     {'a', OptionWord::optional, "Zeit, Spieler und Modell"},
+    {'f', OptionWord::none, "trotzdem speichern"},
+    {'x', OptionWord::optional, "Stand entfernen"},
 };
 
-// The handler of "liste": rest is the text behind the command word. current is the key of
-// the player whose row -e removes (squad_key); model is what a snapshot records; store says where
-// the files go. Every message goes to out; a refusal gives refused, a file that could not be
+// The handler of "liste": rest is the text behind the command word. work holds the list, the
+// current player (whose row -e removes) and the model that a snapshot records; store says
+// where the files go. Every message goes to out; a refusal gives refused, a file that could not be
 // written failed.
-Outcome liste_command(SquadList& squad, const SquadEntry& current, const SquadModel& model,
-                      const SquadStoreTarget& store, Output& out, const LineText& rest);
+Outcome liste_command(SquadWork& work, const SquadStoreTarget& store, Output& out,
+                      const LineText& rest);
 
 }  // namespace kef

@@ -8,8 +8,10 @@
 
 #include "params/setze.h"
 #include "player/display.h"
+#include "player/entry.h"
 #include "squad/change_split.h"
 #include "squad/command_file.h"
+#include "squad/revalue.h"
 #include "text/cp437.h"
 #include "valuation/career.h"
 
@@ -38,10 +40,10 @@ std::string players_dative(std::size_t count) {
     return text;
 }
 
-// A row's key in a snapshot: the CP437 name, or without a name the display behind a NUL, which
-// no name holds (a line ends at a NUL).
-std::string key_of(const std::string& name_cp437, const std::string& display) {
-    return name_cp437.empty() ? std::string(1, '\0') + display : name_cp437;
+// A row's key in a snapshot: the name as typed, or without a name the display behind a NUL,
+// which no name holds (a line ends at a NUL).
+std::string key_of(const std::string& name_typed, const std::string& display) {
+    return name_typed.empty() ? std::string(1, '\0') + display : name_typed;
 }
 
 std::string change_text(int64_t now, int64_t then) {
@@ -68,14 +70,14 @@ std::string value_changes(int64_t nl, const std::string& nl_change, int64_t gh,
 void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Snapshot& then) {
     std::map<std::string, const SnapshotRow*> earlier;
     for (const SnapshotRow& row : then.rows)
-        earlier.emplace(key_of(row.name_cp437, row.display), &row);
+        earlier.emplace(key_of(row.name, row.display), &row);
 
     std::vector<const SnapshotRow*> gone;
     std::map<std::string, bool> valued;
     for (const SquadEntry& row : rows)
-        valued[key_of(row.name, row.display)] = true;
+        valued[key_of(row.name_typed, row.display)] = true;
     for (const SnapshotRow& row : then.rows) {
-        if (!valued.contains(key_of(row.name_cp437, row.display))) gone.push_back(&row);
+        if (!valued.contains(key_of(row.name, row.display))) gone.push_back(&row);
     }
 
     // Each line's player cell and the rest of it, measured as it will be printed.
@@ -86,7 +88,7 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
         now.nl += row.nl_value;
         now.gh += row.gh_value;
         now.rv += row.rv_value;
-        const auto found = earlier.find(key_of(row.name, row.display));
+        const auto found = earlier.find(key_of(row.name_typed, row.display));
         const SnapshotRow* was = found == earlier.end() ? nullptr : found->second;
         const auto change = [was](int64_t value, int32_t SnapshotRow::*field) {
             return was == nullptr ? std::string("neu") : change_text(value, was->*field);
@@ -94,7 +96,8 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
         cells.push_back(player_cell(row));
         rests.push_back(value_changes(row.nl_value, change(row.nl_value, &SnapshotRow::nl_value),
                                       row.gh_value, change(row.gh_value, &SnapshotRow::gh_value),
-                                      row.rv_value, change(row.rv_value, &SnapshotRow::rv_value)));
+                                      row.rv_value, change(row.rv_value, &SnapshotRow::rv_value)) +
+                        row_mark(row));
     }
     for (const SnapshotRow& row : then.rows) {
         before.nl += row.nl_value;
@@ -128,10 +131,12 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
     for (std::size_t i = 0; i < rows.size(); ++i)
         print_row(i);
     out.print("%-*s%s\n", width, totals.c_str(), totals_rest.c_str());
-    if (gone.empty()) return;
-    out.print("Nicht mehr bewertet:\n");
-    for (std::size_t i = rows.size(); i < cells.size(); ++i)
-        print_row(i);
+    if (!gone.empty()) {
+        out.print("Nicht mehr bewertet:\n");
+        for (std::size_t i = rows.size(); i < cells.size(); ++i)
+            print_row(i);
+    }
+    print_marked_rows(out, rows);
 }
 
 // One line when the snapshot was taken under another model.
@@ -195,7 +200,8 @@ Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std:
                        model.params.ab_runde,
                        model.params.in_abschnitt,
                        parameter_text(model.params),
-                       trade_value_text(model.table)};
+                       trade_value_text(model.table),
+                       model.season};
     snapshot.rows.reserve(squad.entries().size());
     for (const SquadEntry& entry : squad.entries()) {
         SnapshotRow row;
@@ -210,6 +216,7 @@ Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std:
         if (entry.trained_age > never_trained) row.trained_age = entry.trained_age;
         if (entry.sale_age < no_sale) row.sale_age = entry.sale_age;
         row.course = course_text(entry);
+        row.passed_over = entry.passed_over;
         snapshot.rows.push_back(std::move(row));
     }
     return snapshot;
@@ -217,8 +224,20 @@ Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std:
 
 Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadStoreTarget& target,
                    const LineText& file_word, Output& out) {
+    return save_squad(squad, model, target, file_word, false, out);
+}
+
+Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadStoreTarget& target,
+                   const LineText& file_word, bool save_marked, Output& out) {
     if (squad.entries().empty()) {
         out.print("Liste ist leer.\n");
+        return Outcome::refused;
+    }
+    if (const std::vector<std::string> marked = marked_names(squad.entries());
+        !marked.empty() && !save_marked) {
+        out.print("%s: %zu Spieler mit %s (%s); nichts gespeichert.\n",
+                  database_file_name(target, file_word).shown.c_str(), marked.size(),
+                  "übergangenen Angaben"_cp, joined_names(marked).c_str());
         return Outcome::refused;
     }
     Outcome outcome = Outcome::ok;
@@ -234,12 +253,18 @@ Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadS
     }
     Snapshot snapshot = snapshot_of(squad, model, time);
     SchemaState state = SchemaState::empty;
-    const StoreStatus status = save_snapshot(database->db, snapshot, state);
+    bool replaced = false;
+    const StoreStatus status = save_snapshot(database->db, snapshot, state, replaced);
     const std::string& shown = database->name.shown;
     outcome = status != StoreStatus::ok ? report_store_status(status, shown, true, out)
                                         : report_schema_state(state, shown, out);
     outcome = finish_save(target, *database, outcome, out);
-    if (outcome == Outcome::ok) {
+    if (outcome != Outcome::ok) return outcome;
+    if (replaced) {
+        out.print("%s: Stand %lld (Saison %d, Ab-Runde %d) mit %s ersetzt.\n", shown.c_str(),
+                  static_cast<long long>(snapshot.header.number), model.season,
+                  model.params.ab_runde, players_dative(snapshot.rows.size()).c_str());
+    } else {
         out.print("%s: Stand %lld mit %s gespeichert.\n", shown.c_str(),
                   static_cast<long long>(snapshot.header.number),
                   players_dative(snapshot.rows.size()).c_str());
@@ -251,18 +276,31 @@ namespace {
 
 // Reads the snapshot that the words name (the last one, or the one of snapshot_word, from the
 // database of file_word) and hands it and the database's shown name to use; a database or a
-// snapshot that cannot be read is reported instead.
+// snapshot that cannot be read is reported instead. Without a database or a snapshot there is
+// nothing to compare with: the week's first run goes on.
 Outcome with_snapshot(const SquadStoreTarget& target, const LineText& file_word,
                       std::string_view snapshot_word, Output& out,
                       const std::function<void(const std::string&, const Snapshot&)>& use) {
+    const auto nothing_to_compare = [&out](const std::string& shown) {
+        out.print("%s: noch kein Stand gespeichert; nichts verglichen.\n", shown.c_str());
+        return Outcome::ok;
+    };
+    if (const FileName name = database_file_name(target, file_word);
+        database_is_missing(target, name)) {
+        return nothing_to_compare(name.shown);
+    }
     Outcome outcome = Outcome::ok;
     std::optional<SquadDatabase> database =
         open_squad_database(target, file_word, false, out, outcome);
     if (!database) return outcome;
+    const std::string& shown = database->name.shown;
+    if (SchemaState state = SchemaState::foreign;
+        schema_state(database->db, state) == StoreStatus::ok && state == SchemaState::empty) {
+        return nothing_to_compare(shown);
+    }
     if (const Outcome readable = check_readable(*database, out); readable != Outcome::ok) {
         return readable;
     }
-    const std::string& shown = database->name.shown;
     std::optional<int64_t> number;
     if (snapshot_word.empty()) {
         if (const StoreStatus status = last_snapshot_number(database->db, number);
@@ -280,7 +318,7 @@ Outcome with_snapshot(const SquadStoreTarget& target, const LineText& file_word,
         }
     }
     if (!then) {
-        if (snapshot_word.empty()) return report(no_snapshot_yet(shown), out);
+        if (snapshot_word.empty()) return nothing_to_compare(shown);
         return report(Status::refused(shown, "kein Stand " + std::string(snapshot_word) + "."),
                       out);
     }
@@ -401,6 +439,102 @@ Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget&
                                              squad_command_file(squad.entries(), target.utf8));
     if (!status.ok()) return report(status, out);
     out.print("%s: %zu Spieler geschrieben.\n", shown.c_str(), squad.entries().size());
+    return Outcome::ok;
+}
+
+Outcome remove_stand(const SquadStoreTarget& target, const LineText& number_word, Output& out) {
+    const std::string word(number_word.text());
+    if (const FileName name = database_file_name(target, LineText());
+        database_is_missing(target, name)) {
+        return report(Status::refused(name.shown, "kein Stand " + word + "."), out);
+    }
+    Outcome outcome = Outcome::ok;
+    std::optional<SquadDatabase> database =
+        open_squad_database(target, LineText(), true, out, outcome);
+    if (!database) return outcome;
+    const std::string& shown = database->name.shown;
+    const std::optional<int64_t> number = snapshot_number(word);
+    SchemaState state = SchemaState::empty;
+    bool found = false;
+    StoreStatus status = StoreStatus::ok;
+    if (number) status = remove_snapshot(database->db, *number, state, found);
+    outcome = status != StoreStatus::ok ? report_store_status(status, shown, true, out)
+                                        : report_schema_state(state, shown, out);
+    if (outcome == Outcome::ok && !found) {
+        outcome = report(Status::refused(shown, "kein Stand " + word + "."), out);
+    }
+    outcome = finish_save(target, *database, outcome, out);
+    if (outcome == Outcome::ok) out.print("%s: Stand %s entfernt.\n", shown.c_str(), word.c_str());
+    return outcome;
+}
+
+namespace {
+
+// A text of the database (UTF-8) in CP437; a text that is no UTF-8 as it stands.
+std::string cp437_of(const std::string& utf8) {
+    std::string text;
+    return utf8_to_cp437(utf8, text) ? text : utf8;
+}
+
+// The row of a snapshot as the squad list had it: the player entered from his line (a line
+// that the entry does not take whole marks the row), his name as typed, his words.
+SquadEntry entry_of(const SnapshotRow& row) {
+    std::string line = cp437_of(row.entry_line);
+    if (line.starts_with(':')) line.erase(0, 1);
+    PlayerRecord player;
+    AutoNameCounters names;
+    Notes notes;
+    notes.count_always();
+    enter_player(player, names, 1, line, notes);
+    player.name.set(row.name_cp437);
+    std::string_view wert = row.wert_line;
+    if (wert.starts_with("wert")) wert.remove_prefix(4);
+    Notes none;
+    SquadEntry entry = squad_entry_of(player, WertResult{});
+    entry.name_typed = row.name;
+    entry.wert_words = wert_words(parse_wert_options(wert, none));
+    entry.passed_over = row.passed_over || notes.passed_over();
+    return entry;
+}
+
+int16_t within(int64_t value, int16_t low, int16_t high) {
+    return static_cast<int16_t>(std::clamp<int64_t>(value, low, high));
+}
+
+}  // namespace
+
+Outcome load_squad(SquadWork& work, const SquadStoreTarget& target, const LineText& file_word,
+                   Output& out) {
+    Outcome outcome = Outcome::ok;
+    std::optional<SquadDatabase> database =
+        open_squad_database(target, file_word, false, out, outcome);
+    if (!database) return outcome;
+    if (const Outcome readable = check_readable(*database, out); readable != Outcome::ok) {
+        return readable;
+    }
+    const std::string& shown = database->name.shown;
+    std::optional<int64_t> number;
+    std::optional<Snapshot> last;
+    StoreStatus status = last_snapshot_number(database->db, number);
+    if (status == StoreStatus::ok && number) status = read_snapshot(database->db, *number, last);
+    if (status != StoreStatus::ok) return report_store_status(status, shown, false, out);
+    if (!last) return report(no_snapshot_yet(shown), out);
+
+    // The week of the snapshot, within the bounds of the parameters (a file may be edited).
+    const SnapshotHeader& header = last->header;
+    work.params.ab_runde = within(header.round, 1, max_rounds);
+    work.params.in_abschnitt = within(header.section, 1, 3);
+    if (header.season) work.season = within(*header.season, 1, INT16_MAX);
+    SquadList squad;
+    for (const SnapshotRow& row : last->rows) {
+        const SquadEntry entry = entry_of(row);
+        put_in_squad(squad, revalued_entry(entry, entry.player, work.params, work.table));
+    }
+    work.squad = std::move(squad);
+    out.print("%s: Stand %lld mit %s geladen (Saison %d, Ab-Runde %d).\n", shown.c_str(),
+              static_cast<long long>(header.number),
+              players_dative(work.squad.entries().size()).c_str(), work.season,
+              work.params.ab_runde);
     return Outcome::ok;
 }
 

@@ -1,14 +1,24 @@
 // The forms of `liste` that keep the squad beyond the run:
 //
 //     liste -s [Datei]            saves the squad list as a new snapshot of the database
-//                                 (default kader.db) and reports it in one line
+//                                 (default kader.db) and reports it in one line; a second
+//                                 save in the same season and round replaces that week's
+//                                 snapshot, which keeps its number. A list with a row whose
+//                                 entry line was not taken whole is not saved (its players
+//                                 named) unless -f asks for it
+//     liste -x Nummer             removes the snapshot of that number from kader.db
+//     liste -n [Datei]            brings back the squad of the last snapshot, with its
+//                                 season and round, each player valued again under the
+//                                 parameters of now with the `wert` words he was valued with
 //     liste -v [Datei] [Nummer]   the table with the change of each value column against the
 //                                 last snapshot (or the one of that number): "neu" for a
 //                                 player the snapshot lacks, its players that this run has
 //                                 not valued below the table, the totals with their change,
 //                                 and one line when the snapshot was taken under other
 //                                 parameters (Ab-Runde and In-Abschnitt aside, which move
-//                                 on every week) or another trade value table
+//                                 on every week) or another trade value table; without a
+//                                 database or a snapshot one line says so, and that is no
+//                                 error
 //     liste -b Datei              writes the squad as a command file (default extension
 //                                 ".kef"): per player his entry line and his `wert` line
 //
@@ -21,13 +31,14 @@
 #include "params/parameters.h"
 #include "squad/squad_file.h"
 #include "squad/squad_list.h"
+#include "squad/work.h"
 #include "table/trade_table.h"
 #include "text/outcome.h"
 #include "text/output.h"
 
 namespace kef {
 
-// The model the squad was valued under, which a snapshot records.
+// The model the squad was valued under, which a snapshot records, and the season.
 struct SquadModel {
     const Parameters& params;
     const TradeValueTable& table;
@@ -49,8 +60,19 @@ bool models_differ(const SnapshotHeader& a, const SnapshotHeader& b);
 // The snapshot of the squad list under the model, taken at time.
 Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std::string& time);
 
+// save_marked: saves also a list with marked rows (-f).
+Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadStoreTarget& target,
+                   const LineText& file_word, bool save_marked, Output& out);
 Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadStoreTarget& target,
                    const LineText& file_word, Output& out);
+
+// Removes the snapshot that number_word names from the database kader.db.
+Outcome remove_stand(const SquadStoreTarget& target, const LineText& number_word, Output& out);
+
+// Replaces the squad list with the last snapshot's players, each entered from his line and
+// valued with his words; the round, its section and the season become the snapshot's.
+Outcome load_squad(SquadWork& work, const SquadStoreTarget& target, const LineText& file_word,
+                   Output& out);
 
 // snapshot_word: the number of the snapshot to compare with; empty for the last one.
 Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel& model,

@@ -11,6 +11,7 @@
 #include "squad/command_file.h"
 #include "squad/revalue.h"
 #include "testing/capture.h"
+#include "testing/quiet.h"
 
 namespace kef {
 namespace {
@@ -37,7 +38,7 @@ struct Week {
 PlayerRecord entered(std::string_view line) {
     PlayerRecord player;
     AutoNameCounters names;
-    enter_player(player, names, 1, line);
+    enter_quietly(player, names, 1, line);
     return player;
 }
 

@@ -37,8 +37,16 @@ PRAGMA application_id = 1801807393;
 PRAGMA user_version = 1;
 )sql";
 
-static_assert(snapshot_application_id == 1801807393 && snapshot_schema_version == 1,
-              "the schema text sets the application id and the version");
+// Version 2 adds the season of a snapshot (unknown, NULL, in the snapshots of version 1) and
+// the mark of a row whose entry line was not taken whole (none in those of version 1).
+constexpr const char* schema_v2_from_v1 = R"sql(
+ALTER TABLE stand ADD COLUMN saison INTEGER;
+ALTER TABLE spieler ADD COLUMN uebergangen INTEGER NOT NULL DEFAULT 0;
+PRAGMA user_version = 2;
+)sql";
+
+static_assert(snapshot_application_id == 1801807393 && snapshot_schema_version == 2,
+              "the schema texts set the application id and the version");
 
 StoreStatus read_integer(Database& db, const char* sql, int64_t& value) {
     Statement statement(db, sql);
@@ -64,25 +72,12 @@ int32_t value_column(const Statement& statement, int column) {
     return static_cast<int32_t>(statement.integer(column));
 }
 
-StoreStatus insert_snapshot(Database& db, Snapshot& snapshot) {
-    Statement stand(db,
-                    "INSERT INTO stand (zeit, runde, abschnitt, parameter, handelswerte) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5) RETURNING nummer");
-    if (!stand.ready()) return db.last_status();
-    const SnapshotHeader& header = snapshot.header;
-    stand.bind(1, header.time);
-    stand.bind(2, int64_t{header.round});
-    stand.bind(3, int64_t{header.section});
-    stand.bind(4, header.parameters);
-    stand.bind(5, header.trade_values);
-    if (stand.step() != Statement::Step::row) return db.last_status();
-    const int64_t number = stand.integer(0);
-    if (stand.step() != Statement::Step::done) return db.last_status();
-
+// The rows of the snapshot of that number.
+StoreStatus insert_rows(Database& db, int64_t number, const Snapshot& snapshot) {
     Statement row(db,
                   "INSERT INTO spieler (stand, zeile, name, name_cp437, anzeige, eingabe, wert, "
-                  "nl_wert, gh_wert, rv_wert, training_bis, verkauf, laufbahn) "
-                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+                  "nl_wert, gh_wert, rv_wert, training_bis, verkauf, laufbahn, uebergangen) "
+                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
     if (!row.ready()) return db.last_status();
     // The rows go in in the order of the history's index (the snapshot, then the name), so that
     // every insert lands at the end of the index, after the one before it.
@@ -107,24 +102,129 @@ StoreStatus insert_snapshot(Database& db, Snapshot& snapshot) {
         bind_age(row, 11, player.trained_age);
         bind_age(row, 12, player.sale_age);
         row.bind(13, player.course);
+        row.bind(14, int64_t{player.passed_over ? 1 : 0});
         if (row.step() != Statement::Step::done) return db.last_status();
+    }
+    return StoreStatus::ok;
+}
+
+// The number of the snapshot of the header's season and round, or none (also for a header
+// without a season).
+StoreStatus week_snapshot(Database& db, const SnapshotHeader& header,
+                          std::optional<int64_t>& number) {
+    number.reset();
+    if (!header.season) return StoreStatus::ok;
+    Statement week(db, "SELECT max(nummer) FROM stand WHERE saison = ?1 AND runde = ?2");
+    if (!week.ready()) return db.last_status();
+    week.bind(1, int64_t{*header.season});
+    week.bind(2, int64_t{header.round});
+    if (week.step() != Statement::Step::row) return db.last_status();
+    if (!week.is_null(0)) number = week.integer(0);
+    return StoreStatus::ok;
+}
+
+// The header of that week's snapshot takes the new one's, and its rows go.
+StoreStatus replace_header(Database& db, int64_t number, const SnapshotHeader& header) {
+    Statement stand(db,
+                    "UPDATE stand SET zeit = ?2, abschnitt = ?3, parameter = ?4, "
+                    "handelswerte = ?5 WHERE nummer = ?1");
+    if (!stand.ready()) return db.last_status();
+    stand.bind(1, number);
+    stand.bind(2, header.time);
+    stand.bind(3, int64_t{header.section});
+    stand.bind(4, header.parameters);
+    stand.bind(5, header.trade_values);
+    if (stand.step() != Statement::Step::done) return db.last_status();
+    Statement rows(db, "DELETE FROM spieler WHERE stand = ?1");
+    if (!rows.ready()) return db.last_status();
+    rows.bind(1, number);
+    return rows.step() == Statement::Step::done ? StoreStatus::ok : db.last_status();
+}
+
+StoreStatus insert_header(Database& db, const SnapshotHeader& header, int64_t& number) {
+    Statement stand(db,
+                    "INSERT INTO stand (zeit, runde, abschnitt, parameter, handelswerte, saison) "
+                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6) RETURNING nummer");
+    if (!stand.ready()) return db.last_status();
+    stand.bind(1, header.time);
+    stand.bind(2, int64_t{header.round});
+    stand.bind(3, int64_t{header.section});
+    stand.bind(4, header.parameters);
+    stand.bind(5, header.trade_values);
+    bind_age(stand, 6, header.season);
+    if (stand.step() != Statement::Step::row) return db.last_status();
+    number = stand.integer(0);
+    return stand.step() == Statement::Step::done ? StoreStatus::ok : db.last_status();
+}
+
+StoreStatus insert_snapshot(Database& db, Snapshot& snapshot, bool& replaced) {
+    std::optional<int64_t> week;
+    if (const StoreStatus status = week_snapshot(db, snapshot.header, week);
+        status != StoreStatus::ok) {
+        return status;
+    }
+    replaced = week.has_value();
+    int64_t number = week.value_or(0);
+    const StoreStatus header = replaced ? replace_header(db, number, snapshot.header)
+                                        : insert_header(db, snapshot.header, number);
+    if (header != StoreStatus::ok) return header;
+    if (const StoreStatus status = insert_rows(db, number, snapshot); status != StoreStatus::ok) {
+        return status;
     }
     snapshot.header.number = number;
     return StoreStatus::ok;
 }
 
-// The rest of a save inside its transaction.
-StoreStatus save_in_transaction(Database& db, Snapshot& snapshot, SchemaState& state) {
-    if (const StoreStatus status = schema_state(db, state); status != StoreStatus::ok) {
-        return status;
-    }
-    if (state == SchemaState::foreign || state == SchemaState::future) return StoreStatus::ok;
+// The schema's version, as PRAGMA user_version holds it.
+StoreStatus schema_version(Database& db, int64_t& version) {
+    return read_integer(db, "PRAGMA user_version", version);
+}
+
+// kef's schema of this version in a database that is empty or of an older version.
+StoreStatus bring_up_to_date(Database& db, SchemaState state) {
     if (state == SchemaState::empty) {
         if (const StoreStatus status = db.execute(schema_v1); status != StoreStatus::ok) {
             return status;
         }
     }
-    return insert_snapshot(db, snapshot);
+    int64_t version = 0;
+    if (const StoreStatus status = schema_version(db, version); status != StoreStatus::ok) {
+        return status;
+    }
+    return version < 2 ? db.execute(schema_v2_from_v1) : StoreStatus::ok;
+}
+
+// The rest of a save inside its transaction.
+StoreStatus save_in_transaction(Database& db, Snapshot& snapshot, SchemaState& state,
+                                bool& replaced) {
+    if (const StoreStatus status = schema_state(db, state); status != StoreStatus::ok) {
+        return status;
+    }
+    if (state == SchemaState::foreign || state == SchemaState::future) return StoreStatus::ok;
+    if (const StoreStatus status = bring_up_to_date(db, state); status != StoreStatus::ok) {
+        return status;
+    }
+    return insert_snapshot(db, snapshot, replaced);
+}
+
+// Runs step in a transaction that takes the write lock at once: committed when it gives ok
+// in kef's schema, rolled back otherwise (a foreign or future schema writes nothing).
+template <class Step>
+StoreStatus in_write_transaction(Database& db, SchemaState& state, Step&& step) {
+    // IMMEDIATE takes the write lock at once, so two savers wait for each other here (busy
+    // timeout) instead of both reading and one failing at its first write.
+    if (const StoreStatus status = db.execute("BEGIN IMMEDIATE"); status != StoreStatus::ok) {
+        return status;
+    }
+    StoreStatus status = step();
+    if (status == StoreStatus::ok &&
+        (state == SchemaState::foreign || state == SchemaState::future)) {
+        db.execute("ROLLBACK");
+        return StoreStatus::ok;
+    }
+    if (status == StoreStatus::ok) status = db.execute("COMMIT");
+    if (status != StoreStatus::ok) db.execute("ROLLBACK");
+    return status;
 }
 
 }  // namespace
@@ -163,21 +263,41 @@ StoreStatus schema_state(Database& db, SchemaState& state) {
     return StoreStatus::ok;
 }
 
+StoreStatus save_snapshot(Database& db, Snapshot& snapshot, SchemaState& state, bool& replaced) {
+    replaced = false;
+    return in_write_transaction(db, state,
+                                [&] { return save_in_transaction(db, snapshot, state, replaced); });
+}
+
 StoreStatus save_snapshot(Database& db, Snapshot& snapshot, SchemaState& state) {
-    // IMMEDIATE takes the write lock at once, so two savers wait for each other here (busy
-    // timeout) instead of both reading and one failing at its first write.
-    if (const StoreStatus status = db.execute("BEGIN IMMEDIATE"); status != StoreStatus::ok) {
-        return status;
-    }
-    StoreStatus status = save_in_transaction(db, snapshot, state);
-    if (status == StoreStatus::ok &&
-        (state == SchemaState::foreign || state == SchemaState::future)) {
-        db.execute("ROLLBACK");
+    bool replaced = false;
+    return save_snapshot(db, snapshot, state, replaced);
+}
+
+StoreStatus remove_snapshot(Database& db, int64_t number, SchemaState& state, bool& found) {
+    found = false;
+    return in_write_transaction(db, state, [&] {
+        if (const StoreStatus status = schema_state(db, state); status != StoreStatus::ok) {
+            return status;
+        }
+        if (state != SchemaState::current) return StoreStatus::ok;
+        Statement exists(db, "SELECT 1 FROM stand WHERE nummer = ?1");
+        if (!exists.ready()) return db.last_status();
+        exists.bind(1, number);
+        const Statement::Step there = exists.step();
+        if (there == Statement::Step::error) return db.last_status();
+        found = there == Statement::Step::row;
+        if (!found) return StoreStatus::ok;
+        Statement rows(db, "DELETE FROM spieler WHERE stand = ?1");
+        Statement stand(db, "DELETE FROM stand WHERE nummer = ?1");
+        if (!rows.ready() || !stand.ready()) return db.last_status();
+        rows.bind(1, number);
+        stand.bind(1, number);
+        if (rows.step() != Statement::Step::done || stand.step() != Statement::Step::done) {
+            return db.last_status();
+        }
         return StoreStatus::ok;
-    }
-    if (status == StoreStatus::ok) status = db.execute("COMMIT");
-    if (status != StoreStatus::ok) db.execute("ROLLBACK");
-    return status;
+    });
 }
 
 StoreStatus last_snapshot_number(Database& db, std::optional<int64_t>& number) {
@@ -189,9 +309,15 @@ StoreStatus last_snapshot_number(Database& db, std::optional<int64_t>& number) {
 
 StoreStatus read_snapshot(Database& db, int64_t number, std::optional<Snapshot>& snapshot) {
     snapshot.reset();
-    Statement stand(db,
-                    "SELECT zeit, runde, abschnitt, parameter, handelswerte FROM stand "
-                    "WHERE nummer = ?1");
+    int64_t version = 0;
+    if (const StoreStatus status = schema_version(db, version); status != StoreStatus::ok) {
+        return status;
+    }
+    const bool since_v2 = version >= 2;
+    Statement stand(db, since_v2 ? "SELECT zeit, runde, abschnitt, parameter, handelswerte, "
+                                   "saison FROM stand WHERE nummer = ?1"
+                                 : "SELECT zeit, runde, abschnitt, parameter, handelswerte, "
+                                   "NULL FROM stand WHERE nummer = ?1");
     if (!stand.ready()) return db.last_status();
     stand.bind(1, number);
     const Statement::Step found = stand.step();
@@ -203,38 +329,47 @@ StoreStatus read_snapshot(Database& db, int64_t number, std::optional<Snapshot>&
                    static_cast<int16_t>(stand.integer(1)),
                    static_cast<int16_t>(stand.integer(2)),
                    stand.text(3),
-                   stand.text(4)};
+                   stand.text(4),
+                   age_column(stand, 5)};
 
-    Statement rows(db,
-                   "SELECT name, name_cp437, anzeige, eingabe, wert, nl_wert, gh_wert, rv_wert, "
-                   "training_bis, verkauf, laufbahn FROM spieler WHERE stand = ?1 ORDER BY zeile");
+    Statement rows(db, since_v2
+                           ? "SELECT name, name_cp437, anzeige, eingabe, wert, nl_wert, gh_wert, "
+                             "rv_wert, training_bis, verkauf, laufbahn, uebergangen FROM spieler "
+                             "WHERE stand = ?1 ORDER BY zeile"
+                           : "SELECT name, name_cp437, anzeige, eingabe, wert, nl_wert, gh_wert, "
+                             "rv_wert, training_bis, verkauf, laufbahn, 0 FROM spieler "
+                             "WHERE stand = ?1 ORDER BY zeile");
     if (!rows.ready()) return db.last_status();
     rows.bind(1, number);
     Statement::Step step;
     while ((step = rows.step()) == Statement::Step::row) {
         read.rows.push_back({rows.text(0), rows.text(1), rows.text(2), rows.text(3), rows.text(4),
                              value_column(rows, 5), value_column(rows, 6), value_column(rows, 7),
-                             age_column(rows, 8), age_column(rows, 9), rows.text(10)});
+                             age_column(rows, 8), age_column(rows, 9), rows.text(10),
+                             rows.integer(11) != 0});
     }
     if (step != Statement::Step::done) return db.last_status();
     snapshot = std::move(read);
     return StoreStatus::ok;
 }
 
-StoreStatus player_history(Database& db, const std::string& name_cp437, const std::string& display,
+StoreStatus player_history(Database& db, const std::string& name_cp437,
+                           const std::string& name_typed, const std::string& display,
                            std::vector<PlayerHistoryLine>& lines) {
     lines.clear();
     // Per snapshot (the outer loop, which CROSS JOIN keeps outside) one look-up in the index
-    // (stand, name_cp437). A player without a name is known by his display alone.
+    // (stand, name_cp437), whose rows the name as typed narrows down. A player without a name
+    // is known by his display alone.
     Statement statement(
         db,
         "SELECT s.nummer, s.zeit, s.runde, p.name, p.anzeige, p.nl_wert, "
         "p.gh_wert, p.rv_wert FROM stand AS s CROSS JOIN spieler AS p INDEXED BY spieler_name "
         "ON p.stand = s.nummer AND p.name_cp437 = ?1 WHERE "
-        "(length(?1) > 0 OR p.anzeige = ?2) ORDER BY s.nummer");
+        "(CASE WHEN length(?1) > 0 THEN p.name = ?3 ELSE p.anzeige = ?2 END) ORDER BY s.nummer");
     if (!statement.ready()) return db.last_status();
     statement.bind_bytes(1, name_cp437);
     statement.bind(2, display);
+    statement.bind(3, name_typed);
     Statement::Step step;
     while ((step = statement.step()) == Statement::Step::row) {
         lines.push_back({statement.integer(0), statement.text(1),

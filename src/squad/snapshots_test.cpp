@@ -71,6 +71,8 @@ struct HostDatabase : ::testing::Test {
     Parameters params;
     TradeValueTable table = builtin_trade_value_table;
     SquadModel model{params, table};
+    // Each save of save() is another week: a week saved again replaces its snapshot.
+    int16_t next_season = 1;
 
     HostDatabase() {
         dir = fs::temp_directory_path() /
@@ -88,6 +90,7 @@ struct HostDatabase : ::testing::Test {
     fs::path path() const { return dir / "kader.db"; }
 
     std::string save(const SquadList& squad, Outcome* outcome = nullptr) {
+        model.season = next_season++;
         return capture_output([&](Output& out) {
             const Outcome saved = save_squad(squad, model, target, LineText::as_is(word()), out);
             if (outcome != nullptr) *outcome = saved;
@@ -156,6 +159,89 @@ TEST_F(HostDatabase, SavesNumberedSnapshotsAndReadsThemBack) {
     EXPECT_EQ(snapshot_schema_version, version);
 }
 
+// A file that kef of version 1 wrote: its schema and one snapshot of it, as it saved them.
+constexpr const char* version_1_file = R"sql(
+CREATE TABLE stand (nummer INTEGER PRIMARY KEY, zeit TEXT NOT NULL, runde INTEGER NOT NULL,
+    abschnitt INTEGER NOT NULL, parameter TEXT NOT NULL, handelswerte TEXT NOT NULL);
+CREATE TABLE spieler (stand INTEGER NOT NULL REFERENCES stand (nummer), zeile INTEGER NOT NULL,
+    name TEXT NOT NULL, name_cp437 BLOB NOT NULL, anzeige TEXT NOT NULL, eingabe TEXT NOT NULL,
+    wert TEXT NOT NULL, nl_wert INTEGER NOT NULL, gh_wert INTEGER NOT NULL,
+    rv_wert INTEGER NOT NULL, training_bis INTEGER, verkauf INTEGER, laufbahn TEXT NOT NULL,
+    PRIMARY KEY (stand, zeile)) WITHOUT ROWID;
+CREATE INDEX spieler_name ON spieler (stand, name_cp437);
+INSERT INTO stand VALUES (1, '2026-12-11 20:15:00', 1, 1, 'p', 't');
+INSERT INTO spieler VALUES (1, 1, 'Spieler 1', 'Spieler 1', 'M III 0', ': ''Spieler 1'' M III 0',
+    'wert -h', 25, 50, 100, NULL, 4, 'kein Training, Verkauf IV');
+PRAGMA application_id = 1801807393;
+PRAGMA user_version = 1;
+)sql";
+
+// The first save into a file of version 1 brings it up to version 2 in its transaction; the
+// older snapshot keeps its values, its season stays unknown, so no save of a week replaces it.
+TEST_F(HostDatabase, AFileOfVersion1IsBroughtUpToDateByItsFirstSave) {
+    {
+        Database db;
+        ASSERT_EQ(StoreStatus::ok, db.open_file(path().string(), true, true));
+        ASSERT_EQ(StoreStatus::ok, db.execute(version_1_file));
+    }
+    std::optional<Snapshot> old;
+    {
+        Database db;
+        ASSERT_EQ(StoreStatus::ok, db.open_file(path().string(), false, false));
+        ASSERT_EQ(StoreStatus::ok, read_snapshot(db, 1, old));
+        ASSERT_TRUE(old);
+        EXPECT_EQ(std::nullopt, old->header.season);
+    }
+    model.season = 1;
+    EXPECT_EQ(shown_name() + ": Stand 2 mit 1 Spieler gespeichert.\n",
+              capture_output([&](Output& out) {
+                  save_squad(squad_of(1), model, target, LineText::as_is(word()), out);
+              }));
+    Database db;
+    ASSERT_EQ(StoreStatus::ok, db.open_file(path().string(), false, false));
+    Statement version(db, "PRAGMA user_version");
+    ASSERT_EQ(Statement::Step::row, version.step());
+    EXPECT_EQ(2, version.integer(0));
+    std::optional<Snapshot> kept, added;
+    ASSERT_EQ(StoreStatus::ok, read_snapshot(db, 1, kept));
+    ASSERT_EQ(StoreStatus::ok, read_snapshot(db, 2, added));
+    ASSERT_TRUE(kept && added);
+    EXPECT_EQ(old->header.time, kept->header.time);
+    ASSERT_EQ(1u, kept->rows.size());
+    EXPECT_EQ(100, kept->rows[0].rv_value);
+    EXPECT_FALSE(kept->rows[0].passed_over);
+    EXPECT_EQ(std::optional<int16_t>(1), added->header.season);
+}
+
+// The same season and round saved again is that week's snapshot, replaced with its number;
+// a marked row keeps its mark in the file.
+TEST_F(HostDatabase, AWeekSavedAgainReplacesItsSnapshot) {
+    save(squad_of(2));
+    std::vector<SquadEntry> rows = rows_of(3);
+    rows[2].passed_over = true;
+    Snapshot again = snapshot_of(SquadList(rows), model, "2026-12-19 10:00:00");
+    Database db;
+    ASSERT_EQ(StoreStatus::ok, db.open_file(path().string(), true, false));
+    SchemaState state = SchemaState::empty;
+    bool replaced = false;
+    ASSERT_EQ(StoreStatus::ok, save_snapshot(db, again, state, replaced));
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(1, again.header.number);
+    std::optional<Snapshot> read;
+    ASSERT_EQ(StoreStatus::ok, read_snapshot(db, 1, read));
+    ASSERT_TRUE(read);
+    EXPECT_EQ("2026-12-19 10:00:00", read->header.time);
+    ASSERT_EQ(3u, read->rows.size());
+    EXPECT_TRUE(read->rows[2].passed_over);
+    bool found = false;
+    EXPECT_EQ(StoreStatus::ok, remove_snapshot(db, 1, state, found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(StoreStatus::ok, remove_snapshot(db, 1, state, found));
+    EXPECT_FALSE(found);
+    db = Database();
+    EXPECT_TRUE(players_per_snapshot().empty());
+}
+
 TEST_F(HostDatabase, ComparesWithTheLastOrAChosenSnapshot) {
     Parameters other = params;
     other.geduld = 90;
@@ -189,13 +275,15 @@ TEST_F(HostDatabase, ComparesWithTheLastOrAChosenSnapshot) {
     EXPECT_EQ(Outcome::refused, outcome);
 }
 
-TEST_F(HostDatabase, AnEmptyListIsNotSavedAndAMissingFileNotRead) {
+// Without a file there is nothing to compare with, and that is no error: the first week of
+// the routine runs under -e.
+TEST_F(HostDatabase, AnEmptyListIsNotSavedAndAMissingFileNotCompared) {
     Outcome outcome = Outcome::ok;
     EXPECT_EQ("Liste ist leer.\n", save(SquadList{}, &outcome));
     EXPECT_EQ(Outcome::refused, outcome);
-    EXPECT_EQ(shown_name() + ": Datei kann nicht geöffnet werden.\n"_cp,
+    EXPECT_EQ(shown_name() + ": noch kein Stand gespeichert; nichts verglichen.\n",
               compare(squad_of(1), "", &outcome));
-    EXPECT_EQ(Outcome::failed, outcome);
+    EXPECT_EQ(Outcome::ok, outcome);
     EXPECT_FALSE(fs::exists(path()));
 }
 
@@ -243,7 +331,7 @@ TEST_F(HostDatabase, RefusesFilesThatAreNoKefDatabaseAndLeavesThemUntouched) {
          [&] {
              sqlite(
                  "CREATE TABLE stand (nummer INTEGER PRIMARY KEY); "
-                 "PRAGMA application_id = 1801807393; PRAGMA user_version = 2;");
+                 "PRAGMA application_id = 1801807393; PRAGMA user_version = 3;");
          },
          future},
         {"a damaged database",
@@ -296,7 +384,8 @@ TEST_F(HostDatabase, AReadThatFailsIsNoWriteFailure) {
     Outcome outcome = Outcome::ok;
     EXPECT_EQ(shown_name() + ": keine Kader-Datenbank von kef.\n", capture_output([&](Output& out) {
                   const std::string rest = "-kd " + word();
-                  outcome = chronik_command(PlayerRecord{}, target, out, LineText::as_is(rest));
+                  outcome = chronik_command(squad_key(PlayerRecord{}, {}), target, out,
+                                            LineText::as_is(rest));
               }));
     EXPECT_EQ(Outcome::refused, outcome);
     EXPECT_EQ("x: Datei kann nicht gelesen werden.\n", capture_output([](Output& out) {
@@ -306,13 +395,14 @@ TEST_F(HostDatabase, AReadThatFailsIsNoWriteFailure) {
 
 TEST_F(HostDatabase, AnEmptyFileOrDatabaseHasNoSnapshotAndTakesTheFirst) {
     std::ofstream(path(), std::ios::binary).flush();
-    Outcome outcome = Outcome::ok;
-    EXPECT_EQ(shown_name() + ": noch kein Stand gespeichert.\n",
+    Outcome outcome = Outcome::refused;
+    EXPECT_EQ(shown_name() + ": noch kein Stand gespeichert; nichts verglichen.\n",
               compare(squad_of(1), "", &outcome));
-    EXPECT_EQ(Outcome::refused, outcome);
+    EXPECT_EQ(Outcome::ok, outcome);
     EXPECT_EQ(shown_name() + ": noch kein Stand gespeichert.\n", capture_output([&](Output& out) {
                   const std::string rest = "-kd " + word();
-                  outcome = chronik_command(PlayerRecord{}, target, out, LineText::as_is(rest));
+                  outcome = chronik_command(squad_key(PlayerRecord{}, {}), target, out,
+                                            LineText::as_is(rest));
               }));
     EXPECT_EQ(Outcome::refused, outcome);
     EXPECT_EQ(shown_name() + ": Stand 1 mit 2 Spielern gespeichert.\n", save(squad_of(2)));
@@ -349,7 +439,7 @@ TEST_F(HostDatabase, AKillDuringASaveLeavesEveryEarlierSnapshotWholeAndReadable)
         const pid_t child = fork();
         ASSERT_NE(-1, child);
         if (child == 0) {
-            for (;;)
+            for (model.season = static_cast<int16_t>(delay_us);; ++model.season)
                 capture_output([&](Output& out) {
                     save_squad(big, model, target, LineText::as_is(word()), out);
                 });
@@ -407,6 +497,7 @@ TEST_F(HostDatabase, TwoProgramsSavingAtOnceWaitForEachOther) {
         if (children[i] == 0) {
             int failures = 0;
             for (int n = 0; n < saves; ++n) {
+                model.season = static_cast<int16_t>(100 * (i + 1) + n);
                 const std::string text = capture_output([&](Output& out) {
                     if (save_squad(squads[i], model, target, LineText::as_is(word()), out) !=
                         Outcome::ok) {

@@ -33,6 +33,26 @@ bool file_exists(FileSystem& files, const std::string& name) {
 
 }  // namespace
 
+FileName database_file_name(const SquadStoreTarget& target, const LineText& word) {
+    const FileName typed =
+        file_name_of(word.empty() ? LineText::as_is(default_database_word) : word);
+    return complete_file_name(typed, target.files.reference, database_extension);
+}
+
+bool file_is_missing(FileSystem& files, const std::string& host) {
+    return !files.exists(host);
+}
+
+bool database_is_missing(const SquadStoreTarget& target, const FileName& name) {
+    if (!database_built() || target.files.in_use(name.host)) return false;
+    FileSystem& files = target.files.files;
+    if (!file_is_missing(files, name.host)) return false;
+    for (const std::string_view suffix : {"-journal", "-wal", "-shm"}) {
+        if (!file_is_missing(files, name.host + std::string(suffix))) return false;
+    }
+    return true;
+}
+
 namespace {
 
 // The files that SQLite keeps beside a database: the journal of a save, and the log and the
@@ -79,10 +99,8 @@ std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
                                                  const LineText& word, bool for_save, Output& out,
                                                  Outcome& outcome) {
     const CsvTarget& files = target.files;
-    const FileName typed =
-        file_name_of(word.empty() ? LineText::as_is(default_database_word) : word);
     SquadDatabase database;
-    database.name = complete_file_name(typed, files.reference, database_extension);
+    database.name = database_file_name(target, word);
     const std::string& shown = database.name.shown;
     const std::string& host = database.name.host;
     if (files.in_use(host)) {

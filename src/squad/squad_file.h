@@ -54,6 +54,16 @@ struct SquadDatabase {
     std::optional<HostFileInfo> made;
 };
 
+// The completed name of the database file of word (empty: the default).
+FileName database_file_name(const SquadStoreTarget& target, const LineText& word);
+// True when no file of any kind has the host's name (one that is there but cannot be read
+// is not missing).
+bool file_is_missing(FileSystem& files, const std::string& host);
+
+// True when this kef keeps databases and neither the database of name nor a file that SQLite
+// keeps beside it is there: a database that nobody has saved into yet.
+bool database_is_missing(const SquadStoreTarget& target, const FileName& name);
+
 // Opens the database of word (empty: the default) for reading (it must exist) or for a save
 // (created when missing). On failure writes the message and gives none, with the outcome.
 // Among the host's files, a database, journal or lock that is no regular file (a FIFO, a

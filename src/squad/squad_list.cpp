@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "player/display.h"
@@ -43,7 +44,9 @@ SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result) 
     SquadEntry entry;
     entry.player = player;
     entry.name = std::string(player.name.view());
-    entry.display = player_display(player, report_display_limit);
+    // The valuation's display where it has one: the player's, made once.
+    entry.display =
+        result.display.empty() ? player_display(player, report_display_limit) : result.display;
     entry.nl_value = result.nl_value;
     entry.gh_value = result.gh_value;
     entry.rv_value = result.summary.rv_value;
@@ -68,6 +71,26 @@ SquadEntry squad_key_of_name(std::string_view name_cp437, std::string_view name_
     key.name = std::string(name_cp437);
     key.name_typed = std::string(name_typed);
     return key;
+}
+
+TypedName typed_name_of(const LineText& name, bool utf8) {
+    const std::string host(name.host());
+    return {std::string(name.text()), utf8 ? host : cp437_to_utf8(host)};
+}
+
+QuotedName take_quoted_name(const LineText& text) {
+    QuotedName quoted;
+    const LineText trimmed = without_leading_space(text);
+    quoted.rest = text;
+    const std::string_view letters = trimmed.text();
+    if (letters.empty() || (letters.front() != '\'' && letters.front() != '"')) return quoted;
+    quoted.given = true;
+    const std::size_t close = letters.find(letters.front(), 1);
+    if (close == std::string_view::npos) return quoted;
+    quoted.closed = true;
+    quoted.name = trimmed.substr(1, close - 1);
+    quoted.rest = trimmed.substr(close + 1);
+    return quoted;
 }
 
 bool same_squad_player(const SquadEntry& a, const SquadEntry& b) {
@@ -154,6 +177,33 @@ std::vector<SquadEntry> sorted_squad(const SquadList& squad, SquadOrder order) {
     return rows;
 }
 
+const char* row_mark(const SquadEntry& row) {
+    return row.passed_over ? " !" : "";
+}
+
+std::vector<std::string> marked_names(const std::vector<SquadEntry>& rows) {
+    std::vector<std::string> names;
+    for (const SquadEntry& row : rows) {
+        if (row.passed_over) names.push_back(row.name.empty() ? row.display : row.name);
+    }
+    return names;
+}
+
+std::string joined_names(const std::vector<std::string>& names) {
+    std::string text;
+    for (const std::string& name : names) {
+        if (!text.empty()) text += ", ";
+        text += name;
+    }
+    return text;
+}
+
+void print_marked_rows(Output& out, const std::vector<SquadEntry>& rows) {
+    const std::vector<std::string> names = marked_names(rows);
+    if (names.empty()) return;
+    out.print("! Spieler mit %s: %s\n", "übergangenen Angaben"_cp, joined_names(names).c_str());
+}
+
 std::string course_text(const SquadEntry& entry) {
     std::string text = entry.trained_age <= never_trained
                            ? "kein Training"
@@ -209,12 +259,13 @@ void print_squad_table(Output& out, const std::vector<SquadEntry>& rows) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const SquadEntry& row = rows[i];
         if (!column.name_beside(cells[i])) out.print("%s\n", row.name.c_str());
-        out.print("%-*s %7ld %7ld %7ld %s\n", width, column.text(cells[i], i).c_str(),
+        out.print("%-*s %7ld %7ld %7ld %s%s\n", width, column.text(cells[i], i).c_str(),
                   static_cast<long>(row.nl_value), static_cast<long>(row.gh_value),
-                  static_cast<long>(row.rv_value), course_text(row).c_str());
+                  static_cast<long>(row.rv_value), course_text(row).c_str(), row_mark(row));
     }
     out.print("%-*s %7lld %7lld %7lld\n", width, totals, static_cast<long long>(nl_sum),
               static_cast<long long>(gh_sum), static_cast<long long>(rv_sum));
+    print_marked_rows(out, rows);
 }
 
 namespace {
@@ -277,7 +328,35 @@ SheetCell column_total(int column, std::size_t row_count, int64_t sum) {
 
 }  // namespace
 
-Sheet squad_sheet(const std::vector<SquadEntry>& rows) {
+Sheet squad_sheet(std::vector<SquadEntry> entries) {
+    // The sheet keeps the entries, which the rows point to.
+    const auto held = std::make_shared<const std::vector<SquadEntry>>(std::move(entries));
+    std::vector<const SquadEntry*> rows;
+    rows.reserve(held->size());
+    for (const SquadEntry& entry : *held)
+        rows.push_back(&entry);
+    Sheet sheet = squad_sheet(std::move(rows));
+    sheet.make_row = [held, make = std::move(sheet.make_row)](std::size_t index, SheetRow& row) {
+        make(index, row);
+    };
+    return sheet;
+}
+
+std::vector<const SquadEntry*> sorted_squad_rows(const SquadList& squad, SquadOrder order) {
+    std::vector<const SquadEntry*> rows;
+    rows.reserve(squad.entries().size());
+    for (const SquadEntry& entry : squad.entries())
+        rows.push_back(&entry);
+    std::stable_sort(rows.begin(), rows.end(), [order](const SquadEntry* a, const SquadEntry* b) {
+        return value_of(*a, order) > value_of(*b, order);
+    });
+    return rows;
+}
+
+Sheet squad_sheet(std::vector<const SquadEntry*> entries) {
+    // The rows are made as they are written, from the entries that the sheet points to.
+    const auto held = std::make_shared<const std::vector<const SquadEntry*>>(std::move(entries));
+    const std::vector<const SquadEntry*>& rows = *held;
     Sheet sheet;
     sheet.name = "Kader";
     sheet.header = {
@@ -285,11 +364,12 @@ Sheet squad_sheet(const std::vector<SquadEntry>& rows) {
         "NL-Wert",       "GH-Wert", "RV-Wert",  "Training bis", "Training bis (Zahl)", "Verkauf",
         "Verkauf (Zahl)"};
     int64_t nl_sum = 0, gh_sum = 0, rv_sum = 0;
-    for (const SquadEntry& row : rows) {
-        sheet.rows.push_back(squad_row(row));
-        nl_sum += row.nl_value;
-        gh_sum += row.gh_value;
-        rv_sum += row.rv_value;
+    sheet.made_row_count = rows.size();
+    sheet.make_row = [held](std::size_t index, SheetRow& row) { row = squad_row(*(*held)[index]); };
+    for (const SquadEntry* row : rows) {
+        nl_sum += row->nl_value;
+        gh_sum += row->gh_value;
+        rv_sum += row->rv_value;
     }
     const std::size_t count = rows.size();
     char label[48];
@@ -301,10 +381,6 @@ Sheet squad_sheet(const std::vector<SquadEntry>& rows) {
     sheet.totals[gh_column] = column_total(gh_column, count, gh_sum);
     sheet.totals[rv_column] = column_total(rv_column, count, rv_sum);
     return sheet;
-}
-
-std::vector<CsvRow> squad_csv_rows(const std::vector<SquadEntry>& rows) {
-    return csv_rows_of(squad_sheet(rows));
 }
 
 }  // namespace kef

@@ -14,6 +14,7 @@
 #include "io/csv.h"
 #include "io/workbook.h"
 #include "player/record.h"
+#include "text/line.h"
 #include "text/output.h"
 #include "text/table_layout.h"
 #include "valuation/wert.h"
@@ -95,6 +96,18 @@ struct TypedName {
 };
 // The UTF-8 spelling of name: as typed when typed gave that name, else name converted.
 std::string typed_spelling(const TypedName& typed, std::string_view name);
+// A name read from a line in both spellings: utf8 when the host spells lines in UTF-8 (the
+// UTF-8 setting), else in CP437.
+TypedName typed_name_of(const LineText& name, bool utf8);
+
+// A name in quotes at the start of a command's text (`nimm 'Dürr'`, `chronik 'Dürr'`).
+struct QuotedName {
+    bool given = false;   // the text begins with an apostrophe or a double quotation mark
+    bool closed = false;  // and the same mark closes the name
+    LineText name;        // between the marks
+    LineText rest;        // after the closing mark (the whole text when none is given)
+};
+QuotedName take_quoted_name(const LineText& text);
 
 // The key of a player in the list (the fields that same_squad_player compares): his name with
 // its typed spelling, his display.
@@ -118,6 +131,17 @@ void clear_squad(SquadList& squad);
 enum class SquadOrder { nl, gh, rv };
 // The rows sorted by the column's value, highest first; rows of equal value keep their order.
 std::vector<SquadEntry> sorted_squad(const SquadList& squad, SquadOrder order);
+// The same order of the squad's own rows, which it does not copy.
+std::vector<const SquadEntry*> sorted_squad_rows(const SquadList& squad, SquadOrder order);
+
+// The mark that ends the line of a row whose entry line was not taken whole, " !", or "".
+const char* row_mark(const SquadEntry& row);
+// The names of the marked rows in their order (a player without a name by his display).
+std::vector<std::string> marked_names(const std::vector<SquadEntry>& rows);
+// "A, B, C".
+std::string joined_names(const std::vector<std::string>& names);
+// Below a table with marked rows, one line that names them; nothing without.
+void print_marked_rows(Output& out, const std::vector<SquadEntry>& rows);
 
 // The course in short: "bis II, Verkauf IV", "kein Training", "kein Verkauf".
 std::string course_text(const SquadEntry& entry);
@@ -132,8 +156,9 @@ void print_squad_table(Output& out, const std::vector<SquadEntry>& rows);
 // that a spreadsheet sorts by (positions, age as text and as number, level), the three
 // values as integers, and the trained and sale ages as text and as number (empty for no
 // training, no sale); the totals are formulas over the rows that a filter shows.
-Sheet squad_sheet(const std::vector<SquadEntry>& rows);
-// The header and the rows of the sheet as CSV rows.
-std::vector<CsvRow> squad_csv_rows(const std::vector<SquadEntry>& rows);
+// The sheet keeps the entries and makes each row as it is written.
+Sheet squad_sheet(std::vector<SquadEntry> entries);
+// The same over rows that stay where they are while the sheet is written (the squad's own).
+Sheet squad_sheet(std::vector<const SquadEntry*> entries);
 
 }  // namespace kef

@@ -211,10 +211,10 @@ SquadEntry valued(PlayerRecord player, const char* name, int32_t nl, int32_t gh,
 TEST(SquadList, CsvRowsHoldThePartsOfTheDisplayRawIntegersAndAgesInBothForms) {
     PlayerRecord youngest = player_with({-1, -1, 0, 0, 0}, -1, 0);  // F tT 0
     youngest.dp = 2;
-    const std::vector<CsvRow> rows = squad_csv_rows(
+    const std::vector<CsvRow> rows = csv_rows_of(squad_sheet(
         {valued(player_with({6, -1, 0, 0, 0}, 4, 9), "Le;\"Bomber\"", -1200, 0, 2000, -1, 5),
          valued(player_with({-1, -1, 6, 6, 0}, 10, 20), "", 1, 2, 3),
-         valued(youngest, "", 0, 0, 0, 9, 10)});
+         valued(youngest, "", 0, 0, 0, 9, 10)}));
     EXPECT_EQ(
         "\xEF\xBB\xBF"
         "Name;Spieler;Position;Alter;Alter (Zahl);Stufe;NL-Wert;GH-Wert;RV-Wert;"
@@ -232,12 +232,12 @@ TEST(SquadList, TheSheetTypesItsCellsAndTotalsTheValueColumns) {
         squad_sheet({valued(player_with({-1, -1, 0, 6, 0}, 3, 5), "Meier", 10, 20, 30, 3, 4),
                      valued(player_with({-1, -1, 0, 6, 0}, 0, 2), "", 1, 2, 3)});
     EXPECT_EQ("Kader", sheet.name);
-    ASSERT_EQ(2u, sheet.rows.size());
-    EXPECT_EQ(SheetCell::of_utf8_text("Meier"), sheet.rows[0][0]);
-    EXPECT_EQ(SheetCell{}, sheet.rows[1][0]);
-    EXPECT_EQ(SheetCell::of_integer(3), sheet.rows[0][4]);
-    EXPECT_EQ(SheetCell::of_integer(30), sheet.rows[0][8]);
-    EXPECT_EQ(SheetCell{}, sheet.rows[1][10]);
+    ASSERT_EQ(2u, sheet.row_count());
+    EXPECT_EQ(SheetCell::of_utf8_text("Meier"), sheet.row(0)[0]);
+    EXPECT_EQ(SheetCell{}, sheet.row(1)[0]);
+    EXPECT_EQ(SheetCell::of_integer(3), sheet.row(0)[4]);
+    EXPECT_EQ(SheetCell::of_integer(30), sheet.row(0)[8]);
+    EXPECT_EQ(SheetCell{}, sheet.row(1)[10]);
     ASSERT_EQ(9u, sheet.totals.size());
     EXPECT_EQ(SheetCell::of_text_formula("\"Summe (\"&SUBTOTAL(103,B2:B3)&\" Spieler)\"",
                                          "Summe (2 Spieler)"),
@@ -270,7 +270,7 @@ TEST(Liste, ReadsItsLetters) {
         {"-l", '\0', false, "", false, true, '\0'},
         {"-", '\0', false, "", false, false, '\0'},
         {"-q", '\0', false, "", false, false, 'q'},
-        {"-Nx -y", 'N', false, "", false, false, 'x'},
+        {"-Nz -y", 'N', false, "", false, false, 'z'},
         {"kader -c", '\0', true, "", false, false, 'k'},
         {"-c a b", '\0', true, "a", false, false, 'b'},
     };
@@ -310,8 +310,11 @@ struct ListeCommand : ::testing::Test {
 
     std::string liste(std::string_view rest) {
         return capture_output([&](Output& out) {
-            liste_command(squad, squad_key(current, {}), {params, table}, store, out,
-                          LineText::as_is(rest));
+            TypedName typed;
+            bool passed_over = false;
+            int16_t season = 1;
+            SquadWork work{squad, current, typed, passed_over, params, table, season};
+            liste_command(work, store, out, LineText::as_is(rest));
         });
     }
 };
@@ -323,7 +326,13 @@ TEST_F(ListeCommand, RefusesWhatItDoesNotKnowAndChangesNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {"-x", "`x': keine `liste'-Option\n"},
+        {"-z", "`z': keine `liste'-Option\n"},
+        {"-x", "`x': Nummer fehlt\n"},
+        {"-x 3 -s", "`x': nur ohne weitere Optionen\n"},
+        {"-l -x 3", "`l': nur ohne weitere Optionen\n"},
+        {"-f", "`f': nur mit `s'\n"},
+        {"-fc kader", "`f': nur mit `s'\n"},
+        {"-n -s", "`n': nur mit `v'\n"},
         {"-r", "`r': keine `liste'-Option\n"},
         {"alles", "`a': keine `liste'-Option\n"},
         {"-le", "`e': nur ohne weitere Optionen\n"},

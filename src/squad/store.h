@@ -57,7 +57,6 @@ class Database {
     // The bytes of a database opened with open_image, for writing back; none on failure.
     std::optional<std::string> image() const;
 
-    bool is_open() const { return handle_ != nullptr; }
     // How long a call waits for a lock that another connection holds (busy_timeout_ms after
     // open_file).
     void set_busy_timeout(int milliseconds);

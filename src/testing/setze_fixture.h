@@ -12,6 +12,7 @@
 #include "params/setze.h"
 #include "testing/capture.h"
 #include "text/cp437.h"
+#include "text/notes.h"
 #include "text/output.h"
 
 namespace kef {
@@ -28,7 +29,8 @@ struct SetzeFixture {
 
     // Runs setze on the rest of a line exactly as given, bytes unchanged both ways.
     std::string setze_bytes(std::string_view rest) {
-        return capture_output([&](Output& out) { setze_command(params, out, rest); });
+        Notes none;
+        return capture_output([&](Output& out) { setze_command(params, out, rest, none); });
     }
 };
 

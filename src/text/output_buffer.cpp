@@ -1,15 +1,11 @@
 #include "text/output_buffer.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace kef {
-namespace {
-
-// The widest "%.1f" of a double: 309 digits, a sign, the point and the decimal.
-constexpr std::size_t widest_tenths = 320;
-
-}  // namespace
+namespace {}  // namespace
 
 void append_integer(std::string& out, int64_t value) {
     char digits[24];
@@ -17,7 +13,7 @@ void append_integer(std::string& out, int64_t value) {
     out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
-OutputBuffer& OutputBuffer::text(std::string_view text) {
+OutputBuffer& OutputBuffer::text_in_parts(std::string_view text) {
     while (!text.empty()) {
         if (size_ == buffer_.size()) flush();
         const std::size_t part = std::min(text.size(), buffer_.size() - size_);
@@ -28,7 +24,7 @@ OutputBuffer& OutputBuffer::text(std::string_view text) {
     return *this;
 }
 
-OutputBuffer& OutputBuffer::fill(char c, std::size_t count) {
+OutputBuffer& OutputBuffer::fill_in_parts(char c, std::size_t count) {
     while (count > 0) {
         if (size_ == buffer_.size()) flush();
         const std::size_t part = std::min(count, buffer_.size() - size_);
@@ -39,28 +35,37 @@ OutputBuffer& OutputBuffer::fill(char c, std::size_t count) {
     return *this;
 }
 
-OutputBuffer& OutputBuffer::left(std::string_view text, std::size_t width) {
-    this->text(text);
-    return text.size() < width ? fill(' ', width - text.size()) : *this;
-}
-
-OutputBuffer& OutputBuffer::right(std::string_view text, std::size_t width) {
-    if (text.size() < width) fill(' ', width - text.size());
-    return this->text(text);
-}
-
 OutputBuffer& OutputBuffer::number(int64_t value, std::size_t width) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return right(std::string_view(digits, static_cast<std::size_t>(end - digits)), width);
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < width) fill(' ', width - length);
+    return text(std::string_view(digits, length));
 }
 
-OutputBuffer& OutputBuffer::tenths(double value, std::size_t width) {
-    char digits[widest_tenths];
-    const auto [end, error] =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 1);
-    if (error != std::errc{}) return right("", width);
-    return right(std::string_view(digits, static_cast<std::size_t>(end - digits)), width);
+OutputBuffer& OutputBuffer::tenths(int16_t hundredths, std::size_t width) {
+    // printf rounds the double nearest to hundredths / 100 to one decimal. Only where the last
+    // digit is 5 does that double's side of the true value decide: above it rounds up, below
+    // down, and on it (a quarter) to the even tenth.
+    const int magnitude = hundredths < 0 ? -hundredths : hundredths;
+    int tenths = magnitude / 10;
+    const int last = magnitude % 10;
+    if (last > 5) {
+        ++tenths;
+    } else if (last == 5) {
+        const double nearest = magnitude / 100.0;
+        const double side = std::fma(nearest, 100.0, -static_cast<double>(magnitude));
+        if (side > 0 || (side == 0 && tenths % 2 != 0)) ++tenths;
+    }
+    char digits[16];
+    char* end = digits;
+    if (hundredths < 0) *end++ = '-';
+    end = std::to_chars(end, digits + sizeof digits, tenths / 10).ptr;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + tenths % 10);
+    const auto length = static_cast<std::size_t>(end - digits);
+    if (length < width) fill(' ', width - length);
+    return text(std::string_view(digits, length));
 }
 
 void OutputBuffer::flush() {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -25,22 +26,47 @@ class OutputBuffer {
     ~OutputBuffer() { flush(); }
 
     // The text as it stands ("%s").
-    OutputBuffer& text(std::string_view text);
-    OutputBuffer& text(char c) { return fill(c, 1); }
+    OutputBuffer& text(std::string_view text) {
+        if (text.size() > buffer_.size() - size_) return text_in_parts(text);
+        std::memcpy(buffer_.data() + size_, text.data(), text.size());
+        size_ += text.size();
+        return *this;
+    }
+    OutputBuffer& text(char c) {
+        if (size_ == buffer_.size()) flush();
+        buffer_[size_++] = c;
+        return *this;
+    }
     // count times c.
-    OutputBuffer& fill(char c, std::size_t count);
+    OutputBuffer& fill(char c, std::size_t count) {
+        if (count > buffer_.size() - size_) return fill_in_parts(c, count);
+        for (std::size_t i = 0; i < count; ++i)
+            buffer_[size_ + i] = c;
+        size_ += count;
+        return *this;
+    }
     // The text padded with blanks on the right to width ("%-*s").
-    OutputBuffer& left(std::string_view text, std::size_t width);
+    OutputBuffer& left(std::string_view text, std::size_t width) {
+        this->text(text);
+        return text.size() < width ? fill(' ', width - text.size()) : *this;
+    }
     // The text padded with blanks on the left to width ("%*s").
-    OutputBuffer& right(std::string_view text, std::size_t width);
+    OutputBuffer& right(std::string_view text, std::size_t width) {
+        if (text.size() < width) fill(' ', width - text.size());
+        return this->text(text);
+    }
     // The number right-aligned to width ("%*ld").
     OutputBuffer& number(int64_t value, std::size_t width = 0);
-    // The number with one decimal, right-aligned to width ("%*.1f").
-    OutputBuffer& tenths(double value, std::size_t width);
+    // A count of hundredths as "%*.1f" writes hundredths / 100.0: right-aligned to width, with
+    // one decimal, rounded as printf rounds that double.
+    OutputBuffer& tenths(int16_t hundredths, std::size_t width);
     // Hands what the buffer holds to the Output.
     void flush();
 
   private:
+    OutputBuffer& text_in_parts(std::string_view text);
+    OutputBuffer& fill_in_parts(char c, std::size_t count);
+
     Output& out_;
     std::array<char, 512> buffer_;
     std::size_t size_ = 0;

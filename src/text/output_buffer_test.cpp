@@ -23,7 +23,7 @@ TEST(OutputBuffer, PiecesWriteAsTheirPrintfFormats) {
     const std::string written = capture_output([&](Output& out) {
         OutputBuffer text(out);
         for (int hundredths = -32768; hundredths <= 32767; ++hundredths) {
-            text.tenths(hundredths / 100.0, 7).text('|');
+            text.tenths(static_cast<int16_t>(hundredths), 7).text('|');
             expected += printf_text("%7.1f|", hundredths / 100.0);
         }
         for (const long value : {0L, -1L, 42L, 1234567L, -2147483648L, 9223372036854775807L}) {

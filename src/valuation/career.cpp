@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 
 #include "text/numbers.h"
@@ -115,6 +116,41 @@ void simulate_current_round(Simulation& simulation, const SimulationState& state
     const int16_t section = simulation.params().in_abschnitt;
     if (section <= 1) training_step(simulation.params(), range, range.first_round, entry);
     if (section <= 2) play_games(simulation, state, range, range.first_round, entry);
+}
+
+// The rounds of range in a season of a line: at once from the simulation's sums where no
+// training step can be taken in them and every game plays alike (no level changes, so each
+// round plays as the sums say), else round by round as simulate_rounds plays them.
+void simulate_line_rounds(Simulation& simulation, const SimulationState& state,
+                          const RoundRange& range, SeasonEntry& entry) {
+    const Parameters& params = simulation.params();
+    const int first = range.first_round;
+    const int last = std::min<int>(range.last_round, params.anzahl_runden);
+    if (first > last) return;
+    PlayerRecord& player = entry.player;
+    bool steps = false;
+    if (range.training_row != &no_training_row && below_level_limit(player)) {
+        for (int round = first; round <= last && !steps; ++round)
+            steps = (*range.training_row)[static_cast<std::size_t>(round - 1)];
+    }
+    // Strength grows by at most 10 games in each of 11 rounds.
+    int16_t& strength = player.strength[state.position];
+    const bool alike = player.games_blocked <= 0 && player.age >= 0 && strength > 5 &&
+                       strength <= INT16_MAX - 110 && is_established(player);
+    const Simulation::RoundSums* sums =
+        !steps && alike && first >= 1
+            ? simulation.round_sums(state.game_value, player.level, *range.strength_row)
+            : nullptr;
+    if (sums == nullptr) {
+        simulate_rounds(simulation, state, range, entry);
+        return;
+    }
+    const auto to = static_cast<std::size_t>(last), from = static_cast<std::size_t>(first - 1);
+    entry.swp_points = wrap16(int64_t{entry.swp_points} + sums->points[to] - sums->points[from]);
+    entry.swp_money = wrap32(int64_t{entry.swp_money} + sums->money[to] - sums->money[from]);
+    strength = static_cast<int16_t>(strength + sums->played[to] - sums->played[from]);
+    if (player.hs > 0)
+        player.hs = static_cast<int16_t>(std::max(player.hs - (last - first + 1), 0));
 }
 
 // Keeps value within low and high.
@@ -279,12 +315,12 @@ bool simulate_line_season(Simulation& simulation, const RoundFlags& training_row
     }
     if (range.first_round <= params.letzter_handel) {
         range.last_round = params.letzter_handel;
-        simulate_rounds(simulation, state, range, entry);
+        simulate_line_rounds(simulation, state, range, entry);
         if (offer_line_sale(params, entry, state, work, search)) return true;
         range.first_round = wrap16(params.letzter_handel + 1);
     }
     range.last_round = params.anzahl_runden;
-    simulate_rounds(simulation, state, range, entry);
+    simulate_line_rounds(simulation, state, range, entry);
 
     add_season_to_line(params, work, entry, state, false);
     const bool career_over = line_ends(work);
@@ -447,6 +483,46 @@ double Simulation::game_value(GameValueRule rule, int16_t e, int16_t a) {
         known_[slot] = 1;
     }
     return values_[slot];
+}
+
+const Simulation::RoundSums* Simulation::round_sums(GameValueRule rule, int16_t level,
+                                                    const RoundInts& strength_row) {
+    if (level < 0 || level >= cached_levels) return nullptr;
+    const RoundInts* rows = params_.staerke.data();
+    if (std::less<const RoundInts*>{}(&strength_row, rows) ||
+        !std::less<const RoundInts*>{}(&strength_row, rows + staerke_rows)) {
+        return nullptr;
+    }
+    const auto row = static_cast<int>(&strength_row - rows);
+    const int rule_index = rule == game_value_t ? 0 : rule == game_value_a ? 1 : 2;
+    const auto slot =
+        static_cast<std::size_t>((rule_index * cached_levels + level) * staerke_rows + row);
+    RoundSums& sums = sums_[slot];
+    if (sums_known_[slot]) return &sums;
+    sums.points[0] = 0;
+    sums.money[0] = 0;
+    sums.played[0] = 0;
+    for (std::size_t round = 1; round <= max_rounds; ++round) {
+        const std::size_t index = round - 1;
+        const int16_t required = strength_row[index];
+        const int games = params_.spiele[index];
+        // As play_games plays a round of games that play alike.
+        double sum = 0.0;
+        int played = 0;
+        if (level >= required) {
+            const double value = game_value(rule, level, required);
+            for (int game = 0; game < games; ++game)
+                sum = sum + value;
+            played = games;
+        }
+        const int16_t points = rounded_points(sum);
+        const int32_t money = wrap32(int64_t{points} * params_.swp_wert[index]);
+        sums.points[round] = wrap16(int64_t{sums.points[index]} + points);
+        sums.money[round] = wrap32(int64_t{sums.money[index]} + money);
+        sums.played[round] = static_cast<int16_t>(sums.played[index] + played);
+    }
+    sums_known_[slot] = 1;
+    return &sums;
 }
 
 Parameters bounded_parameters(const Parameters& params) {

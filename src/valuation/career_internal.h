@@ -124,9 +124,21 @@ class Simulation {
     // it, found once per search.
     const RoundInts& strength_row(PositionClass position_class, int16_t season);
 
+    // What rounds 1 to r (element r, 0 to 11) of a season bring a player who takes no training
+    // step and whose games all play alike at this level against the Stärke row: his SWP points
+    // and their money (each wrapped as the season's totals wrap) and the games he plays. None
+    // for a level beyond the cached ones.
+    struct RoundSums {
+        std::array<int16_t, max_rounds + 1> points;
+        std::array<int32_t, max_rounds + 1> money;
+        std::array<int16_t, max_rounds + 1> played;
+    };
+    const RoundSums* round_sums(GameValueRule rule, int16_t level, const RoundInts& strength_row);
+
   private:
     static constexpr int cached_levels = 32;
     static constexpr int cached_strengths = 21;
+    static constexpr int cached_sums = 3 * cached_levels * staerke_rows;
 
     Parameters params_;
     std::array<RoundFlags, training_rows> training_{};
@@ -134,6 +146,8 @@ class Simulation {
     GameValueRule cached_rule_ = nullptr;
     std::array<double, cached_levels * cached_strengths> values_;  // read only where known_
     std::array<uint8_t, cached_levels * cached_strengths> known_{};
+    std::array<RoundSums, cached_sums> sums_;  // read only where sums_known_
+    std::array<uint8_t, cached_sums> sums_known_{};
 };
 
 // The Stärke row of a season for a position class, through the class's Platz sequence.

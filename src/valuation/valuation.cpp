@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "player/display.h"
 #include "valuation/career_internal.h"
 #include "valuation/formulas.h"
 
@@ -21,6 +22,7 @@ WertResult result_of(const Parameters& bounded, const TradeValueTable& table,
     valued.nl_value = nl_value_of(player);
     valued.gh_value = gh_value_bounded(table, bounded, player);
     valued.options = options;
+    valued.display = player_display(player, report_display_limit);
     return valued;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "params/parameters.h"
 #include "player/record.h"
@@ -43,6 +44,7 @@ struct WertResult {
     int16_t sale_age = no_sale;           // the age sold at, or no_sale
     WertOptions options;                  // what the valuation was asked with
     PlayerRecord end_player;              // at the sale, or at the end of his last season
+    std::string display;  // the valued player's display, as the report and the squad show it
     // The chosen career season by season. Only where options.shows_seasons() are its seasons
     // sure to be filled; elsewhere read the members above.
     CareerRecord course;

@@ -218,7 +218,7 @@ void print_season_table(OutputBuffer& out, const CareerRecord& course) {
     for (int season = 0; season < course.season_count && season < season_capacity; ++season) {
         const SeasonEntry& entry = course.seasons[static_cast<std::size_t>(season)];
         out.text("SWP: ").number(entry.swp_points, 6);
-        out.text(", TWP: ").tenths(entry.twp_points / 100.0, 5);
+        out.text(", TWP: ").tenths(entry.twp_points, 5);
         out.text(", SWP-Wert: ").number(entry.swp_money, 7);
         out.text(", TWP-Wert: ").number(entry.twp_money, 7);
         out.text(" -> ").text(report_display_short(entry.player)).text('\n');
@@ -229,7 +229,7 @@ void print_career_totals(OutputBuffer& out, const CareerSummary& summary) {
     out.fill(' ', 8).text('\t');
     out.text(' ').right("SWP", 7).text(' ').right("TWP", 7).text(' ').right("NL-Erlös"_cp, 7);
     out.text("\nWP:     \t ").number(summary.swp_points, 7);
-    out.text(' ').tenths(summary.twp_points / 100.0, 7);
+    out.text(' ').tenths(summary.twp_points, 7);
     out.text("\nkKj:    \t ").number(summary.swp_money, 7);
     out.text(' ').number(summary.twp_money, 7).text(' ').number(summary.nl_proceeds, 7);
     out.text('\n');
@@ -240,7 +240,7 @@ void print_wert_report(Output& out, const Parameters& params, const PlayerRecord
     const WertOptions& options = valued.options;
     const ValueColumns columns = value_columns(options);
     const std::string_view name = player.name.view();
-    const std::string display = report_display(player);
+    const std::string_view display = valued.display;
     OutputBuffer text(out);
     if (!options.values_only || options.show_header) {
         print_value_header(text, columns, name, display);

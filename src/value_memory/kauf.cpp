@@ -61,9 +61,4 @@ Outcome kauf_command(const ValueMemory& memory, Output& out, std::string_view re
     return notes.outcome();
 }
 
-void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest) {
-    Notes none;
-    kauf_command(memory, out, rest, none);
-}
-
 }  // namespace kef

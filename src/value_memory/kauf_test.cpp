@@ -17,7 +17,8 @@ std::string kauf(int32_t rv_value, int32_t gh_value, std::string_view rest) {
     memory.current_result.gh_value = gh_value;
     memory.current_result.money = 400;  // never compared, nor is the store
     memory.value_store.rv_value = 99;
-    return capture_output([&](Output& out) { kauf_command(memory, out, rest); });
+    Notes none;
+    return capture_output([&](Output& out) { kauf_command(memory, out, rest, none); });
 }
 
 TEST(Kauf, PriceAgainstRvAndGhValue) {

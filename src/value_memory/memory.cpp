@@ -169,11 +169,6 @@ void show_summary(Output& out, const ValueSummary& summary, const char* label) {
               wide{summary.nl_proceeds});
 }
 
-Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest) {
-    Notes none;
-    return memory_command(memory, out, rest, none);
-}
-
 Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest, Notes& notes) {
     Cursor cursor(rest);
     cursor.skip(memory_blanks);

@@ -66,10 +66,8 @@ inline constexpr CommandOption memory_options[] = {
 // "'" resets the store to an amount; "=" shows "Speicher", "= -NGR" its chosen values.
 // What it passes over of rest, notes says.
 Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest, Notes& notes);
-Outcome memory_command(ValueMemory& memory, Output& out, std::string_view rest);
 // kauf: the price against the RV and GH value of `current_result`. Without a price it compares
 // nothing, and notes says so.
 Outcome kauf_command(const ValueMemory& memory, Output& out, std::string_view rest, Notes& notes);
-void kauf_command(const ValueMemory& memory, Output& out, std::string_view rest);
 
 }  // namespace kef

@@ -22,7 +22,8 @@ void PrintTo(const ValueSummary& s, std::ostream* os) {
 namespace {
 
 std::string run(ValueMemory& memory, std::string_view rest) {
-    return capture_output([&](Output& out) { memory_command(memory, out, rest); });
+    Notes none;
+    return capture_output([&](Output& out) { memory_command(memory, out, rest, none); });
 }
 
 // A result with TWP points above 0, as a `wert` leaves it.
