@@ -31,13 +31,15 @@ test-sanitize:
 
 # The search, the planning grid and a whole `wert` timed; the allocations of the steady state
 # counted; then the figures of the built program (bench/figures.py: a squad's growth, a batch
-# against echo, the start-up against a C program, the peak memory).
+# against echo, the start-up against a C program, the peak memory) and the time and size of
+# `bericht` for 1,000 players over 52 Stände (bench/report.py).
 bench:
 	$(CMAKE) -S . -B build-bench -DKEF_TESTS=OFF -DKEF_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 	$(CMAKE) --build build-bench -j $(JOBS)
 	./build-bench/kef_bench
 	./build-bench/kef_allocations
 	python3 bench/figures.py build-bench/kef all --allocations build-bench/kef_allocations
+	python3 bench/report.py build-bench/kef
 
 # Installs kef in PREFIX/bin and its manual page in PREFIX/share/man/man1 (DESTDIR is honoured).
 install: all

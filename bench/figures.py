@@ -1,14 +1,23 @@
 #!/usr/bin/env python3
 """The figures of kef's speed and memory, measured on the built program.
 
-figures.py KEF [scaling|batch|startup|memory|instructions|plan|all] [--allocations KEF_ALLOCATIONS | --row-bytes B]
+figures.py KEF [scaling|batch|echo|exports|startup|memory|instructions|plan|all]
+           [--allocations KEF_ALLOCATIONS | --row-bytes B]
+
+Every run writes its output and error stream into a regular file, as `kef > file 2>&1`.
 
 scaling  `wert -h` of 1,000 and of 100,000 distinct players: the cost per player of each
          (the start-up taken off) and their ratio; goal: at most 1.2
 batch    N random players valued with `wert` against a file that writes the same text with
-         `echo`: the ratio of the two runs; goal: at most 3
+         `echo`, in each console setting: the ratio of the two runs; goal: at most 2
+echo     the instructions of that echo floor (callgrind, the start-up taken off) per player,
+         that is per the lines one `wert` writes, in each console setting; goal: at most 12,000
+exports  `liste -c` of 100,000 players to CSV against Python's csv writing the same rows (the
+         time of one export; goal: at most 1.2), and the peak resident size of the run that
+         writes them as a workbook (goal: at most 60 MB) and as CSV
 startup  `kef -z empty` against a C program that writes one line, both built on this machine:
-         the mean of many starts and their ratio; goal: at most 1.5
+         the mean of many starts and their ratio (goal: at most 1.2), and the instructions of
+         both
 instructions
          the instructions per `wert` in a batch of 2,000 random players (callgrind, the start-up
          taken off), and those of the search alone; goals: at most 15,000 and 8,000
@@ -42,20 +51,22 @@ def build_c(directory, name):
     return program
 
 
-def spawn(directory, runs, command):
-    """Starts command runs times in directory (its output to /dev/null); returns the mean wall
-    time of a run in seconds and the highest peak resident size of a run in bytes."""
+def spawn(directory, runs, command, env=None):
+    """Starts command runs times in directory (its output and error stream into a regular
+    file); returns the mean wall time of a run in seconds and the highest peak resident size
+    of a run in bytes."""
     loop = build_c(directory, "spawn_loop")
-    result = subprocess.run([loop, str(runs)] + command, cwd=directory, check=True,
-                            stdout=subprocess.PIPE, text=True)
+    output = os.path.join(directory, "spawned_output.txt")
+    result = subprocess.run([loop, str(runs), "-o", output] + command, cwd=directory, check=True,
+                            stdout=subprocess.PIPE, text=True, env=env)
     micros, peak_kb = result.stdout.split()
     return float(micros) / 1e6, int(peak_kb) * 1024
 
 
-def best_time(kef, arguments, cwd, runs=5):
+def best_time(kef, arguments, cwd, runs=5, env=None):
     best = None
     for _ in range(runs):
-        elapsed, _ = spawn(cwd, 1, [kef] + arguments)
+        elapsed, _ = spawn(cwd, 1, [kef] + arguments, env)
         best = elapsed if best is None else min(best, elapsed)
         if elapsed > 5:  # a slow run is timed once
             break
@@ -82,28 +93,107 @@ def scaling(kef, directory):
           (costs[100000] / costs[1000]))
 
 
-def batch(kef, directory, count=50000, runs=7):
-    path = players_file(directory, count, "random", "")
-    written = os.path.join(directory, "batch_written.txt")
+# The two console settings, as KEF_CHARSET chooses them.
+SETTINGS = ("cp437", "utf-8")
+
+
+def setting_env(charset):
+    return dict(os.environ, KEF_CHARSET=charset)
+
+
+def echo_file(kef, directory, path, charset):
+    """A command file that writes with `echo` what `kef -z path` writes; gives its path and the
+    number of its lines."""
+    written = os.path.join(directory, "written_%s.txt" % charset)
     with open(written, "wb") as out:
         subprocess.run([kef, "-z", path], cwd=directory, stdout=out, stderr=subprocess.DEVNULL,
-                       check=True)
-    echo_path = os.path.join(directory, "batch_echo.kef")
+                       check=True, env=setting_env(charset))
+    echo_path = os.path.join(directory, "echo_%s_%s" % (charset, os.path.basename(path)))
+    lines = 0
     with open(written, "rb") as text, open(echo_path, "wb") as out:
         for line in text:
             out.write(b"echo " + line)
-    # Both in turn, the best of each, so that a change in the machine's load meets both alike.
-    valued = echoed = None
+            lines += 1
+    return echo_path, lines
+
+
+def batch(kef, directory, count=50000, runs=7):
+    path = players_file(directory, count, "random", "")
+    for charset in SETTINGS:
+        env = setting_env(charset)
+        echo_path, lines = echo_file(kef, directory, path, charset)
+        # Both in turn, the best of each, so that a change in the machine's load meets both
+        # alike.
+        valued = echoed = None
+        for _ in range(runs):
+            once = best_time(kef, ["-z", path], directory, runs=1, env=env)
+            valued = once if valued is None else min(valued, once)
+            once = best_time(kef, ["-z", echo_path], directory, runs=1, env=env)
+            echoed = once if echoed is None else min(echoed, once)
+        print("batch: KEF_CHARSET=%s: %d players valued with wert: %.3f s; the same %d lines "
+              "with echo: %.3f s; ratio %.2f (goal: at most 2)" %
+              (charset, count, valued, lines, echoed, valued / echoed))
+
+
+def echo_floor(kef, directory, count=2000):
+    path = players_file(directory, count, "random", "")
+    for charset in SETTINGS:
+        env = setting_env(charset)
+        echo_path, lines = echo_file(kef, directory, path, charset)
+        start = callgrind(kef, directory, empty_file(directory), env=env)
+        total = callgrind(kef, directory, echo_path, env=env)
+        if start is None or total is None:
+            print("echo: skipped, valgrind is not installed")
+            return
+        print("echo: KEF_CHARSET=%s: %.0f instructions per player, the %.1f lines a wert "
+              "writes (goal: at most 12,000); %.0f per line" %
+              (charset, (total - start) / count, lines / count, (total - start) / lines))
+
+
+def python_csv_seconds(path, runs=5):
+    """The best time of Python's csv writing the rows of the CSV file path, as kef writes
+    them, into a file beside it (which then holds the same bytes)."""
+    import csv
+    import time
+    with open(path, encoding="utf-8-sig", newline="") as text:
+        rows = list(csv.reader(text, delimiter=";"))
+    copy = path + ".python"
+    best = None
     for _ in range(runs):
-        once = best_time(kef, ["-z", path], directory, runs=1)
-        valued = once if valued is None else min(valued, once)
-        once = best_time(kef, ["-z", echo_path], directory, runs=1)
-        echoed = once if echoed is None else min(echoed, once)
-    lines = sum(1 for _ in open(written, "rb"))
-    print("batch: %d players valued with wert: %.3f s; the same %d lines with echo: %.3f s" %
-          (count, valued, lines, echoed))
-    print("batch: ratio %.2f (goal: at most 3), the console's setting from KEF_CHARSET=%s LANG=%s" %
-          (valued / echoed, os.environ.get("KEF_CHARSET", ""), os.environ.get("LANG", "")))
+        began = time.perf_counter()
+        with open(copy, "w", encoding="utf-8-sig", newline="") as out:
+            csv.writer(out, delimiter=";", lineterminator="\r\n").writerows(rows)
+        elapsed = time.perf_counter() - began
+        best = elapsed if best is None else min(best, elapsed)
+    with open(path, "rb") as kef_file, open(copy, "rb") as python_file:
+        same = kef_file.read() == python_file.read()
+    return best, len(rows) - 1, same
+
+
+def exports(kef, directory, count=100000, repeats=5):
+    squad = players_file(directory, count, "distinct", "-h")
+    with open(squad, encoding="latin-1") as text:
+        entries = text.read()
+    paths = {}
+    for name, tail in (("squad", ""), ("csv", "liste -c kader.csv\n" * repeats),
+                       ("xlsx", "liste -c kader.xlsx\n"), ("csv_once", "liste -c kader.csv\n")):
+        paths[name] = os.path.join(directory, "export_%s.kef" % name)
+        with open(paths[name], "w", encoding="latin-1") as out:
+            out.write(entries + tail)
+    env = setting_env("utf-8")
+    squad_time = best_time(kef, ["-z", paths["squad"]], directory, runs=3, env=env)
+    csv_time = best_time(kef, ["-z", paths["csv"]], directory, runs=3, env=env)
+    per_export = (csv_time - squad_time) / repeats
+    python, rows, same = python_csv_seconds(os.path.join(directory, "kader.csv"))
+    print("exports: liste -c of %d rows to CSV %.3f s, Python's csv writing them %.3f s%s: "
+          "ratio %.2f (goal: at most 1.2)" %
+          (rows, per_export, python, "" if same else " (NOT the same bytes)", per_export / python))
+    _, squad_peak = spawn(directory, 1, [kef, "-z", paths["squad"]], env)
+    _, xlsx_peak = spawn(directory, 1, [kef, "-z", paths["xlsx"]], env)
+    _, csv_peak = spawn(directory, 1, [kef, "-z", paths["csv_once"]], env)
+    print("exports: peak RSS with %d rows: %.1f MB as a workbook (goal: at most 60 MB), %.1f MB "
+          "as CSV, %.1f MB for the squad alone" %
+          (rows, xlsx_peak / 1e6, csv_peak / 1e6, squad_peak / 1e6))
 
 
 def startup(kef, directory, rounds=10, runs=200):
@@ -120,9 +210,14 @@ def startup(kef, directory, rounds=10, runs=200):
         ratios.append(kef_times[-1] / c_times[-1])
     middle = rounds // 2
     print("startup: C hello-world %.0f us, kef -z empty %.0f us (medians of %d rounds of %d "
-          "starts): ratio %.2f (goal: at most 1.5)" %
+          "starts): ratio %.2f (goal: at most 1.2)" %
           (sorted(c_times)[middle], sorted(kef_times)[middle], rounds, runs,
            sorted(ratios)[middle]))
+    c_instructions = callgrind(hello, directory, None)
+    kef_instructions = callgrind(kef, directory, empty)
+    if c_instructions and kef_instructions:
+        print("startup: instructions: C hello-world %d, kef -z empty %d: ratio %.2f" %
+              (c_instructions, kef_instructions, kef_instructions / c_instructions))
 
 
 def memory(kef, directory, row_bytes=None, count=100000):
@@ -138,17 +233,19 @@ def memory(kef, directory, row_bytes=None, count=100000):
               (row_bytes, growth / row_bytes))
 
 
-def callgrind(kef, directory, path, toggle=None):
+def callgrind(kef, directory, path, toggle=None, env=None):
     """The instructions of `kef -z path` as callgrind counts them (output to a file), those
-    within the function toggle alone where it is given; None without valgrind."""
+    within the function toggle alone where it is given; None without valgrind. A path of None
+    runs the program without arguments."""
     out_file = os.path.join(directory, "callgrind.out")
     command = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out_file]
     if toggle:
         command.append("--toggle-collect=" + toggle)
     try:
         with open(os.path.join(directory, "callgrind_written.txt"), "wb") as out:
-            result = subprocess.run(command + [kef, "-z", path], cwd=directory, stdout=out,
-                                    stderr=subprocess.PIPE)
+            arguments = [kef] if path is None else [kef, "-z", path]
+            result = subprocess.run(command + arguments, cwd=directory, stdout=out,
+                                    stderr=subprocess.PIPE, env=env)
     except FileNotFoundError:
         return None
     # kef's own messages on the error stream are CP437 or UTF-8, as the setting says.
@@ -207,6 +304,10 @@ def main():
             scaling(kef, directory)
         if which in ("batch", "all"):
             batch(kef, directory)
+        if which in ("echo", "all"):
+            echo_floor(kef, directory)
+        if which in ("exports", "all"):
+            exports(kef, directory)
         if which in ("startup", "all"):
             startup(kef, directory)
         if which in ("memory", "all"):

@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
-"""Reads the workbooks of `liste -c` and `plan -c` back with a spreadsheet reader (openpyxl).
+"""Reads the workbooks of `liste -c`, `plan -c` and `chronik -k -c` back with a spreadsheet
+reader (openpyxl).
 
-Usage: workbook_test.py KEF BUILT
+Usage: workbook_test.py KEF BUILT DATABASE [SONAME]
 
-BUILT is 1 when kef was built with libxlsxwriter, 0 when not. With it, the test has kef write
-a squad and a plan as workbooks and as CSV files, and checks in the workbooks the sheet names,
-the frozen bold header with its autofilter, the cells with their types (integers for numbers,
-text for words, umlauts included), that they hold what the CSV files hold, the totals as
-formulas with their values, the marked best cell of the plan, the fitted column widths, and that
-a workbook replaces an old file whole and leaves no temporary file. Without it, it checks that a
+BUILT is 1 when kef was built with libxlsxwriter, 0 when not; DATABASE 1 when it was built
+with SQLite; SONAME is the name that kef loads libxlsxwriter by. A kef built with it whose
+library cannot be loaded (a broken file found first) refuses a workbook's name with a message
+that names the library. With libxlsxwriter, the test has kef write a squad and a plan as workbooks and as
+CSV files, and checks in the workbooks the sheet names, the frozen bold header with its
+autofilter, the cells with their types (integers for numbers, text for words, umlauts
+included), that they hold what the CSV files hold, the totals as formulas with their values on
+a sheet of their own, the marked best cell of the plan, the fitted column widths, and that a
+workbook replaces an old file whole and leaves no temporary file. With SQLite too, it saves
+three Stände and checks the history's sheet "Verlauf", its players' values against the totals,
+and its native line chart of the totals. Without it, it checks that a
 workbook's name is refused with its message while CSV is written as before, and is skipped.
 
 Where openpyxl is missing, it says so and how to get it and exits with 77 (skipped); under
@@ -40,13 +46,14 @@ def check(condition, what):
         print(f"FAIL: {what}")
 
 
-def run_kef(kef, directory, commands):
-    """Runs kef on a command file of the lines in the UTF-8 setting; gives its output."""
+def run_kef(kef, directory, commands, more_env=None):
+    """Runs kef on a command file of the lines in the UTF-8 setting, with more_env in its
+    environment; gives its output."""
     with open(os.path.join(directory, "job.kef"), "w", encoding="utf-8") as job:
         job.write("\n".join(commands) + "\n")
     scratch = os.path.join(directory, "tmp")
     os.makedirs(scratch, exist_ok=True)
-    env = dict(os.environ, KEF_CHARSET="utf-8", TMPDIR=scratch)
+    env = dict(os.environ, KEF_CHARSET="utf-8", TMPDIR=scratch, **(more_env or {}))
     done = subprocess.run([kef, "-z", "job.kef"], cwd=directory, env=env, capture_output=True,
                           timeout=60, check=False)
     check(done.returncode == 0, f"kef ends with status {done.returncode}")
@@ -86,6 +93,18 @@ def without_workbooks(kef, directory):
          "(apt-get install libxlsxwriter-dev, then configure again)")
 
 
+def with_a_broken_library(kef, directory, soname):
+    """A library that is there but cannot be loaded is named, not taken for a build without it."""
+    broken = os.path.join(directory, "kaputt")
+    os.makedirs(broken, exist_ok=True)
+    with open(os.path.join(broken, soname), "w", encoding="ascii") as library:
+        library.write("kein Programm\n")
+    out = run_kef(kef, directory, SQUAD + ["liste -c kader.xlsx"], {"LD_LIBRARY_PATH": broken})
+    refusal = f"Arbeitsmappen schreibt dieses kef nicht ({soname} kann nicht geladen werden)."
+    check(f"kader.xlsx: {refusal}\n" in out, f"no refusal that names the library in {out!r}")
+    check(not os.path.exists(os.path.join(directory, "kader.xlsx")), "a workbook was written")
+
+
 def cell_text(value):
     """A cell's value as the CSV file writes it."""
     return "" if value is None else str(value)
@@ -116,7 +135,7 @@ def check_squad(openpyxl, directory, out):
     check("kader.xlsx: 5 Spieler geschrieben.\n" in out, f"no squad workbook reported: {out!r}")
     rows = csv_rows(os.path.join(directory, "kader.csv"))
     book = openpyxl.load_workbook(os.path.join(directory, "kader.xlsx"))
-    check(book.sheetnames == ["Kader"], f"sheets {book.sheetnames}")
+    check(book.sheetnames == ["Kader", "Summe"], f"sheets {book.sheetnames}")
     sheet = book["Kader"]
     check_layout(sheet, "Kader", "M", len(rows) - 1)
     check_same_cells(sheet, rows, "Kader")
@@ -126,22 +145,28 @@ def check_squad(openpyxl, directory, out):
     ages = [sheet.cell(row=r, column=5).value for r in range(2, len(rows) + 1)]
     check(-1 in ages and 5 in ages, f"the age numbers are {ages}")
 
-    # The totals stand one row apart, as formulas over the rows a filter shows.
-    totals = len(rows) + 2
-    label = sheet.cell(row=totals, column=1).value
-    check(label == '="Summe ("&SUBTOTAL(103,B2:B6)&" Spieler)"', f"the totals label {label!r}")
+    # Kader holds the header and the players alone, so that a reader that takes the sheet as
+    # one table (pandas' read_excel) takes no empty row and no sum for a player.
+    check(sheet.max_row == len(rows), f"Kader has {sheet.max_row} rows for {len(rows) - 1} players")
+    # The totals stand on a sheet of their own under the same header, as formulas over the
+    # rows of Kader that a filter shows.
+    summe = book["Summe"]
+    check([cell.value for cell in summe[1]] == rows[0], f"the totals' header {list(summe[1])}")
+    check(summe.max_row == 2, f"Summe has {summe.max_row} rows")
+    label = summe["A2"].value
+    check(label == '="Summe ("&SUBTOTAL(103,Kader!B2:B6)&" Spieler)"',
+          f"the totals label {label!r}")
     for column in "GHI":
-        formula = sheet[f"{column}{totals}"].value
-        check(formula == f"=SUBTOTAL(109,{column}2:{column}6)", f"the total {formula!r}")
-    check(sheet.cell(row=totals - 1, column=1).value is None, "no empty row before the totals")
+        formula = summe[f"{column}2"].value
+        check(formula == f"=SUBTOTAL(109,Kader!{column}2:{column}6)", f"the total {formula!r}")
+        check(summe[f"{column}2"].font.b, f"the total {column} is not bold")
     # Readers that compute no formulas show the values kef computed.
     values = openpyxl.load_workbook(os.path.join(directory, "kader.xlsx"), data_only=True)
-    shown = values["Kader"]
-    check(shown.cell(row=totals, column=1).value == "Summe (5 Spieler)",
-          f"the label's value {shown.cell(row=totals, column=1).value!r}")
+    shown = values["Summe"]
+    check(shown["A2"].value == "Summe (5 Spieler)", f"the label's value {shown['A2'].value!r}")
     for index, column in enumerate("GHI", start=6):
         expected = sum(int(row[index]) for row in rows[1:])
-        value = shown[f"{column}{totals}"].value
+        value = shown[f"{column}2"].value
         check(value == expected, f"the total of {column} is {value!r}, not {expected}")
 
     # Each column is as wide as its widest text.
@@ -149,6 +174,59 @@ def check_squad(openpyxl, directory, out):
         widest = max(len(row[index]) for row in rows)
         width = sheet.column_dimensions[letter].width
         check(width >= widest, f"column {letter} is {width} wide for a text of {widest}")
+
+
+# Three weeks saved as Stände; Yilmaz is missing in the second.
+WEEKS = [
+    [": 'Jürgen Groß' M iii 5", "wert -h", ": 'Keller' T iv 9", "wert -h",
+     ": 'Yilmaz' VM i 6", "wert -h"],
+    [": 'Jürgen Groß' M iii 6", "wert -h", ": 'Keller' T iv 9", "wert -h"],
+    [": 'Jürgen Groß' M iii 7", "wert -h", ": 'Keller' T iv 8", "wert -h",
+     ": 'Yilmaz' VM i 6", "wert -h"],
+]
+
+
+def check_history(openpyxl, kef, directory):
+    """chronik -k -c writes the totals per Stand and, in a workbook, the sheet Verlauf of each
+    player's RV-Wert per Stand with a native line chart of the totals."""
+    history = os.path.join(directory, "verlauf")
+    os.mkdir(history)
+    for week, lines in enumerate(WEEKS, start=1):
+        run_kef(kef, history, [f"setze Ab-Runde {week + 1}"] + lines + ["liste -s"],
+                {"KEF_TIME": f"2026-10-0{week} 20:15:00"})
+    out = run_kef(kef, history, ["chronik -k -c verlauf.xlsx", "chronik -k -c verlauf"])
+    check("verlauf.xlsx: Chronik geschrieben.\n" in out, f"no history workbook: {out!r}")
+    totals = csv_rows(os.path.join(history, "verlauf.csv"))
+    book = openpyxl.load_workbook(os.path.join(history, "verlauf.xlsx"))
+    check(book.sheetnames == ["Chronik", "Verlauf"], f"sheets {book.sheetnames}")
+    check_same_cells(book["Chronik"], totals, "Chronik")
+    sheet = book["Verlauf"]
+    check_layout(sheet, "Verlauf", "E", 3)
+    rows = [list(row) for row in sheet.iter_rows(values_only=True)]
+    check(rows[0] == ["Name", "Spieler", "Stand 1", "Stand 2", "Stand 3"], f"header {rows[0]}")
+    check([row[0] for row in rows[1:]] == ["Jürgen Groß", "Keller", "Yilmaz"],
+          f"the players are {[row[0] for row in rows[1:]]}")
+    check(rows[3][3] is None and all(isinstance(v, int) for v in rows[3][2:3] + rows[3][4:]),
+          f"Yilmaz's row is {rows[3]}")
+    # Each Stand's column of the players sums to the total of Chronik.
+    for stand in range(3):
+        column = sum(row[2 + stand] or 0 for row in rows[1:])
+        check(column == int(totals[1 + stand][6]),
+              f"Stand {stand + 1}: the players sum to {column}, Chronik says {totals[1 + stand][6]}")
+
+    charts = sheet._charts
+    if not check(len(charts) == 1, f"{len(charts)} charts in Verlauf"):
+        return
+    chart = charts[0]
+    check(type(chart).__name__ == "LineChart", f"the chart is a {type(chart).__name__}")
+    check(chart.title.tx.rich.p[0].r[0].t == "Summen des Kaders je Stand", "the chart's title")
+    names = [series.tx.v if series.tx.v else series.tx.strRef.f for series in chart.series]
+    check(names == ["NL-Summe", "GH-Summe", "RV-Summe"], f"the lines are {names}")
+    values = [series.val.numRef.f for series in chart.series]
+    check(values == ["Chronik!$E$2:$E$4", "Chronik!$F$2:$F$4", "Chronik!$G$2:$G$4"],
+          f"the lines take {values}")
+    categories = {series.cat.numRef.f for series in chart.series}
+    check(categories == {"Chronik!$A$2:$A$4"}, f"along the x axis {categories}")
 
 
 def check_plan(openpyxl, directory, out):
@@ -227,10 +305,12 @@ def check_killed_export(kef, directory):
 
 
 def main():
-    kef, built = sys.argv[1], sys.argv[2]
+    kef, built, database = sys.argv[1], sys.argv[2], sys.argv[3]
     with tempfile.TemporaryDirectory() as directory:
         if built != "1":
             without_workbooks(kef, directory)
+        if len(sys.argv) > 4 and sys.argv[4]:
+            with_a_broken_library(kef, directory, sys.argv[4])
         try:
             import openpyxl
         except ImportError:
@@ -246,6 +326,8 @@ def main():
         check_plan(openpyxl, directory, out)
         check_replacing(directory, out)
         check_killed_export(kef, directory)
+        if database == "1":
+            check_history(openpyxl, kef, directory)
     if failures:
         sys.exit(1)
     print("the workbooks read back as written")

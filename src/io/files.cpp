@@ -586,6 +586,11 @@ LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length)
 LineStatus read_line(std::FILE* file, std::string& line, LinePlace place, std::size_t max_length) {
     line.clear();
     if (place == LinePlace::later) return read_rest_of_line(file, line, 0, max_length);
+    // A line that the buffer shows not to begin as the mark does is read as any other.
+    constexpr char mark_begins = '\xEF';
+    if (const std::string_view ahead = buffered(file); !ahead.empty() && ahead[0] != mark_begins) {
+        return read_rest_of_line(file, line, 0, max_length);
+    }
     // The mark is taken byte by byte: bytes that begin it but are not all of it belong to the
     // line, and a file of the mark alone is at its end after it.
     constexpr std::string_view mark = "\xEF\xBB\xBF";

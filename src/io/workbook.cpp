@@ -75,6 +75,13 @@ std::string rows_range(int column, std::size_t row_count) {
     return letters + "2:" + letters + std::to_string(std::max<std::size_t>(last, 2));
 }
 
+std::string cells_range(std::string_view sheet, int column, std::size_t first_row,
+                        std::size_t last_row) {
+    const std::string letters = column_letters(column);
+    return std::string(sheet) + "!$" + letters + "$" + std::to_string(first_row + 1) + ":$" +
+           letters + "$" + std::to_string(last_row + 1);
+}
+
 std::string cell_text(const SheetCell& cell) {
     switch (cell.kind) {
         case SheetCell::Kind::empty:
@@ -218,6 +225,12 @@ struct Xlsxwriter {
     decltype(&::worksheet_autofilter) worksheet_autofilter;
     decltype(&::workbook_new_opt) workbook_new_opt;
     decltype(&::workbook_close) workbook_close;
+    decltype(&::workbook_add_chart) workbook_add_chart;
+    decltype(&::chart_add_series) chart_add_series;
+    decltype(&::chart_series_set_name) chart_series_set_name;
+    decltype(&::chart_title_set_name) chart_title_set_name;
+    decltype(&::chart_axis_set_name) chart_axis_set_name;
+    decltype(&::worksheet_insert_chart) worksheet_insert_chart;
 };
 
 std::optional<Xlsxwriter> load_xlsxwriter() {
@@ -238,7 +251,13 @@ std::optional<Xlsxwriter> load_xlsxwriter() {
         find_shared_function(library, "worksheet_freeze_panes", found.worksheet_freeze_panes) &&
         find_shared_function(library, "worksheet_autofilter", found.worksheet_autofilter) &&
         find_shared_function(library, "workbook_new_opt", found.workbook_new_opt) &&
-        find_shared_function(library, "workbook_close", found.workbook_close)) {
+        find_shared_function(library, "workbook_close", found.workbook_close) &&
+        find_shared_function(library, "workbook_add_chart", found.workbook_add_chart) &&
+        find_shared_function(library, "chart_add_series", found.chart_add_series) &&
+        find_shared_function(library, "chart_series_set_name", found.chart_series_set_name) &&
+        find_shared_function(library, "chart_title_set_name", found.chart_title_set_name) &&
+        find_shared_function(library, "chart_axis_set_name", found.chart_axis_set_name) &&
+        find_shared_function(library, "worksheet_insert_chart", found.worksheet_insert_chart)) {
         return found;
     }
     return std::nullopt;
@@ -301,16 +320,16 @@ bool write_cell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const She
                                               static_cast<double>(cell.number)) == LXW_NO_ERROR;
 }
 
-// Fills the workbook with the sheet; false when the library refused a part.
-bool fill_workbook(lxw_workbook* book, const Sheet& sheet) {
-    lxw_worksheet* page = xlsx().workbook_add_worksheet(book, cp437_to_utf8(sheet.name).c_str());
-    lxw_format* bold = xlsx().workbook_add_format(book);
-    lxw_format* marked = xlsx().workbook_add_format(book);
-    if (page == nullptr || bold == nullptr || marked == nullptr) return false;
-    xlsx().format_set_bold(bold);
-    xlsx().format_set_bold(marked);
-    xlsx().format_set_bg_color(marked, 0xC6EFCE);
+// The formats that the sheets share.
+struct Formats {
+    lxw_format* bold = nullptr;
+    lxw_format* marked = nullptr;
+};
 
+// Sets the columns' widths and the header, which stays in place when scrolling; with a filter
+// over rows rows beneath it, when filtered.
+bool begin_page(lxw_worksheet* page, const Sheet& sheet, std::size_t rows, bool filtered,
+                const Formats& formats) {
     bool ok = true;
     const std::vector<double> widths = column_widths(sheet);
     for (std::size_t i = 0; i < widths.size(); ++i) {
@@ -322,26 +341,82 @@ bool fill_workbook(lxw_workbook* book, const Sheet& sheet) {
     // rows comes first.
     if (!sheet.header.empty()) {
         xlsx().worksheet_freeze_panes(page, 1, 0);
-        ok = ok && xlsx().worksheet_autofilter(
-                       page, 0, 0, static_cast<lxw_row_t>(sheet.row_count()),
-                       static_cast<lxw_col_t>(sheet.header.size() - 1)) == LXW_NO_ERROR;
+        if (filtered) {
+            ok = ok && xlsx().worksheet_autofilter(
+                           page, 0, 0, static_cast<lxw_row_t>(rows),
+                           static_cast<lxw_col_t>(sheet.header.size() - 1)) == LXW_NO_ERROR;
+        }
     }
     for (std::size_t i = 0; i < sheet.header.size(); ++i) {
         ok = ok && write_cell(page, 0, static_cast<lxw_col_t>(i),
-                              SheetCell::of_text(sheet.header[i]), bold);
+                              SheetCell::of_text(sheet.header[i]), formats.bold);
     }
+    return ok;
+}
+
+bool write_totals(lxw_worksheet* page, lxw_row_t row, const Sheet& sheet, const Formats& formats) {
+    bool ok = true;
+    for (std::size_t c = 0; c < sheet.totals.size(); ++c)
+        ok = ok && write_cell(page, row, static_cast<lxw_col_t>(c), sheet.totals[c], formats.bold);
+    return ok;
+}
+
+bool insert_chart(lxw_workbook* book, lxw_worksheet* page, const SheetChart& chart) {
+    lxw_chart* drawn = xlsx().workbook_add_chart(book, LXW_CHART_LINE);
+    if (drawn == nullptr) return false;
+    xlsx().chart_title_set_name(drawn, cp437_to_utf8(chart.title).c_str());
+    xlsx().chart_axis_set_name(drawn->x_axis, cp437_to_utf8(chart.x_title).c_str());
+    xlsx().chart_axis_set_name(drawn->y_axis, cp437_to_utf8(chart.y_title).c_str());
+    for (const SheetChart::Series& series : chart.series) {
+        lxw_chart_series* line =
+            xlsx().chart_add_series(drawn, ("=" + cp437_to_utf8(chart.categories)).c_str(),
+                                    ("=" + cp437_to_utf8(series.values)).c_str());
+        if (line == nullptr) return false;
+        xlsx().chart_series_set_name(line, cp437_to_utf8(series.name).c_str());
+    }
+    return xlsx().worksheet_insert_chart(page, static_cast<lxw_row_t>(chart.row),
+                                         static_cast<lxw_col_t>(chart.column),
+                                         drawn) == LXW_NO_ERROR;
+}
+
+// Adds the sheet to the workbook, with its totals' sheet when it has one; false when the
+// library refused a part.
+bool add_sheet(lxw_workbook* book, const Sheet& sheet, const Formats& formats) {
+    lxw_worksheet* page = xlsx().workbook_add_worksheet(book, cp437_to_utf8(sheet.name).c_str());
+    if (page == nullptr) return false;
+    bool ok = begin_page(page, sheet, sheet.row_count(), true, formats);
+    for (const SheetChart& chart : sheet.charts)
+        ok = ok && insert_chart(book, page, chart);
     sheet.each_row([&](std::size_t r, const SheetRow& row) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             const bool mark = static_cast<int>(r) == sheet.marked_row &&
                               static_cast<int>(c) == sheet.marked_column;
             ok = ok && write_cell(page, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
-                                  row[c], mark ? marked : nullptr);
+                                  row[c], mark ? formats.marked : nullptr);
         }
     });
-    // The totals stand one empty row beneath the rows, outside the filter's range.
-    const auto totals_row = static_cast<lxw_row_t>(sheet.row_count() + 2);
-    for (std::size_t c = 0; c < sheet.totals.size(); ++c)
-        ok = ok && write_cell(page, totals_row, static_cast<lxw_col_t>(c), sheet.totals[c], bold);
+    if (sheet.totals.empty()) return ok;
+    if (sheet.totals_sheet.empty()) {
+        // The totals stand one empty row beneath the rows, outside the filter's range.
+        return write_totals(page, static_cast<lxw_row_t>(sheet.row_count() + 2), sheet, formats) &&
+               ok;
+    }
+    lxw_worksheet* totals =
+        xlsx().workbook_add_worksheet(book, cp437_to_utf8(sheet.totals_sheet).c_str());
+    return totals != nullptr && begin_page(totals, sheet, 0, false, formats) &&
+           write_totals(totals, 1, sheet, formats) && ok;
+}
+
+// Fills the workbook with the sheets; false when the library refused a part.
+bool fill_workbook(lxw_workbook* book, const std::vector<const Sheet*>& sheets) {
+    Formats formats{xlsx().workbook_add_format(book), xlsx().workbook_add_format(book)};
+    if (formats.bold == nullptr || formats.marked == nullptr) return false;
+    xlsx().format_set_bold(formats.bold);
+    xlsx().format_set_bold(formats.marked);
+    xlsx().format_set_bg_color(formats.marked, 0xC6EFCE);
+    bool ok = true;
+    for (const Sheet* sheet : sheets)
+        ok = ok && add_sheet(book, *sheet, formats);
     return ok;
 }
 
@@ -414,7 +489,22 @@ bool workbooks_built() {
     return loaded_xlsxwriter() != nullptr;
 }
 
+const char* workbook_library() {
+    return KEF_XLSXWRITER_SONAME;
+}
+
 Status workbook_bytes(const Sheet& sheet, std::string& bytes) {
+    return workbook_bytes(std::vector<const Sheet*>{&sheet}, bytes);
+}
+
+Status workbook_bytes(const std::vector<Sheet>& sheets, std::string& bytes) {
+    std::vector<const Sheet*> pointers;
+    for (const Sheet& sheet : sheets)
+        pointers.push_back(&sheet);
+    return workbook_bytes(pointers, bytes);
+}
+
+Status workbook_bytes(const std::vector<const Sheet*>& sheets, std::string& bytes) {
     if (loaded_xlsxwriter() == nullptr) return Status::failed({}, "ohne libxlsxwriter");
     // The library builds the workbook in the host's directory for temporary files, in files of
     // its own for the rows (which it writes row by row, so that a sheet of any length takes
@@ -435,7 +525,7 @@ Status workbook_bytes(const Sheet& sheet, std::string& bytes) {
     options.tmpdir = directory.data();
     lxw_workbook* book = xlsx().workbook_new_opt(scratch.name().c_str(), &options);
     scratch.forget_name();
-    bool ok = book != nullptr && fill_workbook(book, sheet);
+    bool ok = book != nullptr && fill_workbook(book, sheets);
     if (book != nullptr) ok = xlsx().workbook_close(book) == LXW_NO_ERROR && ok;
     std::optional<std::string> read = ok ? scratch.bytes() : std::nullopt;
     if (!read) return Status::failed({}, "Arbeitsmappe kann nicht gebaut werden.");
@@ -449,7 +539,19 @@ bool workbooks_built() {
     return false;
 }
 
+const char* workbook_library() {
+    return nullptr;
+}
+
 Status workbook_bytes(const Sheet&, std::string&) {
+    return Status::failed({}, "ohne libxlsxwriter");
+}
+
+Status workbook_bytes(const std::vector<Sheet>&, std::string&) {
+    return Status::failed({}, "ohne libxlsxwriter");
+}
+
+Status workbook_bytes(const std::vector<const Sheet*>&, std::string&) {
     return Status::failed({}, "ohne libxlsxwriter");
 }
 
@@ -457,21 +559,40 @@ Status workbook_bytes(const Sheet&, std::string&) {
 
 Exported export_sheet(const CsvTarget& target, const LineText& file_word, const Sheet& sheet,
                       Output& out) {
+    return export_sheets(target, file_word, std::vector<const Sheet*>{&sheet}, out);
+}
+
+Exported export_sheets(const CsvTarget& target, const LineText& file_word,
+                       const std::vector<Sheet>& sheets, Output& out) {
+    std::vector<const Sheet*> pointers;
+    for (const Sheet& sheet : sheets)
+        pointers.push_back(&sheet);
+    return export_sheets(target, file_word, pointers, out);
+}
+
+Exported export_sheets(const CsvTarget& target, const LineText& file_word,
+                       const std::vector<const Sheet*>& sheets, Output& out) {
     const FileName completed = export_file_name(target, file_word);
     const bool workbook = is_workbook_name(completed.shown);
     if (workbook && !workbooks_built()) {
-        const Status refused =
-            Status::refused(completed.shown,
-                            "Arbeitsmappen schreibt dieses kef nicht (ohne libxlsxwriter gebaut).");
+        const char* library = workbook_library();
+        const Status refused = Status::refused(
+            completed.shown,
+            library != nullptr
+                ? "Arbeitsmappen schreibt dieses kef nicht (" + std::string(library) +
+                      " kann nicht geladen werden)."
+                : "Arbeitsmappen schreibt dieses kef nicht (ohne libxlsxwriter gebaut).");
         return {report(refused, out), completed.shown};
     }
-    const auto write = [&sheet, workbook](FileSystem& files, const FileName& name) {
+    const auto write = [&sheets, workbook](FileSystem& files, const FileName& name) {
         if (!workbook) {
+            // The CSV file holds the first sheet.
+            const Sheet& first = *sheets.front();
             return replace_file(
-                files, name, [&sheet](const ByteSink& sink) { return write_csv_of(sheet, sink); });
+                files, name, [&first](const ByteSink& sink) { return write_csv_of(first, sink); });
         }
         std::string bytes;
-        Status built = workbook_bytes(sheet, bytes);
+        Status built = workbook_bytes(sheets, bytes);
         // A failure in the directory for temporary files names that directory; any other
         // failure of the library is the target's.
         if (!built.ok() && built.item().empty()) return Status::cannot_write(name.shown);

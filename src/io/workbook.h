@@ -1,12 +1,14 @@
-// Tables for spreadsheets: one sheet of typed cells, written as an Office Open XML workbook
-// (".xlsx") or as CSV, chosen by the file name a command is given.
+// Tables for spreadsheets: sheets of typed cells, written as an Office Open XML workbook
+// (".xlsx") or, the first sheet alone, as CSV, chosen by the file name a command is given.
 //
-// The workbook is the one place where kef talks to libxlsxwriter. Its sheet has a bold header
+// The workbook is the one place where kef talks to libxlsxwriter. Each sheet has a bold header
 // row that stays in place when scrolling and carries an autofilter, columns as wide as their
 // widest text, integer cells for numbers and text cells for words, an optional totals row of
-// formulas beneath the rows (apart by one empty row, so that a filter never takes it in), and
-// at most one marked cell. A kef built without the library writes no workbooks: a ".xlsx"
-// name is then refused with a message that says so.
+// formulas (beneath the rows, apart by one empty row so that a filter never takes it in, or
+// on a sheet of its own, so that a reader that takes a sheet's cells as one table takes the
+// rows alone), at most one marked cell, and line charts of its own or another sheet's cells.
+// A kef built without the library writes no workbooks: a ".xlsx" name is then refused with a
+// message that says so.
 //
 // The CSV form of a sheet is its header and its rows (not the totals), every cell as text.
 #pragma once
@@ -52,6 +54,22 @@ struct SheetCell {
 
 using SheetRow = std::vector<SheetCell>;
 
+// A line chart in a sheet: each series a line through cells of the workbook, named as a
+// formula names them (cells_range), over the labels of the categories' cells.
+struct SheetChart {
+    struct Series {
+        std::string name;    // CP437, for the legend
+        std::string values;  // the cells of its values
+    };
+    std::string title;       // CP437
+    std::string x_title;     // CP437, under the x axis
+    std::string y_title;     // CP437, beside the y axis
+    std::string categories;  // the cells of the labels along the x axis
+    std::vector<Series> series;
+    int row = 0;  // the cell of its upper left corner, from 0
+    int column = 0;
+};
+
 struct Sheet {
     std::string name;                 // the sheet's name, at most 31 characters
     std::vector<std::string> header;  // the titles of the columns
@@ -62,10 +80,14 @@ struct Sheet {
     std::size_t made_row_count = 0;
     std::function<void(std::size_t index, SheetRow& row)> make_row;
     SheetRow totals;  // formulas over the rows, for the workbook only; empty for none
+    // The name of a sheet of their own for the totals, under the same header; empty: beneath
+    // the rows. Their formulas then name the rows with the sheet's name (cells_range).
+    std::string totals_sheet;
     // The cell that is marked (coloured and bold): the index of a row of rows and of a
     // column; -1 for none.
     int marked_row = -1;
     int marked_column = -1;
+    std::vector<SheetChart> charts;
 
     // The number of rows, held or made.
     std::size_t row_count() const { return make_row ? made_row_count : rows.size(); }
@@ -81,6 +103,10 @@ std::string column_letters(int column);
 // them: for column 2 and three rows "C2:C4" (row 1 is the header). For no rows, the row under
 // the header alone.
 std::string rows_range(int column, std::size_t row_count);
+// The cells of a column from one row to another (from 0, the header's row), with the sheet's
+// name, fixed as a chart names them: for "Chronik", column 4, rows 1 to 8 "Chronik!$E$2:$E$9".
+std::string cells_range(std::string_view sheet, int column, std::size_t first_row,
+                        std::size_t last_row);
 
 // The text of a cell as CSV holds it, in CP437: a number in decimal, a formula as its value.
 std::string cell_text(const SheetCell& cell);
@@ -93,12 +119,17 @@ bool write_csv_of(const Sheet& sheet, const ByteSink& sink);
 
 // Whether this kef writes workbooks (it was built with libxlsxwriter, which it can load).
 bool workbooks_built();
+// The shared-object name that kef loads libxlsxwriter by; nullptr in a kef built without it.
+const char* workbook_library();
 // True when the name ends in ".xlsx", in any letter case.
 bool is_workbook_name(std::string_view name);
 // The bytes of the sheet as a workbook file. Fails when kef has no workbooks or the library
 // failed (a status that names no item), or when the host's directory for temporary files,
 // where the library builds the file, cannot be used (a status that names that directory).
 Status workbook_bytes(const Sheet& sheet, std::string& bytes);
+// The same for several sheets, in their order (at least one).
+Status workbook_bytes(const std::vector<Sheet>& sheets, std::string& bytes);
+Status workbook_bytes(const std::vector<const Sheet*>& sheets, std::string& bytes);
 
 // A command's table export: the file word is completed against the target's reference name
 // with ".csv"; a name ending in ".xlsx" is written as a workbook, any other as CSV. A workbook
@@ -106,5 +137,11 @@ Status workbook_bytes(const Sheet& sheet, std::string& bytes);
 // that cannot be written fails with export_file's messages.
 Exported export_sheet(const CsvTarget& target, const LineText& file_word, const Sheet& sheet,
                       Output& out);
+// The same for several sheets (at least one): the workbook holds them all, the CSV file the
+// first alone.
+Exported export_sheets(const CsvTarget& target, const LineText& file_word,
+                       const std::vector<Sheet>& sheets, Output& out);
+Exported export_sheets(const CsvTarget& target, const LineText& file_word,
+                       const std::vector<const Sheet*>& sheets, Output& out);
 
 }  // namespace kef

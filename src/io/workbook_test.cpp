@@ -24,6 +24,8 @@ TEST(Workbook, NamesColumnsAndRowRangesAsFormulasDo) {
     EXPECT_EQ("B2:B6", rows_range(1, 5));
     EXPECT_EQ("G2:G2", rows_range(6, 1));
     EXPECT_EQ("G2:G2", rows_range(6, 0));
+    EXPECT_EQ("Chronik!$E$2:$E$9", cells_range("Chronik", 4, 1, 8));
+    EXPECT_EQ("Kader!$AA$1:$AA$1", cells_range("Kader", 26, 0, 0));
 }
 
 TEST(Workbook, KnowsAWorkbookByItsExtensionInAnyCase) {

@@ -409,10 +409,12 @@ static_assert(NewCommandTakesAFreeFirstLetter<first_letter_clash()>::holds);
 std::string_view command_word(std::string_view line, std::string& lowered) {
     if (!line.empty() && is_ascii_punctuation(line.front())) return line.substr(0, 1);
     std::size_t length = 0;
-    bool lower = true;
-    for (; length < line.size() && is_ascii_letter(line[length]); ++length)
-        lower = lower && ascii_lower(line[length]) == line[length];
-    if (lower) return line.substr(0, length);
+    while (length < line.size() && line[length] >= 'a' && line[length] <= 'z')
+        ++length;
+    const std::size_t lower = length;
+    while (length < line.size() && is_ascii_letter(line[length]))
+        ++length;
+    if (length == lower) return line.substr(0, length);
     for (std::size_t i = 0; i < length; ++i)
         lowered.push_back(ascii_lower(line[i]));
     return lowered;
@@ -462,7 +464,9 @@ bool holds_lacking_character(const LineText& word) {
 }  // namespace
 
 LookupResult lookup_command(const LineText& line, Output& out) {
-    const LineText word = first_word(line);
+    // Only a line with a "?" can hold a character that CP437 lacks.
+    const LineText word =
+        line.text().find('?') == std::string_view::npos ? LineText() : first_word(line);
     if (holds_lacking_character(word)) {
         out.print("%.*s: unbekannter Befehl.\n", static_cast<int>(word.size()), word.text().data());
         return {nullptr, word.size()};

@@ -8,6 +8,7 @@
 #include "io/csv.h"
 #include "io/html.h"
 #include "player/display.h"
+#include "squad/verlauf.h"
 #include "text/cp437.h"
 #include "valuation/plan_report.h"
 
@@ -143,12 +144,6 @@ constexpr std::string_view sort_script = R"(
 // A player's name for the page: as typed, which keeps what CP437 lacks.
 std::string name_utf8(const SquadEntry& row) {
     return row.name_typed.empty() ? cp437_to_utf8(row.name) : row.name_typed;
-}
-
-// A row's key in a snapshot: the CP437 name, or without a name the display behind a NUL,
-// which no name holds.
-std::string snapshot_key(const std::string& name_cp437, const std::string& display) {
-    return name_cp437.empty() ? std::string(1, '\0') + display : name_cp437;
 }
 
 // The texts of the database are UTF-8; the display of a squad row is CP437.
@@ -508,21 +503,11 @@ Outcome read_history(const SquadStoreTarget& store, const LineText& word, const 
     if (const Outcome schema = report_schema_state(state, shown, out); schema != Outcome::ok) {
         return schema;
     }
-    std::vector<SquadHistoryLine> lines;
-    if (const StoreStatus status = squad_history(database->db, lines); status != StoreStatus::ok) {
-        return report_store_status(status, shown, false, out);
-    }
-    if (lines.empty()) return Outcome::ok;
     ReportHistory read;
     read.database = shown;
-    read.stands.reserve(lines.size());
-    for (const SquadHistoryLine& line : lines) {
-        std::optional<Snapshot> snapshot;
-        if (const StoreStatus status = read_snapshot(database->db, line.number, snapshot);
-            status != StoreStatus::ok) {
-            return report_store_status(status, shown, false, out);
-        }
-        if (snapshot) read.stands.push_back(std::move(*snapshot));
+    if (const StoreStatus status = read_stands(database->db, read.stands);
+        status != StoreStatus::ok) {
+        return report_store_status(status, shown, false, out);
     }
     if (read.stands.empty()) return Outcome::ok;
     SnapshotHeader now;

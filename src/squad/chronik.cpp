@@ -8,6 +8,7 @@
 #include "player/display.h"
 #include "squad/change_split.h"
 #include "squad/snapshots.h"
+#include "squad/verlauf.h"
 #include "text/chart.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
@@ -25,10 +26,13 @@ std::string shown(const std::string& utf8) {
     return utf8_to_cp437(utf8, text) ? text : utf8;
 }
 
-// The history as a CSV file or, for a name ending in ".xlsx", a workbook.
+// The history as a CSV file or, for a name ending in ".xlsx", a workbook; with stands, the
+// workbook has the sheet "Verlauf" of every player beside it.
 Outcome export_chronik(const SquadStoreTarget& store, const LineText& file, const Sheet& sheet,
-                       Output& out) {
-    const Exported exported = export_sheet(store.files, file, sheet, out);
+                       const std::vector<Snapshot>& stands, Output& out) {
+    std::vector<Sheet> sheets = {sheet};
+    if (!stands.empty()) sheets.push_back(verlauf_sheet(stands, sheet));
+    const Exported exported = export_sheets(store.files, file, sheets, out);
     if (exported.outcome == Outcome::ok) {
         out.print("%s: Chronik geschrieben.\n", exported.name.c_str());
     }
@@ -119,15 +123,19 @@ Outcome show_player(const SquadEntry& current, const LineText& file, bool split,
     if (!file.empty()) {
         Sheet sheet;
         sheet.name = "Chronik";
-        sheet.header = {"Stand", "Datum", "Runde", "Spieler", "NL-Wert", "GH-Wert", "RV-Wert"};
+        sheet.header = {"Stand",   "Datum",   "Runde",   "Name",
+                        "Spieler", "NL-Wert", "GH-Wert", "RV-Wert"};
         for (const PlayerHistoryLine& line : lines) {
+            // The name as typed in that Stand, which keeps what CP437 lacks.
+            const SheetCell typed =
+                line.name.empty() ? SheetCell{} : SheetCell::of_utf8_text(line.name);
             sheet.rows.push_back(
                 {SheetCell::of_integer(line.number), SheetCell::of_text(line.time),
-                 SheetCell::of_integer(line.round), SheetCell::of_text(shown(line.display)),
+                 SheetCell::of_integer(line.round), typed, SheetCell::of_text(shown(line.display)),
                  SheetCell::of_integer(line.nl_value), SheetCell::of_integer(line.gh_value),
                  SheetCell::of_integer(line.rv_value)});
         }
-        return export_chronik(store, file, sheet, out);
+        return export_chronik(store, file, sheet, {}, out);
     }
     std::size_t display_width = 7;
     for (const PlayerHistoryLine& line : lines)
@@ -168,7 +176,15 @@ Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDat
                  SheetCell::of_integer(line.nl_total), SheetCell::of_integer(line.gh_total),
                  SheetCell::of_integer(line.rv_total)});
         }
-        return export_chronik(store, file, sheet, out);
+        // A workbook holds each player's history beside the totals.
+        std::vector<Snapshot> stands;
+        if (is_workbook_name(export_file_name(store.files, file).shown)) {
+            if (const StoreStatus status = read_stands(database.db, stands);
+                status != StoreStatus::ok) {
+                return report_store_status(status, database.name.shown, false, out);
+            }
+        }
+        return export_chronik(store, file, sheet, stands, out);
     }
     out.print("Chronik des Kaders (%s):\n", database.name.shown.c_str());
     out.print("%5s  %-19s  %5s  %7s %8s %8s %8s\n", "Stand", "Datum", "Runde", "Spieler",

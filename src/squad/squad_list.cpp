@@ -322,8 +322,13 @@ SheetRow squad_row(const SquadEntry& row) {
 }
 
 // The sum of a value column over the rows that a filter shows.
+// The totals stand on a sheet of their own and name the rows of "Kader" with its name.
+std::string kader_rows(int column, std::size_t row_count) {
+    return "Kader!" + rows_range(column, row_count);
+}
+
 SheetCell column_total(int column, std::size_t row_count, int64_t sum) {
-    return SheetCell::of_formula("SUBTOTAL(109," + rows_range(column, row_count) + ")", sum);
+    return SheetCell::of_formula("SUBTOTAL(109," + kader_rows(column, row_count) + ")", sum);
 }
 
 }  // namespace
@@ -374,9 +379,10 @@ Sheet squad_sheet(std::vector<const SquadEntry*> entries) {
     const std::size_t count = rows.size();
     char label[48];
     std::snprintf(label, sizeof label, "Summe (%zu Spieler)", count);
+    sheet.totals_sheet = "Summe";
     sheet.totals.resize(rv_column + 1);
     sheet.totals[name_column] = SheetCell::of_text_formula(
-        "\"Summe (\"&SUBTOTAL(103," + rows_range(display_column, count) + ")&\" Spieler)\"", label);
+        "\"Summe (\"&SUBTOTAL(103," + kader_rows(display_column, count) + ")&\" Spieler)\"", label);
     sheet.totals[nl_column] = column_total(nl_column, count, nl_sum);
     sheet.totals[gh_column] = column_total(gh_column, count, gh_sum);
     sheet.totals[rv_column] = column_total(rv_column, count, rv_sum);

@@ -155,7 +155,8 @@ void print_squad_table(Output& out, const std::vector<SquadEntry>& rows);
 // The sheet "Kader" of the squad's files: per player his name, his display, and its parts
 // that a spreadsheet sorts by (positions, age as text and as number, level), the three
 // values as integers, and the trained and sale ages as text and as number (empty for no
-// training, no sale); the totals are formulas over the rows that a filter shows.
+// training, no sale); the totals are formulas over the rows that a filter shows, on the sheet
+// "Summe" of their own, so that a reader that takes "Kader" as one table takes players alone.
 // The sheet keeps the entries and makes each row as it is written.
 Sheet squad_sheet(std::vector<SquadEntry> entries);
 // The same over rows that stay where they are while the sheet is written (the squad's own).

@@ -238,12 +238,14 @@ TEST(SquadList, TheSheetTypesItsCellsAndTotalsTheValueColumns) {
     EXPECT_EQ(SheetCell::of_integer(3), sheet.row(0)[4]);
     EXPECT_EQ(SheetCell::of_integer(30), sheet.row(0)[8]);
     EXPECT_EQ(SheetCell{}, sheet.row(1)[10]);
+    // The totals stand on a sheet of their own and name the rows with their sheet.
+    EXPECT_EQ("Summe", sheet.totals_sheet);
     ASSERT_EQ(9u, sheet.totals.size());
-    EXPECT_EQ(SheetCell::of_text_formula("\"Summe (\"&SUBTOTAL(103,B2:B3)&\" Spieler)\"",
+    EXPECT_EQ(SheetCell::of_text_formula("\"Summe (\"&SUBTOTAL(103,Kader!B2:B3)&\" Spieler)\"",
                                          "Summe (2 Spieler)"),
               sheet.totals[0]);
-    EXPECT_EQ(SheetCell::of_formula("SUBTOTAL(109,G2:G3)", 11), sheet.totals[6]);
-    EXPECT_EQ(SheetCell::of_formula("SUBTOTAL(109,I2:I3)", 33), sheet.totals[8]);
+    EXPECT_EQ(SheetCell::of_formula("SUBTOTAL(109,Kader!G2:G3)", 11), sheet.totals[6]);
+    EXPECT_EQ(SheetCell::of_formula("SUBTOTAL(109,Kader!I2:I3)", 33), sheet.totals[8]);
     EXPECT_EQ(-1, sheet.marked_row);
 }
 
