@@ -39,6 +39,12 @@ Outcome export_chronik(const SquadStoreTarget& store, const LineText& file, cons
     return exported.outcome;
 }
 
+// The season of a Stand; empty where the Stand does not know it (one saved before kef kept
+// the season).
+SheetCell season_cell(const std::optional<int16_t>& season) {
+    return season ? SheetCell::of_integer(*season) : SheetCell{};
+}
+
 std::string player_key_text(const SquadEntry& player) {
     return player.name.empty() ? player.display : player.name;
 }
@@ -123,7 +129,7 @@ Outcome show_player(const SquadEntry& current, const LineText& file, bool split,
     if (!file.empty()) {
         Sheet sheet;
         sheet.name = "Chronik";
-        sheet.header = {"Stand",   "Datum",   "Runde",   "Name",
+        sheet.header = {"Stand",   "Datum",   "Saison",  "Runde",  "Name",
                         "Spieler", "NL-Wert", "GH-Wert", "RV-Wert"};
         for (const PlayerHistoryLine& line : lines) {
             // The name as typed in that Stand, which keeps what CP437 lacks.
@@ -131,9 +137,9 @@ Outcome show_player(const SquadEntry& current, const LineText& file, bool split,
                 line.name.empty() ? SheetCell{} : SheetCell::of_utf8_text(line.name);
             sheet.rows.push_back(
                 {SheetCell::of_integer(line.number), SheetCell::of_text(line.time),
-                 SheetCell::of_integer(line.round), typed, SheetCell::of_text(shown(line.display)),
-                 SheetCell::of_integer(line.nl_value), SheetCell::of_integer(line.gh_value),
-                 SheetCell::of_integer(line.rv_value)});
+                 season_cell(line.season), SheetCell::of_integer(line.round), typed,
+                 SheetCell::of_text(shown(line.display)), SheetCell::of_integer(line.nl_value),
+                 SheetCell::of_integer(line.gh_value), SheetCell::of_integer(line.rv_value)});
         }
         return export_chronik(store, file, sheet, {}, out);
     }
@@ -168,13 +174,14 @@ Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDat
     if (!file.empty()) {
         Sheet sheet;
         sheet.name = "Chronik";
-        sheet.header = {"Stand", "Datum", "Runde", "Spieler", "NL-Summe", "GH-Summe", "RV-Summe"};
+        sheet.header = {"Stand",   "Datum",    "Saison",   "Runde",
+                        "Spieler", "NL-Summe", "GH-Summe", "RV-Summe"};
         for (const SquadHistoryLine& line : lines) {
             sheet.rows.push_back(
                 {SheetCell::of_integer(line.number), SheetCell::of_text(line.time),
-                 SheetCell::of_integer(line.round), SheetCell::of_integer(line.players),
-                 SheetCell::of_integer(line.nl_total), SheetCell::of_integer(line.gh_total),
-                 SheetCell::of_integer(line.rv_total)});
+                 season_cell(line.season), SheetCell::of_integer(line.round),
+                 SheetCell::of_integer(line.players), SheetCell::of_integer(line.nl_total),
+                 SheetCell::of_integer(line.gh_total), SheetCell::of_integer(line.rv_total)});
         }
         // A workbook holds each player's history beside the totals.
         std::vector<Snapshot> stands;
