@@ -200,6 +200,8 @@ def check_history(openpyxl, kef, directory):
     book = openpyxl.load_workbook(os.path.join(history, "verlauf.xlsx"))
     check(book.sheetnames == ["Chronik", "Verlauf"], f"sheets {book.sheetnames}")
     check_same_cells(book["Chronik"], totals, "Chronik")
+    check(totals[0][2] == "Saison" and [row[2] for row in totals[1:]] == ["1", "1", "1"],
+          f"the seasons are {[row[2] for row in totals]}")
     sheet = book["Verlauf"]
     check_layout(sheet, "Verlauf", "E", 3)
     rows = [list(row) for row in sheet.iter_rows(values_only=True)]
@@ -211,8 +213,8 @@ def check_history(openpyxl, kef, directory):
     # Each Stand's column of the players sums to the total of Chronik.
     for stand in range(3):
         column = sum(row[2 + stand] or 0 for row in rows[1:])
-        check(column == int(totals[1 + stand][6]),
-              f"Stand {stand + 1}: the players sum to {column}, Chronik says {totals[1 + stand][6]}")
+        check(column == int(totals[1 + stand][7]),
+              f"Stand {stand + 1}: the players sum to {column}, Chronik says {totals[1 + stand][7]}")
 
     charts = sheet._charts
     if not check(len(charts) == 1, f"{len(charts)} charts in Verlauf"):
@@ -223,7 +225,7 @@ def check_history(openpyxl, kef, directory):
     names = [series.tx.v if series.tx.v else series.tx.strRef.f for series in chart.series]
     check(names == ["NL-Summe", "GH-Summe", "RV-Summe"], f"the lines are {names}")
     values = [series.val.numRef.f for series in chart.series]
-    check(values == ["Chronik!$E$2:$E$4", "Chronik!$F$2:$F$4", "Chronik!$G$2:$G$4"],
+    check(values == ["Chronik!$F$2:$F$4", "Chronik!$G$2:$G$4", "Chronik!$H$2:$H$4"],
           f"the lines take {values}")
     categories = {series.cat.numRef.f for series in chart.series}
     check(categories == {"Chronik!$A$2:$A$4"}, f"along the x axis {categories}")

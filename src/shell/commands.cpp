@@ -113,7 +113,7 @@ Outcome run_liste(Session& session, const LineText& rest) {
 Outcome run_bericht(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     const CsvTarget files = csv_target(session.streams);
-    return bericht_command(bench.squad, bench.player, {bench.params, bench.table},
+    return bericht_command(bench.squad, bench.player, {bench.params, bench.table, bench.season},
                            store_target(session, files), session.streams.out(), rest);
 }
 
