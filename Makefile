@@ -70,7 +70,8 @@ clean:
 # FUZZ_TARGET=disk fuzzes the files on disk instead (fuzz/fuzz_disk.cpp: runs of kef over real
 # files with saves, kills and foreign files between them), with its own corpus (corpus-disk/,
 # kept in fuzz/corpus-disk/, seeded from the other target's corpus too) and its crashes in
-# found/ as disk-*; FUZZ_TARGET=memory, the default, is the whole interpreter in memory.
+# found/ as disk-*; it is built only with SQLite (libsqlite3-dev). FUZZ_TARGET=memory, the
+# default, is the whole interpreter in memory.
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_KIND ?= sanitize
@@ -112,11 +113,16 @@ fuzz: fuzz-build
 
 # The merge keeps the fewest inputs that reach every edge of the code (-use_counters=0: how
 # often an edge runs does not count, which keeps the corpus at a few hundred inputs); what the
-# build's own corpus held is then in fuzz/corpus/, and that folder starts empty again.
+# build's own corpus held is then in fuzz/corpus/, and that folder starts empty again. The disk
+# target starts from fuzz/corpus/ too, so fuzz/corpus-disk/ keeps only the inputs that reach
+# more than those do: the merge begins with them as covered and drops them afterwards.
 fuzz-merge: fuzz-build
 	rm -rf $(FUZZ_DIR)/merged && mkdir -p $(FUZZ_DIR)/merged
+	$(if $(FUZZ_DISK),cp fuzz/corpus/* $(FUZZ_DIR)/merged/)
 	cd $(FUZZ_DIR) && ./$(FUZZ_BINARY) -merge=1 -use_counters=0 -timeout=10 -max_len=8192 \
-	    -rss_limit_mb=2048 merged $(FUZZ_CORPORA)
+	    -rss_limit_mb=2048 merged \
+	    $(if $(FUZZ_DISK),$(filter-out ../fuzz/corpus,$(FUZZ_CORPORA)),$(FUZZ_CORPORA))
+	$(if $(FUZZ_DISK),ls fuzz/corpus | sed 's|^|$(FUZZ_DIR)/merged/|' | xargs rm -f)
 	rm -rf $(FUZZ_KEPT) $(FUZZ_DIR)/$(FUZZ_OWN) && mv $(FUZZ_DIR)/merged $(FUZZ_KEPT)
 	mkdir -p $(FUZZ_DIR)/$(FUZZ_OWN)
 	@echo "$(FUZZ_KEPT): $$(ls $(FUZZ_KEPT) | wc -l) inputs"

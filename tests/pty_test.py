@@ -507,7 +507,7 @@ def test_plain(kef, work):
 
 def test_notes(kef, work):
     """At a terminal kef says what it passed over, without being asked: an age it does not
-    know, and a name whose character the console's code page lacks."""
+    know; and, once per name, a name whose character the console's code page lacks."""
     run = Kef(kef, environment(None), work)
     run.expect(PROMPT)
     run.type(b": 'Keller' T ib 9\r")
@@ -517,8 +517,12 @@ def test_notes(kef, work):
     run.expect("Hinweis: Im Namen `Wei?' stehen Zeichen, die Codepage 437 nicht hat, als `?'."
                .encode())
     run.expect(b"(M III 5) ")
+    # Said once per name and run: the same name again is kept as typed without a word.
+    run.type(": 'Wei€' M iii 6\r".encode())
+    run.expect(b"(M III 6) ")
     run.type(b"ende\r")
     check(run.finish() == 0, "notes: ende ends with status 0", run.output)
+    check(run.output.count(b"Codepage 437") == 1, "notes: a name is said once", run.output)
 
 
 def test_controls_shown(kef, work):

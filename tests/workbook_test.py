@@ -2,10 +2,12 @@
 """Reads the workbooks of `liste -c`, `plan -c` and `chronik -k -c` back with a spreadsheet
 reader (openpyxl).
 
-Usage: workbook_test.py KEF BUILT DATABASE
+Usage: workbook_test.py KEF BUILT DATABASE [SONAME]
 
 BUILT is 1 when kef was built with libxlsxwriter, 0 when not; DATABASE 1 when it was built
-with SQLite. With libxlsxwriter, the test has kef write a squad and a plan as workbooks and as
+with SQLite; SONAME is the name that kef loads libxlsxwriter by. A kef built with it whose
+library cannot be loaded (a broken file found first) refuses a workbook's name with a message
+that names the library. With libxlsxwriter, the test has kef write a squad and a plan as workbooks and as
 CSV files, and checks in the workbooks the sheet names, the frozen bold header with its
 autofilter, the cells with their types (integers for numbers, text for words, umlauts
 included), that they hold what the CSV files hold, the totals as formulas with their values on
@@ -89,6 +91,18 @@ def without_workbooks(kef, directory):
     check(not os.path.exists(os.path.join(directory, "kader.xlsx")), "a workbook was written")
     skip("kef was built without libxlsxwriter, so no workbook is read back "
          "(apt-get install libxlsxwriter-dev, then configure again)")
+
+
+def with_a_broken_library(kef, directory, soname):
+    """A library that is there but cannot be loaded is named, not taken for a build without it."""
+    broken = os.path.join(directory, "kaputt")
+    os.makedirs(broken, exist_ok=True)
+    with open(os.path.join(broken, soname), "w", encoding="ascii") as library:
+        library.write("kein Programm\n")
+    out = run_kef(kef, directory, SQUAD + ["liste -c kader.xlsx"], {"LD_LIBRARY_PATH": broken})
+    refusal = f"Arbeitsmappen schreibt dieses kef nicht ({soname} kann nicht geladen werden)."
+    check(f"kader.xlsx: {refusal}\n" in out, f"no refusal that names the library in {out!r}")
+    check(not os.path.exists(os.path.join(directory, "kader.xlsx")), "a workbook was written")
 
 
 def cell_text(value):
@@ -186,6 +200,8 @@ def check_history(openpyxl, kef, directory):
     book = openpyxl.load_workbook(os.path.join(history, "verlauf.xlsx"))
     check(book.sheetnames == ["Chronik", "Verlauf"], f"sheets {book.sheetnames}")
     check_same_cells(book["Chronik"], totals, "Chronik")
+    check(totals[0][2] == "Saison" and [row[2] for row in totals[1:]] == ["1", "1", "1"],
+          f"the seasons are {[row[2] for row in totals]}")
     sheet = book["Verlauf"]
     check_layout(sheet, "Verlauf", "E", 3)
     rows = [list(row) for row in sheet.iter_rows(values_only=True)]
@@ -197,8 +213,8 @@ def check_history(openpyxl, kef, directory):
     # Each Stand's column of the players sums to the total of Chronik.
     for stand in range(3):
         column = sum(row[2 + stand] or 0 for row in rows[1:])
-        check(column == int(totals[1 + stand][6]),
-              f"Stand {stand + 1}: the players sum to {column}, Chronik says {totals[1 + stand][6]}")
+        check(column == int(totals[1 + stand][7]),
+              f"Stand {stand + 1}: the players sum to {column}, Chronik says {totals[1 + stand][7]}")
 
     charts = sheet._charts
     if not check(len(charts) == 1, f"{len(charts)} charts in Verlauf"):
@@ -209,7 +225,7 @@ def check_history(openpyxl, kef, directory):
     names = [series.tx.v if series.tx.v else series.tx.strRef.f for series in chart.series]
     check(names == ["NL-Summe", "GH-Summe", "RV-Summe"], f"the lines are {names}")
     values = [series.val.numRef.f for series in chart.series]
-    check(values == ["Chronik!$E$2:$E$4", "Chronik!$F$2:$F$4", "Chronik!$G$2:$G$4"],
+    check(values == ["Chronik!$F$2:$F$4", "Chronik!$G$2:$G$4", "Chronik!$H$2:$H$4"],
           f"the lines take {values}")
     categories = {series.cat.numRef.f for series in chart.series}
     check(categories == {"Chronik!$A$2:$A$4"}, f"along the x axis {categories}")
@@ -295,6 +311,8 @@ def main():
     with tempfile.TemporaryDirectory() as directory:
         if built != "1":
             without_workbooks(kef, directory)
+        if len(sys.argv) > 4 and sys.argv[4]:
+            with_a_broken_library(kef, directory, sys.argv[4])
         try:
             import openpyxl
         except ImportError:

@@ -489,6 +489,10 @@ bool workbooks_built() {
     return loaded_xlsxwriter() != nullptr;
 }
 
+const char* workbook_library() {
+    return KEF_XLSXWRITER_SONAME;
+}
+
 Status workbook_bytes(const Sheet& sheet, std::string& bytes) {
     return workbook_bytes(std::vector<const Sheet*>{&sheet}, bytes);
 }
@@ -535,6 +539,10 @@ bool workbooks_built() {
     return false;
 }
 
+const char* workbook_library() {
+    return nullptr;
+}
+
 Status workbook_bytes(const Sheet&, std::string&) {
     return Status::failed({}, "ohne libxlsxwriter");
 }
@@ -567,9 +575,13 @@ Exported export_sheets(const CsvTarget& target, const LineText& file_word,
     const FileName completed = export_file_name(target, file_word);
     const bool workbook = is_workbook_name(completed.shown);
     if (workbook && !workbooks_built()) {
-        const Status refused =
-            Status::refused(completed.shown,
-                            "Arbeitsmappen schreibt dieses kef nicht (ohne libxlsxwriter gebaut).");
+        const char* library = workbook_library();
+        const Status refused = Status::refused(
+            completed.shown,
+            library != nullptr
+                ? "Arbeitsmappen schreibt dieses kef nicht (" + std::string(library) +
+                      " kann nicht geladen werden)."
+                : "Arbeitsmappen schreibt dieses kef nicht (ohne libxlsxwriter gebaut).");
         return {report(refused, out), completed.shown};
     }
     const auto write = [&sheets, workbook](FileSystem& files, const FileName& name) {

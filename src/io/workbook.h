@@ -119,6 +119,8 @@ bool write_csv_of(const Sheet& sheet, const ByteSink& sink);
 
 // Whether this kef writes workbooks (it was built with libxlsxwriter, which it can load).
 bool workbooks_built();
+// The shared-object name that kef loads libxlsxwriter by; nullptr in a kef built without it.
+const char* workbook_library();
 // True when the name ends in ".xlsx", in any letter case.
 bool is_workbook_name(std::string_view name);
 // The bytes of the sheet as a workbook file. Fails when kef has no workbooks or the library

@@ -13,6 +13,7 @@
 #include "squad/chronik.h"
 #include "squad/command_file.h"
 #include "squad/liste.h"
+#include "squad/nimm.h"
 #include "squad/runde.h"
 #include "streams/redirect.h"
 #include "table/trade_table.h"
@@ -49,17 +50,21 @@ Outcome run_hilfe(Session& session, const LineText&) {
 }
 
 // The name of an entry line as it was typed, kept for the squad's files when the entry took it.
-// A character of it that CP437 lacks shows as "?" in the name; a note says so.
-void take_typed_name(Session& session, const LineText& rest, Notes& notes) {
+// A character of it that CP437 lacks shows as "?" in the name, while the squad's database and
+// files keep it as typed: nothing is passed over, so it is no note (and no error under -e), but
+// at a terminal kef says so, once per name and run.
+void take_typed_name(Session& session, const LineText& rest) {
     const LineText typed = quoted_name_in(rest);
     const std::string_view name = typed.text();
     if (name.empty()) return;
     const Charset charset = session.streams.charset();
-    if (typed.host() != host_spelling(charset, name)) {
-        notes.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
-                   static_cast<int>(name.size()), name.data());
-    }
     Workbench& bench = session.bench;
+    if (typed.host() != host_spelling(charset, name) && session.policy.at_terminal &&
+        bench.names_said.emplace(typed.host()).second) {
+        Notes terminal(session.streams.console_err());
+        terminal.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
+                      static_cast<int>(name.size()), name.data());
+    }
     if (name != bench.player.name.view()) return;
     const std::string host(typed.host());
     bench.typed_name = {std::string(name), charset == Charset::utf8 ? host : cp437_to_utf8(host)};
@@ -71,7 +76,7 @@ Outcome run_spieler(Session& session, const LineText& rest) {
     notes.count_always();
     enter_player(bench.player, bench.auto_names, bench.params.ab_runde, rest.text(), notes);
     bench.entry_passed_over = notes.passed_over();
-    take_typed_name(session, rest, notes);
+    take_typed_name(session, rest);
     return notes.outcome();
 }
 
@@ -108,7 +113,7 @@ Outcome run_liste(Session& session, const LineText& rest) {
 Outcome run_bericht(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
     const CsvTarget files = csv_target(session.streams);
-    return bericht_command(bench.squad, bench.player, {bench.params, bench.table},
+    return bericht_command(bench.squad, bench.player, {bench.params, bench.table, bench.season},
                            store_target(session, files), session.streams.out(), rest);
 }
 
@@ -117,6 +122,13 @@ Outcome run_chronik(Session& session, const LineText& rest) {
     const Workbench& bench = session.bench;
     return chronik_command(squad_key(bench.player, bench.typed_name), store_target(session, files),
                            session.streams.out(), rest);
+}
+
+Outcome run_nimm(Session& session, const LineText& rest) {
+    SquadWork work = squad_work(session.bench);
+    Notes notes = session.notes();
+    return nimm_command(work, session.streams.out(), rest,
+                        session.streams.charset() == Charset::utf8, notes);
 }
 
 Outcome run_runde(Session& session, const LineText& rest) {
@@ -194,7 +206,7 @@ struct NamedCommand {
 
 // One row per command, sorted by name in byte order: the lookup's binary search and the
 // abbreviations depend on it. A row without a description is listed in the overview beside
-// the row of its handler, or not at all (`version`, `runde`, `bericht`).
+// the row of its handler, or not at all (`version`, `runde`, `nimm`, `bericht`).
 // clang-format off
 constexpr NamedCommand named_rows[] = {
     {"#",       "Kommentarzeile",                    run_comment},
@@ -213,6 +225,7 @@ constexpr NamedCommand named_rows[] = {
     {"kauf",    "Wert-Differenzen",                  run_kauf},
     {"liste",   "Kader-Tabelle und CSV-Datei",       run_liste, {liste_options}},
     {"memory",  "Wert-Speicher",                     run_memory, {memory_options}},
+    {"nimm",    "",                                  run_nimm},
     {"plan",    "Trainings- und Verkaufsplan",       run_plan, {plan_options}},
     {"runde",   "",                                  run_runde},
     {"setze",   "Parameter zeigen und verändern"_cp, run_setze},

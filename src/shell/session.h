@@ -10,6 +10,9 @@
 // line and a fresh workbench, and runs the commands in the Session of the three.
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "params/parameters.h"
 #include "player/entry.h"
 #include "player/record.h"
@@ -38,6 +41,8 @@ struct Workbench {
     TypedName typed_name;
     // The current player's last entry line was not taken whole: his row is marked.
     bool entry_passed_over = false;
+    // The names as typed whose letters that CP437 lacks were said at the terminal, once each.
+    std::set<std::string> names_said;
     // The season of the squad, from 1; `runde` moves it on.
     int16_t season = 1;
     // Where the squad's databases live (main: the host's files, which SQLite opens itself),
@@ -58,6 +63,9 @@ struct RunPolicy {
     // Notes on input that a command passed over go to the console's error stream: at an
     // interactive terminal, with -w, and under -e (where each note is an error).
     bool give_notes = false;
+    // kef runs at an interactive terminal: what it says there only for the user's eyes (a
+    // name's letters that CP437 lacks) goes to the console's error stream.
+    bool at_terminal = false;
 };
 
 // The parts of the workbench that the squad's commands work on.

@@ -68,11 +68,11 @@ TEST(Lookup, ShortFormsRunTheHandlerOfTheirWord) {
 // shortest form are ambiguous, the others select the command, and one letter more is unknown.
 TEST(Lookup, EveryPrefixOfEveryCommandWord) {
     const std::pair<std::string_view, std::string_view> shortest_forms[] = {
-        {"#", "#"},       {":", ":"},       {"=", "="},     {"?", "?"},      {"aus", "a"},
-        {"bericht", "b"}, {"chronik", "c"}, {"durch", "d"}, {"echo", "ec"},  {"ein", "ei"},
-        {"ende", "en"},   {"ghw", "g"},     {"hilfe", "h"}, {"kauf", "k"},   {"liste", "l"},
-        {"memory", "m"},  {"plan", "p"},    {"runde", "r"}, {"setze", "se"}, {"spieler", "sp"},
-        {"version", "v"}, {"wert", "w"},
+        {"#", "#"},        {":", ":"},       {"=", "="},     {"?", "?"},     {"aus", "a"},
+        {"bericht", "b"},  {"chronik", "c"}, {"durch", "d"}, {"echo", "ec"}, {"ein", "ei"},
+        {"ende", "en"},    {"ghw", "g"},     {"hilfe", "h"}, {"kauf", "k"},  {"liste", "l"},
+        {"memory", "m"},   {"nimm", "n"},    {"plan", "p"},  {"runde", "r"}, {"setze", "se"},
+        {"spieler", "sp"}, {"version", "v"}, {"wert", "w"},
     };
     ASSERT_EQ(std::size(shortest_forms), command_table().size());
     for (const auto& [word, shortest] : shortest_forms) {

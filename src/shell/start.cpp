@@ -286,7 +286,8 @@ int run_program(Streams& streams, const std::vector<std::string>& arguments,
     // At a terminal nobody relies on the bytes of the error stream, so notes are always given
     // there; elsewhere only when asked for, and under -e, where each is an error.
     const bool at_terminal = streams.terminal() != nullptr && streams.terminal()->interactive();
-    const RunPolicy policy{line.stop_on_error, line.notes || line.stop_on_error || at_terminal};
+    const RunPolicy policy{line.stop_on_error, line.notes || line.stop_on_error || at_terminal,
+                           at_terminal};
     Workbench bench;
     bench.databases = databases;
     Session session{streams, bench, policy};

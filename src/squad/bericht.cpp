@@ -202,6 +202,7 @@ std::string model_text(const ReportHistory& history) {
 void add_page_header(std::string& html, const ReportInput& input) {
     html += "<header>\n<h1>Kader-Bericht</h1>\n<dl class=\"kopf\">\n";
     add_header_item(html, "Erstellt", input.time);
+    add_header_item(html, "Saison", std::to_string(input.season));
     std::string round;
     append_format(round, "%d, Abschnitt %d", input.round, input.section);
     add_header_item(html, "Runde", round);
@@ -373,7 +374,10 @@ void add_squad_history(std::string& html, const ReportHistory& history) {
         chart.series[2].values.push_back(rv);
         rows += "<tr><td class=\"zahl\">" + std::to_string(stand.header.number) + "</td><td>";
         append_html_escaped(rows, stand.header.time);
-        rows += "</td><td class=\"zahl\">" + std::to_string(stand.header.round) + "</td>";
+        // A Stand saved before kef kept the season does not know it.
+        rows += "</td><td class=\"zahl\">" +
+                (stand.header.season ? std::to_string(*stand.header.season) : "") + "</td>";
+        rows += "<td class=\"zahl\">" + std::to_string(stand.header.round) + "</td>";
         for (const int64_t value : {static_cast<int64_t>(stand.rows.size()), nl, gh, rv})
             rows += "<td class=\"zahl\">" + german_number(value) + "</td>";
         rows += "<td>";
@@ -387,7 +391,8 @@ void add_squad_history(std::string& html, const ReportHistory& history) {
     html += "<figcaption>NL-, GH- und RV-Summe je Stand</figcaption></figure>\n";
     html +=
         "<div class=\"breit\"><table id=\"staende\">\n<thead><tr><th class=\"zahl\">Stand</th>"
-        "<th>Datum</th><th class=\"zahl\">Runde</th><th class=\"zahl\">Spieler</th>"
+        "<th>Datum</th><th class=\"zahl\">Saison</th><th class=\"zahl\">Runde</th><th "
+        "class=\"zahl\">Spieler</th>"
         "<th class=\"zahl\">NL-Summe</th><th class=\"zahl\">GH-Summe</th>"
         "<th class=\"zahl\">RV-Summe</th><th>Modell</th></tr></thead>\n<tbody>\n";
     html += rows;
@@ -533,6 +538,7 @@ Outcome bericht_command(const SquadList& squad, const PlayerRecord& current,
 
     ReportInput input;
     input.time = store.setup.clock();
+    input.season = model.season;
     input.round = model.params.ab_runde;
     input.section = model.params.in_abschnitt;
     input.rows = sorted_squad(squad, SquadOrder::rv);

@@ -4,7 +4,8 @@
 //     bericht [Datei] [-d Datenbank]
 //
 // The file (default "bericht", extension ".html") is completed as `liste -c` completes its
-// file and replaced whole. The page shows the time, the round and the squad table of `liste`
+// file and replaced whole. The page shows the time, the season, the round and the squad table
+// of `liste`
 // (every column sorted by a click on its heading, or on opening by the fragment
 // "#sort=Spalte", "#sort=Spalte,auf" or "#sort=Spalte,ab", Spalte a heading such as RV-Wert
 // or a change column's name NL-Änderung, GH-Änderung, RV-Änderung). With the squad's database
@@ -52,6 +53,7 @@ struct ReportHistory {
 // Everything the page shows, gathered before it is written.
 struct ReportInput {
     std::string time;  // when the report was made, "JJJJ-MM-TT hh:mm:ss"
+    int16_t season = 1;
     int16_t round = 1;
     int16_t section = 1;
     std::vector<SquadEntry> rows;  // in the order of `liste`

@@ -86,6 +86,9 @@ TEST(Bericht, WithADatabaseTheChangesTheStandsEachPlayersChartAndThePlan) {
     ASSERT_EQ(0, run.status) << run.out;
     const std::string& html = files.files["bericht.html"];
     EXPECT_NE(std::string::npos, html.find("kader.db: 3 Stände, der letzte (3) vom "));
+    EXPECT_NE(std::string::npos, html.find("<dt>Saison</dt><dd>1</dd>"));
+    // Each Stand with its season and round.
+    EXPECT_NE(std::string::npos, html.find("<td class=\"zahl\">1</td><td class=\"zahl\">4</td>"));
     EXPECT_NE(std::string::npos,
               html.find("geändert mit Stand 3; dieser Lauf bewertet wie Stand 3"));
     const std::vector<std::string> rows = body_rows(html);

@@ -80,15 +80,20 @@ void move_to(SquadWork& work, int16_t round, bool next_season, Output& out) {
 
 }  // namespace
 
+PlayerRecord with_age_and_level(const PlayerRecord& player, int16_t age, int16_t level) {
+    PlayerRecord moved = player;
+    moved.age = age;
+    moved.level = level;
+    const bool written =
+        player.level_limit != default_level_limit(player.age, player.level, player.level);
+    const bool taken = written && player.level_limit >= level && player.level_limit <= 20;
+    if (!taken) moved.level_limit = default_level_limit(age, level, level);
+    return moved;
+}
+
 PlayerRecord one_class_older(const PlayerRecord& player) {
     if (ends_career_by_age(player)) return player;
-    PlayerRecord older = player;
-    older.age = static_cast<int16_t>(player.age + 1);
-    const int16_t level = player.level;
-    const bool written = player.level_limit != default_level_limit(player.age, level, level);
-    const bool taken = written && player.level_limit >= level && player.level_limit <= 20;
-    if (!taken) older.level_limit = default_level_limit(older.age, level, level);
-    return older;
+    return with_age_and_level(player, static_cast<int16_t>(player.age + 1), player.level);
 }
 
 bool ends_career_by_age(const PlayerRecord& player) {

@@ -20,6 +20,11 @@
 
 namespace kef {
 
+// The player with another age and level, as entering his line (the line that kef writes for
+// him) with that age and level gives him: a level limit that the line would not write (the
+// default of his age and level) becomes the default of the new ones, one that it writes stays
+// where the entry takes it (from the level up to 20).
+PlayerRecord with_age_and_level(const PlayerRecord& player, int16_t age, int16_t level);
 // The player one age class older, as entering his line with the next age gives him: a level
 // limit that the line would not write (the default of his age and level) becomes the default
 // of the new age, one that it writes stays where the entry takes it. Age x has no next class:

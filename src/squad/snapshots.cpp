@@ -357,15 +357,25 @@ StoreStatus player_history(Database& db, const std::string& name_cp437,
                            const std::string& name_typed, const std::string& display,
                            std::vector<PlayerHistoryLine>& lines) {
     lines.clear();
+    int64_t version = 0;
+    if (const StoreStatus status = schema_version(db, version); status != StoreStatus::ok) {
+        return status;
+    }
     // Per snapshot (the outer loop, which CROSS JOIN keeps outside) one look-up in the index
     // (stand, name_cp437), whose rows the name as typed narrows down. A player without a name
-    // is known by his display alone.
+    // is known by his display alone. Version 1 has no season.
     Statement statement(
-        db,
-        "SELECT s.nummer, s.zeit, s.runde, p.name, p.anzeige, p.nl_wert, "
-        "p.gh_wert, p.rv_wert FROM stand AS s CROSS JOIN spieler AS p INDEXED BY spieler_name "
-        "ON p.stand = s.nummer AND p.name_cp437 = ?1 WHERE "
-        "(CASE WHEN length(?1) > 0 THEN p.name = ?3 ELSE p.anzeige = ?2 END) ORDER BY s.nummer");
+        db, version >= 2
+                ? "SELECT s.nummer, s.zeit, s.runde, p.name, p.anzeige, p.nl_wert, p.gh_wert, "
+                  "p.rv_wert, s.saison FROM stand AS s CROSS JOIN spieler AS p INDEXED BY "
+                  "spieler_name ON p.stand = s.nummer AND p.name_cp437 = ?1 WHERE "
+                  "(CASE WHEN length(?1) > 0 THEN p.name = ?3 ELSE p.anzeige = ?2 END) "
+                  "ORDER BY s.nummer"
+                : "SELECT s.nummer, s.zeit, s.runde, p.name, p.anzeige, p.nl_wert, p.gh_wert, "
+                  "p.rv_wert, NULL FROM stand AS s CROSS JOIN spieler AS p INDEXED BY "
+                  "spieler_name ON p.stand = s.nummer AND p.name_cp437 = ?1 WHERE "
+                  "(CASE WHEN length(?1) > 0 THEN p.name = ?3 ELSE p.anzeige = ?2 END) "
+                  "ORDER BY s.nummer");
     if (!statement.ready()) return db.last_status();
     statement.bind_bytes(1, name_cp437);
     statement.bind(2, display);
@@ -375,24 +385,35 @@ StoreStatus player_history(Database& db, const std::string& name_cp437,
         lines.push_back({statement.integer(0), statement.text(1),
                          static_cast<int16_t>(statement.integer(2)), statement.text(3),
                          statement.text(4), value_column(statement, 5), value_column(statement, 6),
-                         value_column(statement, 7)});
+                         value_column(statement, 7), age_column(statement, 8)});
     }
     return step == Statement::Step::done ? StoreStatus::ok : db.last_status();
 }
 
 StoreStatus squad_history(Database& db, std::vector<SquadHistoryLine>& lines) {
     lines.clear();
-    Statement statement(db,
-                        "SELECT s.nummer, s.zeit, s.runde, count(p.zeile), "
-                        "coalesce(sum(p.nl_wert), 0), coalesce(sum(p.gh_wert), 0), "
-                        "coalesce(sum(p.rv_wert), 0) FROM stand AS s LEFT JOIN spieler AS p "
-                        "ON p.stand = s.nummer GROUP BY s.nummer ORDER BY s.nummer");
+    int64_t version = 0;
+    if (const StoreStatus status = schema_version(db, version); status != StoreStatus::ok) {
+        return status;
+    }
+    Statement statement(db, version >= 2
+                                ? "SELECT s.nummer, s.zeit, s.runde, count(p.zeile), "
+                                  "coalesce(sum(p.nl_wert), 0), coalesce(sum(p.gh_wert), 0), "
+                                  "coalesce(sum(p.rv_wert), 0), s.saison FROM stand AS s LEFT "
+                                  "JOIN spieler AS p ON p.stand = s.nummer GROUP BY s.nummer "
+                                  "ORDER BY s.nummer"
+                                : "SELECT s.nummer, s.zeit, s.runde, count(p.zeile), "
+                                  "coalesce(sum(p.nl_wert), 0), coalesce(sum(p.gh_wert), 0), "
+                                  "coalesce(sum(p.rv_wert), 0), NULL FROM stand AS s LEFT "
+                                  "JOIN spieler AS p ON p.stand = s.nummer GROUP BY s.nummer "
+                                  "ORDER BY s.nummer");
     if (!statement.ready()) return db.last_status();
     Statement::Step step;
     while ((step = statement.step()) == Statement::Step::row) {
         lines.push_back({statement.integer(0), statement.text(1),
                          static_cast<int16_t>(statement.integer(2)), statement.integer(3),
-                         statement.integer(4), statement.integer(5), statement.integer(6)});
+                         statement.integer(4), statement.integer(5), statement.integer(6),
+                         age_column(statement, 7)});
     }
     return step == Statement::Step::done ? StoreStatus::ok : db.last_status();
 }

@@ -104,6 +104,7 @@ struct PlayerHistoryLine {
     int32_t nl_value = 0;
     int32_t gh_value = 0;
     int32_t rv_value = 0;
+    std::optional<int16_t> season;  // none in a snapshot of version 1
 };
 // Every snapshot's row of the player known by his name as typed (name_typed, UTF-8, whose
 // CP437 form is name_cp437), or without a name by his display, oldest first.
@@ -120,6 +121,7 @@ struct SquadHistoryLine {
     int64_t nl_total = 0;
     int64_t gh_total = 0;
     int64_t rv_total = 0;
+    std::optional<int16_t> season;  // none in a snapshot of version 1
 };
 StoreStatus squad_history(Database& db, std::vector<SquadHistoryLine>& lines);
 

@@ -41,7 +41,8 @@ TEST(Verlauf, EachPlayerHisValuesPerStandInTheOrderTheyFirstAppear) {
 
     Sheet totals;
     totals.name = "Chronik";
-    totals.header = {"Stand", "Datum", "Runde", "Spieler", "NL-Summe", "GH-Summe", "RV-Summe"};
+    totals.header = {"Stand",   "Datum",    "Saison",   "Runde",
+                     "Spieler", "NL-Summe", "GH-Summe", "RV-Summe"};
     totals.rows.resize(3);
     const Sheet sheet = verlauf_sheet(stands, totals);
     EXPECT_EQ("Verlauf", sheet.name);
@@ -56,8 +57,8 @@ TEST(Verlauf, EachPlayerHisValuesPerStandInTheOrderTheyFirstAppear) {
     EXPECT_EQ("Chronik!$A$2:$A$4", chart.categories);
     ASSERT_EQ(3u, chart.series.size());
     EXPECT_EQ("NL-Summe", chart.series[0].name);
-    EXPECT_EQ("Chronik!$E$2:$E$4", chart.series[0].values);
-    EXPECT_EQ("Chronik!$G$2:$G$4", chart.series[2].values);
+    EXPECT_EQ("Chronik!$F$2:$F$4", chart.series[0].values);
+    EXPECT_EQ("Chronik!$H$2:$H$4", chart.series[2].values);
     EXPECT_EQ(6, chart.column);  // beside the table
 }
 
