@@ -39,6 +39,7 @@ void training_step(const Parameters& params, const RoundRange& range, int round,
     const bool taken = (*range.training_row)[index] && below_level_limit(entry.player);
     entry.trained[index] = taken;
     if (!taken) return;
+    if (round < params.anzahl_runden) entry.counts_as_trained = true;
     raise_level(entry.player);
     const int16_t percent = entry.player.percent;
     entry.twp_points = wrap16(entry.twp_points + percent);
@@ -209,11 +210,20 @@ bool offer_sale(const Parameters& params, const SeasonEntry& entry, const Simula
     return stop;
 }
 
+// True when a step was taken in a round before the season's last: a step in the last round
+// alone does not count as training in that season.
+bool trained_in(const Parameters& params, const SeasonEntry& entry) {
+    for (int round = 1; round < params.anzahl_runden; ++round) {
+        if (entry.trained[static_cast<std::size_t>(round - 1)]) return true;
+    }
+    return false;
+}
+
 // Adds the season of entry, its money already discounted, to target: its count, player, sale,
 // trained age and totals.
 template <typename Record>
-void add_season(const Parameters& params, Record& target, const SeasonEntry& entry,
-                int32_t swp_money, int32_t twp_money, const SimulationState& state, bool sold) {
+void add_season(Record& target, const SeasonEntry& entry, int32_t swp_money, int32_t twp_money,
+                const SimulationState& state, bool sold, bool trained) {
     target.season_count = wrap16(state.season + 1);
     target.player = entry.player;
     CareerSummary& summary = target.summary;
@@ -224,13 +234,7 @@ void add_season(const Parameters& params, Record& target, const SeasonEntry& ent
         target.sale_age = no_sale;
         summary.nl_proceeds = 0;
     }
-    // A step in the season's last round alone does not count as training in that season.
-    for (int round = 1; round < params.anzahl_runden; ++round) {
-        if (entry.trained[static_cast<std::size_t>(round - 1)]) {
-            target.trained_age = entry.player.age;
-            break;
-        }
-    }
+    if (trained) target.trained_age = entry.player.age;
     summary.swp_points = wrap16(summary.swp_points + entry.swp_points);
     summary.swp_money = wrap32(int64_t{summary.swp_money} + swp_money);
     summary.twp_points = wrap16(summary.twp_points + entry.twp_points);
@@ -239,10 +243,12 @@ void add_season(const Parameters& params, Record& target, const SeasonEntry& ent
 }
 
 // The season of entry added to a line, as record_season adds it to a record.
-void add_season_to_line(const Parameters& params, CareerLine& target, const SeasonEntry& entry,
-                        const SimulationState& state, bool sold) {
-    add_season(params, target, entry, discounted(state.factor, entry.swp_money, 100),
-               discounted(state.factor, entry.twp_money, 10000), state, sold);
+void add_season_to_line(CareerLine& target, const SeasonEntry& entry, const SimulationState& state,
+                        bool sold) {
+    // A line's entries come from the simulation, which notes a counted step as it takes it.
+    add_season(target, entry, discounted(state.factor, entry.swp_money, 100),
+               discounted(state.factor, entry.twp_money, 10000), state, sold,
+               entry.counts_as_trained);
 }
 
 bool line_ends(const CareerLine& line) {
@@ -284,10 +290,10 @@ struct LineSearch {
 };
 
 // The sale candidate of a line: the line with the season so far added as a sale.
-bool offer_line_sale(const Parameters& params, const SeasonEntry& entry,
-                     const SimulationState& state, const CareerLine& work, LineSearch& search) {
+bool offer_line_sale(const SeasonEntry& entry, const SimulationState& state, const CareerLine& work,
+                     LineSearch& search) {
     CareerLine candidate = work;
-    add_season_to_line(params, candidate, entry, state, true);
+    add_season_to_line(candidate, entry, state, true);
     return search.take_sale(candidate);
 }
 
@@ -308,7 +314,7 @@ bool simulate_line_season(Simulation& simulation, const RoundFlags& training_row
         range.first_round = params.ab_runde;
         simulate_current_round(simulation, state, range, entry);
         if (params.ab_runde == params.letzter_handel &&
-            offer_line_sale(params, entry, state, work, search)) {
+            offer_line_sale(entry, state, work, search)) {
             return true;
         }
         range.first_round = wrap16(params.ab_runde + 1);
@@ -316,13 +322,13 @@ bool simulate_line_season(Simulation& simulation, const RoundFlags& training_row
     if (range.first_round <= params.letzter_handel) {
         range.last_round = params.letzter_handel;
         simulate_line_rounds(simulation, state, range, entry);
-        if (offer_line_sale(params, entry, state, work, search)) return true;
+        if (offer_line_sale(entry, state, work, search)) return true;
         range.first_round = wrap16(params.letzter_handel + 1);
     }
     range.last_round = params.anzahl_runden;
     simulate_line_rounds(simulation, state, range, entry);
 
-    add_season_to_line(params, work, entry, state, false);
+    add_season_to_line(work, entry, state, false);
     const bool career_over = line_ends(work);
     if (search.take_season_end(work, career_over) || career_over) return true;
 
@@ -572,7 +578,8 @@ void record_season(const Parameters& params, CareerRecord& target, const SeasonE
     stored.swp_money = discounted(state.factor, stored.swp_money, 100);
     // The extra 100 removes the percent scale of the training cost.
     stored.twp_money = discounted(state.factor, stored.twp_money, 10000);
-    add_season(params, target, stored, stored.swp_money, stored.twp_money, state, sold);
+    add_season(target, stored, stored.swp_money, stored.twp_money, state, sold,
+               trained_in(params, stored));
 }
 
 bool simulate_season(Simulation& simulation, const RoundFlags& training_row, SimulationState& state,

@@ -40,7 +40,9 @@ struct SeasonEntry {
     int32_t swp_money = 0;
     int16_t twp_points = 0;  // hundredths: the player's percent per step
     int32_t twp_money = 0;   // the cost of the steps, negative for a positive TWP-Wert
-    PlayerRecord player;     // after the season's last simulated round
+    // A step was taken before the season's last round: the season counts as trained.
+    bool counts_as_trained = false;
+    PlayerRecord player;  // after the season's last simulated round
 
     friend bool operator==(const SeasonEntry&, const SeasonEntry&) = default;
 };

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "params/parameters.h"
@@ -45,9 +46,9 @@ struct WertResult {
     WertOptions options;                  // what the valuation was asked with
     PlayerRecord end_player;              // at the sale, or at the end of his last season
     std::string display;  // the valued player's display, as the report and the squad show it
-    // The chosen career season by season. Only where options.shows_seasons() are its seasons
-    // sure to be filled; elsewhere read the members above.
-    CareerRecord course;
+    // The chosen career season by season: there where options.shows_seasons() (and from
+    // value_along); elsewhere the members above tell the course.
+    std::optional<CareerRecord> course;
 };
 
 class Simulation;

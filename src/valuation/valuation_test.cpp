@@ -108,7 +108,8 @@ TEST(ValueCache, GivesWhatAFreshValuationGives) {
         EXPECT_EQ(fresh.end_player, cached.end_player);
         const WertResult with_tables =
             value_player(cache, params, builtin_trade_value_table, player, tables);
-        EXPECT_EQ(optimize_career(params, player), with_tables.course);
+        ASSERT_TRUE(with_tables.course);
+        EXPECT_EQ(optimize_career(params, player), *with_tables.course);
         EXPECT_EQ(fresh.summary, with_tables.summary);
         EXPECT_EQ(fresh.end_player, with_tables.end_player);
     }

@@ -253,8 +253,8 @@ void print_wert_report(Output& out, const Parameters& params, const PlayerRecord
     if (options.values_only) return;
     put_career_sentence(valued, [&text](std::string_view piece) { text.text(piece); });
     text.text(".\n");
-    if (options.round_table) print_round_table(text, params, valued.course);
-    if (options.season_table) print_season_table(text, valued.course);
+    if (valued.course && options.round_table) print_round_table(text, params, *valued.course);
+    if (valued.course && options.season_table) print_season_table(text, *valued.course);
     print_career_totals(text, valued.summary);
 }
 
