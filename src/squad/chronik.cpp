@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "io/workbook.h"
 #include "player/display.h"
+#include "squad/change_split.h"
 #include "squad/snapshots.h"
 #include "squad/verlauf.h"
 #include "text/chart.h"
@@ -47,8 +49,72 @@ std::string player_key_text(const SquadEntry& player) {
     return player.name.empty() ? player.display : player.name;
 }
 
-Outcome show_player(const SquadEntry& current, const LineText& file, const SquadStoreTarget& store,
-                    SquadDatabase& database, Output& out) {
+// The player's row in a snapshot, as his history finds it: by his name as typed, or without a
+// name by his display.
+const SnapshotRow* row_of(const Snapshot& snapshot, const SquadEntry& player) {
+    for (const SnapshotRow& row : snapshot.rows) {
+        if (player.name.empty() ? row.name_cp437.empty() && row.display == player.display
+                                : row.name == player.name_typed) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// Each step of the player's history split into the parts of time, player and model: the
+// model of each snapshot read back from it, the seasons counted from the first snapshot on
+// (a round earlier than the one before begins a new season).
+Outcome print_history_split(const std::vector<PlayerHistoryLine>& lines, const SquadEntry& player,
+                            SquadDatabase& database, Output& out) {
+    struct Step {
+        int64_t number;
+        std::string shown;
+        ValueSplit split;
+    };
+    std::vector<Step> steps;
+    std::optional<SplitModel> model_before;
+    std::optional<ValuedPlayer> player_before;
+    int16_t season = 1;
+    int16_t round_before = 0;
+    for (const PlayerHistoryLine& line : lines) {
+        std::optional<Snapshot> snapshot;
+        if (const StoreStatus status = read_snapshot(database.db, line.number, snapshot);
+            status != StoreStatus::ok) {
+            return report_store_status(status, database.name.shown, false, out);
+        }
+        const SnapshotRow* row = snapshot ? row_of(*snapshot, player) : nullptr;
+        if (row == nullptr) continue;
+        if (model_before && snapshot->header.round < round_before) ++season;
+        if (snapshot->header.season) season = *snapshot->header.season;
+        round_before = snapshot->header.round;
+        const SplitModel model =
+            model_of(snapshot->header, season, model_before.value_or(SplitModel{}));
+        const ValuedPlayer valued = valued_player_of(*row);
+        if (model_before) {
+            steps.push_back({line.number, shown(row->display),
+                             split_change(*player_before, *model_before, valued, model)});
+        }
+        model_before = model;
+        player_before = valued;
+    }
+    std::vector<ValueSplit> splits;
+    for (const Step& step : steps)
+        splits.push_back(step.split);
+    const std::size_t width = split_number_width(splits);
+    out.print("%s\n", "Änderungen je Stand, zerlegt:"_cp);
+    print_split_title(out, width);
+    for (const Step& step : steps) {
+        std::string title;
+        append_format(title, "Stand %lld: ", static_cast<long long>(step.number));
+        title += step.shown;
+        out.print("%s\n", title.substr(0, display_limit).c_str());
+        print_split_lines(out, step.split, width);
+    }
+    return Outcome::ok;
+}
+
+Outcome show_player(const SquadEntry& current, const LineText& file, bool split,
+                    const SquadStoreTarget& store, SquadDatabase& database, Output& out) {
     std::vector<PlayerHistoryLine> lines;
     if (const StoreStatus status =
             player_history(database.db, current.name, current.name_typed, current.display, lines);
@@ -94,6 +160,7 @@ Outcome show_player(const SquadEntry& current, const LineText& file, const Squad
         bars.push_back({std::to_string(line.number), line.rv_value});
     }
     print_bar_chart(out, "RV-Wert je Stand:", bars, 4);
+    if (split) return print_history_split(lines, current, database, out);
     return Outcome::ok;
 }
 
@@ -167,8 +234,8 @@ Outcome chronik_command(const SquadEntry& current, const SquadStoreTarget& store
         return readable;
     }
     return given.has('k') ? show_squad(given.word('c'), store, *database, out)
-                          : show_player(quoted.given ? named : current, given.word('c'), store,
-                                        *database, out);
+                          : show_player(quoted.given ? named : current, given.word('c'),
+                                        given.has('a'), store, *database, out);
 }
 
 }  // namespace kef

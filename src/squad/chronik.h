@@ -4,6 +4,9 @@
 //                         date, round, display and the three values, with a bar chart of
 //                         his RV-Wert
 //     chronik 'Name'      the player of that name, who need not be the current one
+//     chronik -a          the same, and below it each step from one snapshot to the next
+//                         with the change of each value split into time, player and model
+//                         (squad/change_split.h)
 //     chronik -k          the whole squad: per snapshot the date, the number of players and
 //                         the three totals, with a chart of the RV-Wert total
 //     chronik -d Datei    either from another database (completed as `liste -s` completes it)
@@ -32,6 +35,7 @@ inline constexpr CommandOption chronik_options[] = {
     {'k', OptionWord::none, "ganzen Kader"},
     {'c', OptionWord::required, "CSV-Datei"},
     {'d', OptionWord::required, "andere Datenbank"},
+    {'a', OptionWord::none, "Zeit, Spieler und Modell"},
 };
 
 // The handler of "chronik": rest is the text behind the command word; current is the key of

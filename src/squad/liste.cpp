@@ -24,7 +24,7 @@ SquadOrder order_of(const GivenOptions& given) {
 
 // The letter of -e, -l or -x when it stands beside another option, else none.
 char edit_letter_not_alone(const GivenOptions& given) {
-    const int others = given.count_of("NGRcsvnbf");
+    const int others = given.count_of("NGRcsvnbfa");
     if (given.has('e') && (given.has('l') || given.has('x') || others > 0)) return 'e';
     if (given.has('l') && (given.has('x') || others > 0)) return 'l';
     if (given.has('x') && others > 0) return 'x';
@@ -57,19 +57,20 @@ bool is_digits(std::string_view word) {
     return !word.empty() && std::all_of(word.begin(), word.end(), is_ascii_digit);
 }
 
-// -v and its snapshot: the word of n, or a word of digits after v, names the snapshot; the
-// word of v that is no number names the database.
+// -v or -a (letter) and its snapshot: the word of n, or a word of digits after the letter,
+// names the snapshot; the letter's word that is no number names the database.
 Outcome compare(const SquadList& squad, const GivenOptions& given, const SquadModel& model,
-                const SquadStoreTarget& store, Output& out) {
-    const LineText file = given.word('v'), number = given.word('n');
+                const SquadStoreTarget& store, Output& out, char letter) {
+    const auto form = letter == 'a' ? split_squad_changes : compare_squad;
+    const LineText file = given.word(letter), number = given.word('n');
     if (number.empty() && is_digits(file.text())) {
-        return compare_squad(squad, order_of(given), model, store, LineText(), file.text(), out);
+        return form(squad, order_of(given), model, store, LineText(), file.text(), out);
     }
     if (given.has('n') && number.empty()) {
         out.print("`n': Nummer fehlt\n");
         return Outcome::refused;
     }
-    return compare_squad(squad, order_of(given), model, store, file, number.text(), out);
+    return form(squad, order_of(given), model, store, file, number.text(), out);
 }
 
 // The forms that read or write a file of the squad.
@@ -81,7 +82,11 @@ Outcome run_file_form(SquadWork& work, const GivenOptions& given, const SquadSto
         out.print("`c', `s', `v' und `b' nur einzeln\n");
         return Outcome::refused;
     }
-    if (given.has('n') && !given.has('v')) {
+    if (given.has('a') && given.count_of("csvbf") > 0) {
+        out.print("`a': nur ohne `c', `s', `v' und `b'\n");
+        return Outcome::refused;
+    }
+    if (given.has('n') && !given.has('v') && !given.has('a')) {
         if (given.count_of("csbf") > 0) {
             out.print("`n': nur mit `v'\n");
             return Outcome::refused;
@@ -96,7 +101,8 @@ Outcome run_file_form(SquadWork& work, const GivenOptions& given, const SquadSto
         return write_file(squad, order_of(given), given.word('c'), store.files, out);
     if (given.has('s'))
         return save_squad(squad, model, store, given.word('s'), given.has('f'), out);
-    if (given.has('v')) return compare(squad, given, model, store, out);
+    if (given.has('v')) return compare(squad, given, model, store, out, 'v');
+    if (given.has('a')) return compare(squad, given, model, store, out, 'a');
     return write_squad_command_file(squad, store, given.word('b'), out);
 }
 
@@ -131,7 +137,7 @@ Outcome liste_command(SquadWork& work, const SquadStoreTarget& store, Output& ou
         }
         return remove_stand(store, given.word('x'), out);
     }
-    if (given.count_of("csvnbf") > 0) return run_file_form(work, given, store, out);
+    if (given.count_of("csvnbfa") > 0) return run_file_form(work, given, store, out);
     if (squad.entries().empty()) {
         out.print("Liste ist leer.\n");
         return Outcome::ok;

@@ -12,11 +12,15 @@
 //     liste -s [Datei] [-f], liste -v [Datei | Nummer] [-n Nummer], liste -b Datei,
 //     liste -n [Datei], liste -x Nummer
 //                      the squad's database and its command file (squad/liste_forms.h)
+//     liste -a [Datei | Nummer] [-n Nummer]
+//                      the change of every value since the snapshot, split into time,
+//                      player and model (squad/change_split.h)
 //
 // Letters may stand in one group ("-Gc kader"); case matters, as for `wert`. The file name
 // is the first word after c, s, v or b that does not begin with "-"; a word of digits after v
-// alone is the number of a snapshot of kader.db. -e, -l and -x stand alone; c, s, v and b
-// exclude each other; n without v brings the squad back; f goes with s only.
+// or a alone is the number of a snapshot of kader.db. -e, -l and -x stand alone; c, s, v and
+// b exclude each other, and a stands without them; n without v or a brings the squad back; f
+// goes with s only.
 #pragma once
 
 #include <string>
@@ -47,6 +51,7 @@ inline constexpr CommandOption liste_options[] = {
     {'v', OptionWord::optional, "Änderung"_cp},
     {'n', OptionWord::optional, "früheren Stand"_cp},
     {'b', OptionWord::required, "Befehlsdatei"},
+    {'a', OptionWord::optional, "Zeit, Spieler und Modell"},
     {'f', OptionWord::none, "trotzdem speichern"},
     {'x', OptionWord::optional, "Stand entfernen"},
 };

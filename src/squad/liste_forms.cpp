@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <map>
 
 #include "params/setze.h"
 #include "player/display.h"
 #include "player/entry.h"
+#include "squad/change_split.h"
 #include "squad/command_file.h"
 #include "squad/revalue.h"
 #include "text/cp437.h"
@@ -137,19 +139,6 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
     print_marked_rows(out, rows);
 }
 
-// The parameter text without the lines of Ab-Runde and In-Abschnitt: the round and the
-// section move on from week to week under the same model.
-std::string model_parameters(std::string_view text) {
-    std::string model;
-    while (!text.empty()) {
-        const std::size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
-        const std::string_view line = text.substr(0, end);
-        if (!line.starts_with("Ab-Runde ") && !line.starts_with("In-Abschnitt ")) model += line;
-        text.remove_prefix(end);
-    }
-    return model;
-}
-
 // One line when the snapshot was taken under another model.
 void print_model_change(Output& out, const SnapshotHeader& then, const SquadModel& model) {
     const bool parameters =
@@ -176,6 +165,17 @@ std::optional<int64_t> snapshot_number(std::string_view word) {
 }
 
 }  // namespace
+
+std::string model_parameters(std::string_view text) {
+    std::string model;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size() - 1) + 1;
+        const std::string_view line = text.substr(0, end);
+        if (!line.starts_with("Ab-Runde ") && !line.starts_with("In-Abschnitt ")) model += line;
+        text.remove_prefix(end);
+    }
+    return model;
+}
 
 bool models_differ(const SnapshotHeader& a, const SnapshotHeader& b) {
     return model_parameters(a.parameters) != model_parameters(b.parameters) ||
@@ -272,11 +272,15 @@ Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadS
     return outcome;
 }
 
-Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel& model,
-                      const SquadStoreTarget& target, const LineText& file_word,
-                      std::string_view snapshot_word, Output& out) {
-    // Without a database or a snapshot there is nothing to compare with: the week's first run
-    // goes on.
+namespace {
+
+// Reads the snapshot that the words name (the last one, or the one of snapshot_word, from the
+// database of file_word) and hands it and the database's shown name to use; a database or a
+// snapshot that cannot be read is reported instead. Without a database or a snapshot there is
+// nothing to compare with: the week's first run goes on.
+Outcome with_snapshot(const SquadStoreTarget& target, const LineText& file_word,
+                      std::string_view snapshot_word, Output& out,
+                      const std::function<void(const std::string&, const Snapshot&)>& use) {
     const auto nothing_to_compare = [&out](const std::string& shown) {
         out.print("%s: noch kein Stand gespeichert; nichts verglichen.\n", shown.c_str());
         return Outcome::ok;
@@ -318,11 +322,110 @@ Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel
         return report(Status::refused(shown, "kein Stand " + std::string(snapshot_word) + "."),
                       out);
     }
-    out.print("%s: Vergleich mit Stand %lld vom %s\n", shown.c_str(),
-              static_cast<long long>(then->header.number), then->header.time.c_str());
-    print_comparison(out, sorted_squad(squad, order), *then);
-    print_model_change(out, then->header, model);
+    use(shown, *then);
     return Outcome::ok;
+}
+
+// A player line of the split: his name and display, within 80 columns.
+void print_split_player(Output& out, const PlayerColumn& column, const PlayerCell& cell,
+                        std::size_t row, const char* after) {
+    if (!column.name_beside(cell)) out.print("%s\n", cell.name.c_str());
+    const std::string text = column.text(cell, row);
+    out.print("%s%s\n", text.c_str(), after);
+}
+
+void print_split(Output& out, const std::vector<SquadEntry>& rows, const Snapshot& then,
+                 const SplitModel& now) {
+    const SplitModel model_then = model_of(then.header, season_before(then.header, now), now);
+    std::map<std::string, const SnapshotRow*> earlier;
+    for (const SnapshotRow& row : then.rows)
+        earlier.emplace(key_of(row.name_cp437, row.display), &row);
+    std::map<std::string, bool> valued;
+    std::vector<PlayerCell> cells;
+    std::vector<std::optional<ValueSplit>> splits;
+    std::vector<ValueSplit> known;
+    std::size_t differing = 0;
+    for (const SquadEntry& row : rows) {
+        valued[key_of(row.name, row.display)] = true;
+        cells.push_back(player_cell(row));
+        const auto found = earlier.find(key_of(row.name, row.display));
+        if (found == earlier.end()) {
+            splits.emplace_back();
+            continue;
+        }
+        const SnapshotRow& was = *found->second;
+        const ValueSplit split =
+            split_change(valued_player_of(was), model_then, {row.player, row.wert_words}, now);
+        if (split.then != ValueTriple{was.nl_value, was.gh_value, was.rv_value} ||
+            split.now != ValueTriple{row.nl_value, row.gh_value, row.rv_value}) {
+            ++differing;
+        }
+        splits.push_back(split);
+        known.push_back(split);
+    }
+    std::vector<const SnapshotRow*> gone;
+    for (const SnapshotRow& row : then.rows) {
+        if (!valued.contains(key_of(row.name_cp437, row.display))) {
+            gone.push_back(&row);
+            cells.push_back({row.name_cp437, row.display, compact_display(row.display)});
+        }
+    }
+    ValueSplit total;
+    for (const ValueSplit& split : known) {
+        for (std::size_t v = 0; v < 3; ++v) {
+            total.then[v] += split.then[v];
+            total.aged[v] += split.aged[v];
+            total.entered[v] += split.entered[v];
+            total.now[v] += split.now[v];
+        }
+    }
+    std::vector<ValueSplit> all = known;
+    all.push_back(total);
+    const std::size_t width = split_number_width(all);
+    const PlayerColumn column(cells, 0, 0);
+
+    print_split_title(out, width);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        print_split_player(out, column, cells[i], i, splits[i] ? "" : "  neu");
+        if (splits[i]) print_split_lines(out, *splits[i], width);
+    }
+    out.print("Summe (%zu Spieler)\n", known.size());
+    print_split_lines(out, total, width);
+    if (!gone.empty()) {
+        out.print("Nicht mehr bewertet:\n");
+        for (std::size_t i = rows.size(); i < cells.size(); ++i)
+            print_split_player(out, column, cells[i], i, "");
+    }
+    if (differing > 0) {
+        out.print("Neu berechnet: bei %zu Spielern weichen die Werte von Stand oder Liste ab.\n",
+                  differing);
+    }
+}
+
+}  // namespace
+
+Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel& model,
+                      const SquadStoreTarget& target, const LineText& file_word,
+                      std::string_view snapshot_word, Output& out) {
+    return with_snapshot(
+        target, file_word, snapshot_word, out, [&](const std::string& shown, const Snapshot& then) {
+            out.print("%s: Vergleich mit Stand %lld vom %s\n", shown.c_str(),
+                      static_cast<long long>(then.header.number), then.header.time.c_str());
+            print_comparison(out, sorted_squad(squad, order), then);
+            print_model_change(out, then.header, model);
+        });
+}
+
+Outcome split_squad_changes(const SquadList& squad, SquadOrder order, const SquadModel& model,
+                            const SquadStoreTarget& target, const LineText& file_word,
+                            std::string_view snapshot_word, Output& out) {
+    return with_snapshot(
+        target, file_word, snapshot_word, out, [&](const std::string& shown, const Snapshot& then) {
+            out.print("%s: Änderungen seit Stand %lld vom %s\n"_cp, shown.c_str(),
+                      static_cast<long long>(then.header.number), then.header.time.c_str());
+            print_split(out, sorted_squad(squad, order), then,
+                        {model.params, model.table, model.season});
+        });
 }
 
 Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget& target,

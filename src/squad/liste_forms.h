@@ -42,7 +42,7 @@ namespace kef {
 struct SquadModel {
     const Parameters& params;
     const TradeValueTable& table;
-    int16_t season = 1;
+    int16_t season = 1;  // the season of the squad, which the split of its changes needs
 };
 
 // The texts that tell two models apart: every parameter as `setze` and `=` list them, and
@@ -50,6 +50,9 @@ struct SquadModel {
 std::string parameter_text(const Parameters& params);
 std::string trade_value_text(const TradeValueTable& table);
 
+// The parameter text without the lines of Ab-Runde and In-Abschnitt: the round and the
+// section move on from week to week under the same model.
+std::string model_parameters(std::string_view text);
 // True when two snapshots were taken under different models: another parameter than Ab-Runde
 // and In-Abschnitt (which move on every week), or another trade value table.
 bool models_differ(const SnapshotHeader& a, const SnapshotHeader& b);
@@ -75,6 +78,13 @@ Outcome load_squad(SquadWork& work, const SquadStoreTarget& target, const LineTe
 Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel& model,
                       const SquadStoreTarget& target, const LineText& file_word,
                       std::string_view snapshot_word, Output& out);
+
+// The change of every value since the snapshot (the last one, or the one of snapshot_word),
+// split into the parts of time, player and model (squad/change_split.h), with the totals of
+// each part.
+Outcome split_squad_changes(const SquadList& squad, SquadOrder order, const SquadModel& model,
+                            const SquadStoreTarget& target, const LineText& file_word,
+                            std::string_view snapshot_word, Output& out);
 
 Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget& target,
                                  const LineText& file_word, Output& out);
