@@ -119,9 +119,23 @@ void simulate_current_round(Simulation& simulation, const SimulationState& state
     if (section <= 2) play_games(simulation, state, range, range.first_round, entry);
 }
 
-// The rounds of range in a season of a line: at once from the simulation's sums where no
-// training step can be taken in them and every game plays alike (no level changes, so each
-// round plays as the sums say), else round by round as simulate_rounds plays them.
+// Adds rounds from + 1 to to of sums to the entry: their points, money, games and HS rounds.
+void add_rounds(const Simulation::RoundSums& sums, std::size_t from, std::size_t to,
+                Position position, SeasonEntry& entry) {
+    PlayerRecord& player = entry.player;
+    entry.swp_points = wrap16(int64_t{entry.swp_points} + sums.points[to] - sums.points[from]);
+    entry.swp_money = wrap32(int64_t{entry.swp_money} + sums.money[to] - sums.money[from]);
+    int16_t& strength = player.strength[position];
+    strength = static_cast<int16_t>(strength + sums.played[to] - sums.played[from]);
+    if (player.hs > 0) {
+        player.hs = static_cast<int16_t>(std::max<int64_t>(player.hs - int64_t(to - from), 0));
+    }
+}
+
+// The rounds of range in a season of a line. Where every game plays alike, each round's games
+// bring what the simulation's sums for the level say: where no training step can be taken the
+// level stays and the rounds are added at once, else round by round after each round's step.
+// Otherwise the rounds are played as simulate_rounds plays them.
 void simulate_line_rounds(Simulation& simulation, const SimulationState& state,
                           const RoundRange& range, SeasonEntry& entry) {
     const Parameters& params = simulation.params();
@@ -129,29 +143,50 @@ void simulate_line_rounds(Simulation& simulation, const SimulationState& state,
     const int last = std::min<int>(range.last_round, params.anzahl_runden);
     if (first > last) return;
     PlayerRecord& player = entry.player;
+    // A step only raises the level, which keeps an established player established. Strength
+    // grows by at most 10 games in each of 11 rounds.
+    const int16_t strength = player.strength[state.position];
+    const bool alike = first >= 1 && player.games_blocked <= 0 && player.age >= 0 && strength > 5 &&
+                       strength <= INT16_MAX - 110 && is_established(player);
+    if (!alike) {
+        simulate_rounds(simulation, state, range, entry);
+        return;
+    }
     bool steps = false;
     if (range.training_row != &no_training_row && below_level_limit(player)) {
         for (int round = first; round <= last && !steps; ++round)
             steps = (*range.training_row)[static_cast<std::size_t>(round - 1)];
     }
-    // Strength grows by at most 10 games in each of 11 rounds.
-    int16_t& strength = player.strength[state.position];
-    const bool alike = player.games_blocked <= 0 && player.age >= 0 && strength > 5 &&
-                       strength <= INT16_MAX - 110 && is_established(player);
-    const Simulation::RoundSums* sums =
-        !steps && alike && first >= 1
-            ? simulation.round_sums(state.game_value, player.level, *range.strength_row)
-            : nullptr;
-    if (sums == nullptr) {
-        simulate_rounds(simulation, state, range, entry);
+    if (!steps) {
+        const Simulation::RoundSums* sums =
+            simulation.round_sums(state.game_value, player.level, *range.strength_row);
+        if (sums == nullptr) {
+            simulate_rounds(simulation, state, range, entry);
+            return;
+        }
+        add_rounds(*sums, static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last),
+                   state.position, entry);
         return;
     }
-    const auto to = static_cast<std::size_t>(last), from = static_cast<std::size_t>(first - 1);
-    entry.swp_points = wrap16(int64_t{entry.swp_points} + sums->points[to] - sums->points[from]);
-    entry.swp_money = wrap32(int64_t{entry.swp_money} + sums->money[to] - sums->money[from]);
-    strength = static_cast<int16_t>(strength + sums->played[to] - sums->played[from]);
-    if (player.hs > 0)
-        player.hs = static_cast<int16_t>(std::max(player.hs - (last - first + 1), 0));
+    const Simulation::RoundSums* sums = nullptr;
+    int16_t sums_level = -1;
+    for (int round = first; round <= last; ++round) {
+        training_step(params, range, round, entry);
+        if (sums == nullptr || player.level != sums_level) {
+            sums_level = player.level;
+            sums = simulation.round_sums(state.game_value, player.level, *range.strength_row);
+            if (sums == nullptr) {
+                // A level beyond the sums: this round's games and the rest as they play.
+                play_games(simulation, state, range, round, entry);
+                RoundRange rest = range;
+                rest.first_round = static_cast<int16_t>(round + 1);
+                simulate_rounds(simulation, state, rest, entry);
+                return;
+            }
+        }
+        add_rounds(*sums, static_cast<std::size_t>(round - 1), static_cast<std::size_t>(round),
+                   state.position, entry);
+    }
 }
 
 // Keeps value within low and high.
