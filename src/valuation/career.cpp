@@ -157,9 +157,9 @@ void simulate_line_rounds(Simulation& simulation, const SimulationState& state,
         for (int round = first; round <= last && !steps; ++round)
             steps = (*range.training_row)[static_cast<std::size_t>(round - 1)];
     }
+    const int sums_index = simulation.sums_index(state.game_value, *range.strength_row);
     if (!steps) {
-        const Simulation::RoundSums* sums =
-            simulation.round_sums(state.game_value, player.level, *range.strength_row);
+        const Simulation::RoundSums* sums = simulation.round_sums(sums_index, player.level);
         if (sums == nullptr) {
             simulate_rounds(simulation, state, range, entry);
             return;
@@ -174,7 +174,7 @@ void simulate_line_rounds(Simulation& simulation, const SimulationState& state,
         training_step(params, range, round, entry);
         if (sums == nullptr || player.level != sums_level) {
             sums_level = player.level;
-            sums = simulation.round_sums(state.game_value, player.level, *range.strength_row);
+            sums = simulation.round_sums(sums_index, player.level);
             if (sums == nullptr) {
                 // A level beyond the sums: this round's games and the rest as they play.
                 play_games(simulation, state, range, round, entry);
@@ -491,20 +491,27 @@ double Simulation::game_value(GameValueRule rule, int16_t e, int16_t a) {
     return values_[slot];
 }
 
-const Simulation::RoundSums* Simulation::round_sums(GameValueRule rule, int16_t level,
-                                                    const RoundInts& strength_row) {
-    if (level < 0 || level >= cached_levels) return nullptr;
+// The rules whose sums are kept, in the order of their index.
+constexpr GameValueRule summed_rules[] = {game_value_t, game_value_a, game_value_f};
+
+int Simulation::sums_index(GameValueRule rule, const RoundInts& strength_row) const {
     const RoundInts* rows = params_.staerke.data();
     if (std::less<const RoundInts*>{}(&strength_row, rows) ||
         !std::less<const RoundInts*>{}(&strength_row, rows + staerke_rows)) {
-        return nullptr;
+        return -1;
     }
     const auto row = static_cast<int>(&strength_row - rows);
-    const int rule_index = rule == game_value_t ? 0 : rule == game_value_a ? 1 : 2;
-    const auto slot =
-        static_cast<std::size_t>((rule_index * cached_levels + level) * staerke_rows + row);
+    for (int rule_index = 0; rule_index < 3; ++rule_index) {
+        if (summed_rules[rule_index] == rule) return rule_index * staerke_rows + row;
+    }
+    return -1;
+}
+
+const Simulation::RoundSums* Simulation::fill_round_sums(std::size_t slot, int kept,
+                                                         int16_t level) {
+    const GameValueRule rule = summed_rules[kept / staerke_rows];
+    const RoundInts& strength_row = params_.staerke[static_cast<std::size_t>(kept % staerke_rows)];
     RoundSums& sums = sums_[slot];
-    if (sums_known_[slot]) return &sums;
     sums.points[0] = 0;
     sums.money[0] = 0;
     sums.played[0] = 0;
@@ -672,23 +679,6 @@ namespace kef {
 
 bool line_ends(const CareerLine& line) {
     return !has_next_season(line.player) || line.season_count >= season_capacity;
-}
-
-void LineSearch::apply(const DecisionRule& rule, const CareerLine& candidate) {
-    switch (rule.kind) {
-        case DecisionRule::Kind::keep_best:
-            if (candidate.summary.rv_value >= result.summary.rv_value) result = candidate;
-            finished = false;
-            break;
-        case DecisionRule::Kind::sell_at_target_age:
-            finished = rule.target_age == candidate.player.age;
-            if (finished) result = candidate;
-            break;
-        case DecisionRule::Kind::take_career_end:
-            finished = line_ends(candidate);
-            if (finished) result = candidate;
-            break;
-    }
 }
 
 bool simulate_line_season(Simulation& simulation, const RoundFlags& training_row,
