@@ -91,7 +91,7 @@ void BM_ReadHistory(benchmark::State& state) {
     }
     for (auto _ : state) {
         std::vector<PlayerHistoryLine> lines;
-        player_history(db, "Spieler 4711", "", lines);
+        player_history(db, "Spieler 4711", "", "", lines);
         std::optional<Snapshot> last;
         read_snapshot(db, 16, last);
         benchmark::DoNotOptimize(lines.size() + last->rows.size());

@@ -16,7 +16,8 @@ browser: headless chromium opens the page and, from the rendered page, checks th
 player's row is there and no name became markup (no dialog, no element of its own, nothing
 loaded); that the points of each player's chart and of the squad's chart stand where the
 database's values put them; that the fragment #sort=... and clicks on a heading sort the
-table; and that at a phone's and a desktop's width the page needs no horizontal scrolling.
+table; and that at a phone's and a desktop's width, and printed on A4, the page needs no
+horizontal scrolling.
 It writes a screenshot at each width into SHOTS.
 
 Where tidy, chromium or SQLite is missing, the test says so and how to get it and exits with
@@ -57,7 +58,8 @@ def check(condition, what):
     return condition
 
 
-# Names of at most 30 characters, as kef keeps them; none holds the quote of the entry line.
+# Names of at most 30 characters, as kef keeps them (one a single long word); none holds the
+# quote of the entry line.
 HOSTILE = [
     "<script>alert(1)</script>",
     "<img src=x onerror=alert(2)>",
@@ -68,10 +70,11 @@ HOSTILE = [
 NAMES = HOSTILE + [
     "Jürgen Groß", "Özcan Çelik", "Łukasz Wójcik", "Åsa Ødegård", "Hans-Jürgen Müller",
     "Björn Sæther", "Zoë Ägerter", "Émile Dubois", "Nuño Peña", "Ütz Öhlmann",
-    "Keller", "Brandt", "Yilmaz", "Neumann", "Schulz",
+    "Keller", "Brandt", "Yilmaz", "Neumann", "MaxWilhelmWolfgangWernerMüller",
 ]
 LEAVES = "Brandt"      # not in the Stände after Stand 2, back for the report
 COMES = "Neumann"      # first in Stand 6
+A4_WIDTH = round((210 - 2 * 15) / 25.4 * 96)
 POSITIONS = ["T", "A", "V", "M", "S", "VM", "MS", "AV"]
 AGES = ["i", "ii", "iii", "iv", "v"]
 
@@ -423,6 +426,13 @@ def check_browser(directory, shots):
                           if event.get("method") == "Network.requestWillBeSent"]
                 check(all(request.startswith(url) for request in loaded),
                       f"the page loads {loaded}")
+            # Printed on A4 (210 mm less 15 mm margins each side, at 96 pixels an inch), the
+            # page keeps within the paper's width; a pixel more is the rounding of a fraction.
+            browser.send("Emulation.setEmulatedMedia", {"media": "print"}, session=True)
+            browser.open(url, A4_WIDTH, 1100)
+            printed = json.loads(browser.evaluate(MEASURE))["scrollWidth"]
+            check(printed <= A4_WIDTH + 1, f"printed on A4 the page is {printed} pixels wide")
+            browser.send("Emulation.setEmulatedMedia", {"media": ""}, session=True)
             check_sorting(browser, url)
             check(browser.dialogs == [], f"names opened dialogs: {browser.dialogs}")
         finally:

@@ -125,10 +125,17 @@ Outcome run_chronik(Session& session, const LineText& rest) {
 }
 
 Outcome run_nimm(Session& session, const LineText& rest) {
-    SquadWork work = squad_work(session.bench);
+    Workbench& bench = session.bench;
+    SquadWork work = squad_work(bench);
     Notes notes = session.notes();
-    return nimm_command(work, session.streams.out(), rest,
-                        session.streams.charset() == Charset::utf8, notes);
+    WertResult valued;
+    const Outcome outcome = nimm_command(work, session.streams.out(), rest,
+                                         session.streams.charset() == Charset::utf8, notes, valued);
+    // `kauf` compares with the player taken.
+    if (!is_error(outcome) || outcome == Outcome::noted) {
+        set_current_result(bench.memory, valued.nl_value, valued.gh_value, valued.summary);
+    }
+    return outcome;
 }
 
 Outcome run_runde(Session& session, const LineText& rest) {

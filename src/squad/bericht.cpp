@@ -28,7 +28,8 @@ dl.kopf dt{font-weight:bold}
 dl.kopf dd{margin:0}
 table{border-collapse:collapse;width:100%}
 th,td{padding:.3em .5em;border-bottom:1px solid #e3e3e3;text-align:left;vertical-align:top;
-overflow-wrap:anywhere}
+overflow-wrap:break-word}
+td.name{overflow-wrap:anywhere;min-width:5em}
 .zahl{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}
 th button{font:inherit;font-weight:bold;background:none;border:0;padding:0;cursor:pointer;
 color:inherit;text-align:inherit}
@@ -69,7 +70,7 @@ figcaption{font-size:.9em;overflow-wrap:anywhere}
 #kadertabelle thead th{border:0;padding:.2em 0}
 #kadertabelle tbody tr,#kadertabelle tfoot tr{border-bottom:1px solid #ccc;padding:.4em 0}
 #kadertabelle td,#kadertabelle tfoot th{display:flex;justify-content:space-between;gap:1em;
-border:0;padding:.1em 0;text-align:right}
+border:0;padding:.1em 0;text-align:right;overflow-wrap:anywhere}
 #kadertabelle td:empty{display:none}
 .diagramm text{font-size:16px}
 #kadertabelle td::before,#kadertabelle tfoot th::before{content:attr(data-titel);
@@ -77,11 +78,13 @@ font-weight:bold;text-align:left}
 }
 @page{size:A4;margin:15mm}
 @media print{
-body{max-width:none;padding:0;font-size:10pt}
+body{max-width:none;padding:0;font-size:9pt}
+th,td{padding:.15em .3em}
 .hinweis{display:none}
 th button::after{content:none}
 figure,tr{break-inside:avoid}
 .breit{overflow:visible}
+#staende td{white-space:normal}
 .waerme{min-width:0}
 .raster{grid-template-columns:repeat(4,1fr)}
 }
@@ -244,8 +247,10 @@ void add_heading(std::string& html, const Column& column) {
     html += "</button></th>";
 }
 
-void add_text_cell(std::string& html, std::string_view title, const std::string& utf8) {
-    html += "<td data-titel=\"";
+// A cell of text; a name's cell breaks a long name anywhere, so that it never widens the page.
+void add_text_cell(std::string& html, std::string_view title, const std::string& utf8,
+                   bool name = false) {
+    html += name ? "<td class=\"name\" data-titel=\"" : "<td data-titel=\"";
     html += title;
     html += "\">";
     append_html_escaped(html, utf8);
@@ -327,7 +332,7 @@ void add_squad_table(std::string& html, const ReportInput& input) {
             if (found != last.end()) then = found->second;
         }
         html += "<tr>";
-        add_text_cell(html, "Name", name_utf8(row));
+        add_text_cell(html, "Name", name_utf8(row), true);
         add_text_cell(html, "Spieler", cp437_to_utf8(row.display));
         add_number_cell(html, "NL-Wert", row.nl_value);
         if (changes)

@@ -96,7 +96,8 @@ void make_current(SquadWork& work, const SquadEntry& row) {
 
 }  // namespace
 
-Outcome nimm_command(SquadWork& work, Output& out, const LineText& rest, bool utf8, Notes& notes) {
+Outcome nimm_command(SquadWork& work, Output& out, const LineText& rest, bool utf8, Notes& notes,
+                     WertResult& valued) {
     const QuotedName quoted = take_quoted_name(rest);
     if (quoted.given && !quoted.closed) {
         out.print("%s\n", "Name ohne schließendes Anführungszeichen"_cp);
@@ -116,6 +117,7 @@ Outcome nimm_command(SquadWork& work, Output& out, const LineText& rest, bool ut
     const Change change = read_change(quoted.rest.text());
     if (!change.any()) {
         make_current(work, row);
+        valued = value_with_words(row.player, row.wert_words, work.params, work.table);
         return Outcome::ok;
     }
     const int64_t level = change.level.value_or(row.player.level) + change.level_step;
@@ -137,7 +139,7 @@ Outcome nimm_command(SquadWork& work, Output& out, const LineText& rest, bool ut
     notes.count_always();
     enter_player(changed, names, work.params.ab_runde, line, notes);
 
-    const WertResult valued = value_with_words(changed, row.wert_words, work.params, work.table);
+    valued = value_with_words(changed, row.wert_words, work.params, work.table);
     SquadEntry entry = squad_entry_of(changed, valued);
     entry.name_typed = row.name_typed;
     entry.wert_words = row.wert_words;

@@ -19,12 +19,15 @@
 #include "text/notes.h"
 #include "text/outcome.h"
 #include "text/output.h"
+#include "valuation/valuation.h"
 
 namespace kef {
 
 // The handler of "nimm": rest is the text behind the command word; utf8 tells how the host
 // spells the line (the UTF-8 setting). What a change passes over, notes says, and the row is
-// marked as an entry not taken whole would be.
-Outcome nimm_command(SquadWork& work, Output& out, const LineText& rest, bool utf8, Notes& notes);
+// marked as an entry not taken whole would be. valued is the valuation of the player taken,
+// with his words (for "Aktuell", so that `kauf` compares with him); untouched on a refusal.
+Outcome nimm_command(SquadWork& work, Output& out, const LineText& rest, bool utf8, Notes& notes,
+                     WertResult& valued);
 
 }  // namespace kef

@@ -71,8 +71,14 @@ TEST(Nimm, ChangesKeepWhatIsNotGiven) {
         int16_t season = 1;
         SquadWork work{squad, current, typed, passed_over, params, table, season};
         Notes notes;
-        const std::string printed = capture_output(
-            [&](Output& out) { nimm_command(work, out, LineText::as_is(c.rest), false, notes); });
+        WertResult valued;
+        valued.nl_value = -1;
+        const std::string printed = capture_output([&](Output& out) {
+            nimm_command(work, out, LineText::as_is(c.rest), false, notes, valued);
+        });
+        // A player taken is valued for "Aktuell"; a refusal leaves it.
+        const bool taken = std::string(c.current) != "S I 3";
+        EXPECT_EQ(taken, valued.nl_value != -1) << c.rest;
         EXPECT_EQ(c.current, player_display(current)) << c.rest;
         EXPECT_EQ(c.marked, passed_over) << c.rest;
         if (std::string(c.printed) != "=") {
