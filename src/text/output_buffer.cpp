@@ -70,7 +70,12 @@ OutputBuffer& OutputBuffer::tenths(int16_t hundredths, std::size_t width) {
 
 void OutputBuffer::flush() {
     if (size_ == 0) return;
-    out_.write(std::string_view(buffer_.data(), size_));
+    const std::string_view text(buffer_.data(), size_);
+    if (target_ != nullptr) {
+        target_->append(text);
+    } else {
+        out_->write(text);
+    }
     size_ = 0;
 }
 

@@ -20,7 +20,10 @@ void append_integer(std::string& out, int64_t value);
 
 class OutputBuffer {
   public:
-    explicit OutputBuffer(Output& out) : out_(out) {}
+    explicit OutputBuffer(Output& out) : out_(&out) {}
+    // A buffer whose text is appended to target instead: to measure lines before they are
+    // written.
+    explicit OutputBuffer(std::string& target) : target_(&target) {}
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
     ~OutputBuffer() { flush(); }
@@ -60,14 +63,15 @@ class OutputBuffer {
     // A count of hundredths as "%*.1f" writes hundredths / 100.0: right-aligned to width, with
     // one decimal, rounded as printf rounds that double.
     OutputBuffer& tenths(int16_t hundredths, std::size_t width);
-    // Hands what the buffer holds to the Output.
+    // Hands what the buffer holds to the Output, or appends it to the target.
     void flush();
 
   private:
     OutputBuffer& text_in_parts(std::string_view text);
     OutputBuffer& fill_in_parts(char c, std::size_t count);
 
-    Output& out_;
+    Output* out_ = nullptr;
+    std::string* target_ = nullptr;
     std::array<char, 512> buffer_;
     std::size_t size_ = 0;
 };

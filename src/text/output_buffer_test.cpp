@@ -49,6 +49,15 @@ TEST(OutputBuffer, LongPiecesGoOutInParts) {
     EXPECT_EQ("a" + long_text + std::string(700, '-') + "12345|b", written);
 }
 
+TEST(OutputBuffer, AppendsToATargetString) {
+    std::string target = "vorher|";
+    {
+        OutputBuffer text(target);
+        text.text(std::string(600, 'y')).number(-5, 3);
+    }
+    EXPECT_EQ("vorher|" + std::string(600, 'y') + " -5", target);
+}
+
 TEST(OutputBuffer, AppendInteger) {
     std::string text = "n=";
     append_integer(text, -9223372036854775807L - 1);

@@ -251,47 +251,10 @@ void add_season_to_line(CareerLine& target, const SeasonEntry& entry, const Simu
                entry.counts_as_trained);
 }
 
-bool line_ends(const CareerLine& line) {
-    return !has_next_season(line.player) || line.season_count >= season_capacity;
-}
-
-// The searches of wert on lines: the rules of RuleSearch, applied to lines.
-struct LineSearch {
-    DecisionRule on_sale;
-    DecisionRule on_season_end;
-    CareerLine result;
-    bool finished = false;
-
-    void apply(const DecisionRule& rule, const CareerLine& candidate) {
-        switch (rule.kind) {
-            case DecisionRule::Kind::keep_best:
-                if (candidate.summary.rv_value >= result.summary.rv_value) result = candidate;
-                finished = false;
-                break;
-            case DecisionRule::Kind::sell_at_target_age:
-                finished = rule.target_age == candidate.player.age;
-                if (finished) result = candidate;
-                break;
-            case DecisionRule::Kind::take_career_end:
-                finished = line_ends(candidate);
-                if (finished) result = candidate;
-                break;
-        }
-    }
-    bool take_sale(const CareerLine& candidate) {
-        apply(on_sale, candidate);
-        return finished;
-    }
-    bool take_season_end(const CareerLine& record, bool career_over) {
-        apply(on_season_end, record);
-        if (career_over) finished = true;
-        return finished;
-    }
-};
-
 // The sale candidate of a line: the line with the season so far added as a sale.
+template <typename Sink>
 bool offer_line_sale(const SeasonEntry& entry, const SimulationState& state, const CareerLine& work,
-                     LineSearch& search) {
+                     Sink& search) {
     CareerLine candidate = work;
     add_season_to_line(candidate, entry, state, true);
     return search.take_sale(candidate);
@@ -299,8 +262,9 @@ bool offer_line_sale(const SeasonEntry& entry, const SimulationState& state, con
 
 // simulate_season on a line: the same rounds, candidates and stops, without the seasons'
 // records.
-bool simulate_line_season(Simulation& simulation, const RoundFlags& training_row,
-                          SimulationState& state, CareerLine& work, LineSearch& search) {
+template <typename Sink>
+bool line_season(Simulation& simulation, const RoundFlags& training_row, SimulationState& state,
+                 CareerLine& work, Sink& search) {
     const Parameters& params = simulation.params();
     if (state.season < 0 || state.season >= season_capacity) return true;
     SeasonEntry entry;
@@ -338,9 +302,10 @@ bool simulate_line_season(Simulation& simulation, const RoundFlags& training_row
     return false;
 }
 
-void simulate_line_without_training(Simulation& simulation, SimulationState state, CareerLine work,
-                                    LineSearch& search) {
-    while (!simulate_line_season(simulation, no_training_row, state, work, search)) {
+template <typename Sink>
+void line_without_training(Simulation& simulation, SimulationState state, CareerLine work,
+                           Sink& search) {
+    while (!line_season(simulation, no_training_row, state, work, search)) {
     }
 }
 
@@ -670,6 +635,37 @@ CareerRecord dictated_career(const Parameters& params, const PlayerRecord& playe
 
 namespace kef {
 
+bool line_ends(const CareerLine& line) {
+    return !has_next_season(line.player) || line.season_count >= season_capacity;
+}
+
+void LineSearch::apply(const DecisionRule& rule, const CareerLine& candidate) {
+    switch (rule.kind) {
+        case DecisionRule::Kind::keep_best:
+            if (candidate.summary.rv_value >= result.summary.rv_value) result = candidate;
+            finished = false;
+            break;
+        case DecisionRule::Kind::sell_at_target_age:
+            finished = rule.target_age == candidate.player.age;
+            if (finished) result = candidate;
+            break;
+        case DecisionRule::Kind::take_career_end:
+            finished = line_ends(candidate);
+            if (finished) result = candidate;
+            break;
+    }
+}
+
+bool simulate_line_season(Simulation& simulation, const RoundFlags& training_row,
+                          SimulationState& state, CareerLine& work, LineSink& sink) {
+    return line_season(simulation, training_row, state, work, sink);
+}
+
+void simulate_line_without_training(Simulation& simulation, SimulationState state,
+                                    const CareerLine& work, LineSink& sink) {
+    line_without_training(simulation, state, work, sink);
+}
+
 CareerLine line_of(const CareerRecord& record) {
     return {record.season_count, record.trained_age, record.sale_age, record.player,
             record.summary};
@@ -677,34 +673,33 @@ CareerLine line_of(const CareerRecord& record) {
 
 // The searches stay functions of their own, so that a profile counts them apart.
 [[gnu::noinline]] CareerLine optimize_line(Simulation& simulation, const PlayerRecord& player) {
-    LineSearch search{keep_best_rule, keep_best_rule, {}, false};
+    LineSearch search(keep_best_rule, keep_best_rule);
     CareerLine work;
     work.player = player;
     SimulationState state = start_state(player);
     bool career_over = false;
     while (!career_over) {
-        simulate_line_without_training(simulation, state, work, search);
-        career_over = simulate_line_season(simulation, simulation.training_row_of(work.player),
-                                           state, work, search);
+        line_without_training(simulation, state, work, search);
+        career_over =
+            line_season(simulation, simulation.training_row_of(work.player), state, work, search);
     }
     return search.result;
 }
 
 [[gnu::noinline]] CareerLine dictated_line(Simulation& simulation, const PlayerRecord& player,
                                            int16_t train_until_age, int16_t sell_at_age) {
-    LineSearch search{sell_at(sell_at_age), career_end_rule, {}, false};
+    LineSearch search(sell_at(sell_at_age), career_end_rule);
     CareerLine work;
     work.player = player;
     SimulationState state = start_state(player);
     while (train_until_age >= work.player.age) {
-        if (simulate_line_season(simulation, simulation.training_row_of(work.player), state, work,
-                                 search)) {
+        if (line_season(simulation, simulation.training_row_of(work.player), state, work, search)) {
             return search.result;
         }
     }
     search.result = work;
     if (sell_at_age < work.player.age) search.on_sale = search.on_season_end = keep_best_rule;
-    simulate_line_without_training(simulation, state, work, search);
+    line_without_training(simulation, state, work, search);
     return search.result;
 }
 

@@ -178,6 +178,50 @@ struct CareerLine {
 };
 
 CareerLine line_of(const CareerRecord& record);
+// True when the line's career has no further season, as career_ends says of a record.
+bool line_ends(const CareerLine& line);
+
+// What a simulation on lines offers its candidates to, as CandidateSink for records.
+class LineSink {
+  public:
+    virtual bool take_sale(const CareerLine& candidate) = 0;
+    virtual bool take_season_end(const CareerLine& line, bool career_over) = 0;
+
+  protected:
+    ~LineSink() = default;
+};
+
+// The rules of RuleSearch on lines.
+class LineSearch final : public LineSink {
+  public:
+    LineSearch(DecisionRule sale_rule, DecisionRule season_end_rule)
+        : on_sale(sale_rule), on_season_end(season_end_rule) {}
+
+    bool take_sale(const CareerLine& candidate) override {
+        apply(on_sale, candidate);
+        return finished;
+    }
+    bool take_season_end(const CareerLine& line, bool career_over) override {
+        apply(on_season_end, line);
+        if (career_over) finished = true;
+        return finished;
+    }
+
+    DecisionRule on_sale;
+    DecisionRule on_season_end;
+    CareerLine result;
+    bool finished = false;
+
+  private:
+    void apply(const DecisionRule& rule, const CareerLine& candidate);
+};
+
+// simulate_season and simulate_without_training on lines: the same rounds, candidates and
+// stops, without the seasons' records (a season without a training step is added at once).
+bool simulate_line_season(Simulation& simulation, const RoundFlags& training_row,
+                          SimulationState& state, CareerLine& work, LineSink& sink);
+void simulate_line_without_training(Simulation& simulation, SimulationState state,
+                                    const CareerLine& work, LineSink& sink);
 
 // optimize_career and dictated_career on lines: the same candidates in the same order, and
 // the line of the record they choose, without copying seasons.

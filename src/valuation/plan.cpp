@@ -8,6 +8,10 @@
 namespace kef {
 namespace {
 
+PlanCell plan_cell_of(const CareerLine& line) {
+    return {line.summary, line.season_count, line.trained_age, line.sale_age, line.player};
+}
+
 using CellFlags = std::array<std::array<bool, plan_capacity>, plan_capacity>;
 
 // What a candidate offered to the optimizing search is: a season's sale, the end of a season
@@ -20,7 +24,7 @@ struct GridWork {
     PlanGrid& grid;
     CellFlags decided{};
     int allocated_rows = 1;  // "nie" and first_age .. x
-    RuleSearch best{keep_best_rule, keep_best_rule};
+    LineSearch best{keep_best_rule, keep_best_rule};
 
     // The rows whose training limit n lies within low .. high.
     bool serves(int row, int low, int high) const {
@@ -48,7 +52,7 @@ struct GridWork {
     }
     // Offers the candidate to the optimizing search; when it is taken, row and column (-1
     // for none) name its cell.
-    void offer_best(const CareerRecord& candidate, Candidate kind, int row, int column) {
+    void offer_best(const CareerLine& candidate, Candidate kind, int row, int column) {
         const bool taken = candidate.summary.rv_value >= best.result.summary.rv_value;
         if (kind == Candidate::sale) {
             best.take_sale(candidate);
@@ -67,9 +71,9 @@ struct GridWork {
 // A column sold at an age from that season on takes the pass's sale at its age, or the
 // career's end; a column whose age is past takes the best candidate from the career so far,
 // unless the training already sold him at that age.
-class UntrainedPass final : public CandidateSink {
+class UntrainedPass final : public LineSink {
   public:
-    UntrainedPass(GridWork& work, int low, int high, const CareerRecord& career_so_far)
+    UntrainedPass(GridWork& work, int low, int high, const CareerLine& career_so_far)
         : work_(work),
           low_(low),
           high_(high),
@@ -77,7 +81,7 @@ class UntrainedPass final : public CandidateSink {
           row_(work.first_row(low, high)),
           kept_(plan_cell_of(career_so_far)) {}
 
-    bool take_sale(const CareerRecord& candidate) override {
+    bool take_sale(const CareerLine& candidate) override {
         const PlanCell cell = plan_cell_of(candidate);
         const int column = work_.column_of_sale_age(candidate.player.age);
         work_.offer_best(candidate, Candidate::sale, row_, column);
@@ -89,7 +93,7 @@ class UntrainedPass final : public CandidateSink {
         return false;
     }
 
-    bool take_season_end(const CareerRecord& record, bool career_over) override {
+    bool take_season_end(const CareerLine& record, bool career_over) override {
         const PlanCell cell = plan_cell_of(record);
         if (career_over) {
             work_.offer_best(record, Candidate::career_end, row_, work_.grid.column_count - 1);
@@ -129,18 +133,18 @@ class UntrainedPass final : public CandidateSink {
     int season_age_;
     int row_;  // the row that names the course of the pass, -1 for none
     PlanCell kept_;
-    std::array<PlanCell, plan_capacity> row_cells_{};
+    std::array<PlanCell, plan_capacity> row_cells_;
     std::array<bool, plan_capacity> taken_{};
 };
 
 // A season with training: the rows that still train in it (n from its age on) take its sale
 // in the column of its age, and every cell not yet decided when the career ends with it.
-class TrainedSeason final : public CandidateSink {
+class TrainedSeason final : public LineSink {
   public:
     TrainedSeason(GridWork& work, int age)
         : work_(work), age_(age), row_(work.first_row(age, std::numeric_limits<int>::max())) {}
 
-    bool take_sale(const CareerRecord& candidate) override {
+    bool take_sale(const CareerLine& candidate) override {
         const int column = work_.column_of_sale_age(candidate.player.age);
         work_.offer_best(candidate, Candidate::sale, row_, column);
         if (column < 0) return false;
@@ -151,7 +155,7 @@ class TrainedSeason final : public CandidateSink {
         return false;
     }
 
-    bool take_season_end(const CareerRecord& record, bool career_over) override {
+    bool take_season_end(const CareerLine& record, bool career_over) override {
         if (career_over) {
             work_.offer_best(record, Candidate::career_end, row_, work_.grid.column_count - 1);
         } else {
@@ -179,8 +183,7 @@ class TrainedSeason final : public CandidateSink {
 }  // namespace
 
 PlanCell plan_cell_of(const CareerRecord& record) {
-    return {record.summary, record.season_count, record.trained_age, record.sale_age,
-            record.player};
+    return plan_cell_of(line_of(record));
 }
 
 namespace {
@@ -193,8 +196,7 @@ void mark_named_row(PlanGrid& grid) {
     const int trained = grid.best.trained_age;
     const int named_row = trained <= never_trained ? 0 : trained - grid.first_age + 1;
     if (named_row < 0 || named_row >= grid.row_count) return;
-    if (grid.cell(named_row, grid.best_column) == plan_cell_of(grid.best))
-        grid.best_row = named_row;
+    if (grid.cell(named_row, grid.best_column) == grid.best) grid.best_row = named_row;
 }
 
 }  // namespace
@@ -209,9 +211,8 @@ PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player) {
     grid.column_count = ages + 1;
 
     Simulation simulation(params);
-    CareerRecord career;
+    CareerLine career;
     career.player = player;
-    CareerRecord scratch;
     SimulationState state = start_state(player);
     // The rows whose training ended before the season start just above the last season's age.
     int low = std::numeric_limits<int>::min();
@@ -219,17 +220,17 @@ PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player) {
     for (;;) {
         age = career.player.age;
         UntrainedPass pass(work, low, age - 1, career);
-        simulate_without_training(simulation, state, career, scratch, pass);
+        simulate_line_without_training(simulation, state, career, pass);
         TrainedSeason season(work, age);
-        if (simulate_season(simulation, simulation.training_row_of(career.player), state, career,
-                            season)) {
+        if (simulate_line_season(simulation, simulation.training_row_of(career.player), state,
+                                 career, season)) {
             break;
         }
         low = age;
     }
     const int last_row_age = std::min(age, 10);
     grid.row_count = last_row_age >= grid.first_age ? last_row_age - grid.first_age + 2 : 1;
-    grid.best = work.best.result;
+    grid.best = plan_cell_of(work.best.result);
     if (grid.best_row >= grid.row_count) grid.best_row = grid.best_column = -1;
     mark_named_row(grid);
     return grid;

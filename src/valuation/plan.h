@@ -47,10 +47,11 @@ struct PlanGrid {
     int row_count = 1;
     // The ages from first_age to x, then "nie".
     int column_count = 1;
-    std::array<std::array<PlanCell, plan_capacity>, plan_capacity> cells{};
-    // The course that `optimize_career` chooses, and its cell; best_row and best_column are
-    // -1 when that course is no cell of the grid (a career stopped at a season's end).
-    CareerRecord best;
+    std::array<std::array<PlanCell, plan_capacity>, plan_capacity> cells;
+    // What the course that `optimize_career` chooses comes to, and its cell; best_row and
+    // best_column are -1 when that course is no cell of the grid (a career stopped at a
+    // season's end).
+    PlanCell best;
     int best_row = -1;
     int best_column = -1;
 

@@ -198,11 +198,13 @@ Sheet plan_sheet(const PlanGrid& grid) {
 void print_plan_values(Output& out, const PlayerRecord& player, const WertResult& valued) {
     const std::string_view name = player.name.view();
     const auto lines = [&](std::string_view display) {
-        return written_by([&](Output& to) {
-            OutputBuffer text(to);
+        std::string built;
+        {
+            OutputBuffer text(built);
             print_value_header(text, ValueColumns{}, name, display);
             print_value_line(text, ValueColumns{}, name, display, valued);
-        });
+        }
+        return built;
     };
     // The lines as they will be printed, measured: the values take as many columns as they
     // have digits.

@@ -114,9 +114,9 @@ TEST(PlanGrid, EveryCellIsTheDictatedCareer) {
                         << where << ": training limit " << n;
                 }
             }
-            EXPECT_EQ(optimize_career(params, player), grid.best) << where;
+            EXPECT_EQ(plan_cell_of(optimize_career(params, player)), grid.best) << where;
             ASSERT_GE(grid.best_row, 0) << where;
-            EXPECT_EQ(plan_cell_of(grid.best), grid.cell(grid.best_row, grid.best_column)) << where;
+            EXPECT_EQ(grid.best, grid.cell(grid.best_row, grid.best_column)) << where;
         }
     }
 }
@@ -162,7 +162,7 @@ TEST(PlanGrid, AnyRecordStaysWithinTheGrid) {
             EXPECT_LE(grid.row_count, plan_capacity);
             EXPECT_GE(grid.column_count, 2);
             EXPECT_LE(grid.column_count, plan_capacity);
-            EXPECT_EQ(optimize_career(set, player), grid.best);
+            EXPECT_EQ(plan_cell_of(optimize_career(set, player)), grid.best);
         }
     }
 }

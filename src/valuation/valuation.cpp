@@ -5,6 +5,7 @@
 #include "player/display.h"
 #include "valuation/career_internal.h"
 #include "valuation/formulas.h"
+#include "valuation/plan.h"
 
 namespace kef {
 namespace {
@@ -90,6 +91,15 @@ WertResult value_along(const Parameters& params, const TradeValueTable& table,
     WertResult valued = result_of(bounded_parameters(params), table, player, options);
     take_line(valued, line_of(course));
     valued.course = course;
+    return valued;
+}
+
+WertResult value_along(const Parameters& params, const TradeValueTable& table,
+                       const PlayerRecord& player, const PlanCell& course_end,
+                       const WertOptions& options) {
+    WertResult valued = result_of(bounded_parameters(params), table, player, options);
+    take_line(valued, {course_end.season_count, course_end.trained_age, course_end.sale_age,
+                       course_end.player, course_end.summary});
     return valued;
 }
 

@@ -52,6 +52,7 @@ struct WertResult {
 };
 
 class Simulation;
+struct PlanCell;
 
 // What valuations under the same parameters share: the parameters held within their bounds,
 // their rows, and the game values already computed. It is made anew when the parameters
@@ -88,6 +89,10 @@ WertResult value_player(ValuationCache& cache, const Parameters& params,
 // planning grid finds the optimizing search's course on its way).
 WertResult value_along(const Parameters& params, const TradeValueTable& table,
                        const PlayerRecord& player, const CareerRecord& course,
+                       const WertOptions& options = {});
+// The same along what the course comes to (the planning grid's best), without its seasons.
+WertResult value_along(const Parameters& params, const TradeValueTable& table,
+                       const PlayerRecord& player, const PlanCell& course_end,
                        const WertOptions& options = {});
 
 }  // namespace kef
