@@ -3,13 +3,14 @@
 
 report.py KEF [PLAYERS [STANDS]]
 
-Builds kader.db with STANDS Stände (default 52, a season of weeks) of PLAYERS players (default
-1,000), each week at another Ab-Runde and with levels that move, then values the squad once
+Builds kader.db with STANDS Stände (default 52, a year of weeks) of PLAYERS players (default
+1,000), each week a round later (`runde +`) and with levels that move, then values the squad once
 more and writes its report. The time of `bericht` is the time of that run less the time of the
 same run without it (the best of five of each), so that the start and the valuations are taken
 off. Goals: under a second and under 2 MB.
 """
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -20,7 +21,9 @@ AGES = ["i", "ii", "iii", "iv", "v"]
 
 
 def squad_lines(players, week):
-    lines = [f"setze Ab-Runde {1 + week % 11}"]
+    # Week by week through the rounds and into the next season, so that each week's save is
+    # a Stand of its own (a save in the same season and round replaces that week's).
+    lines = ["runde +"] * week
     for i in range(players):
         level = 2 + (i * 7) % 9 + (week + i) % 4
         lines.append(f": 'Spieler {i:04d} Müller' {POSITIONS[i % 8]} {AGES[i % 5]} {level}")
@@ -55,6 +58,10 @@ def main():
         if "bericht.html: Bericht geschrieben." not in out:
             sys.exit(f"no report written: {out[-200:]!r}")
         size = os.path.getsize(os.path.join(directory, "bericht.html"))
+        with sqlite3.connect(os.path.join(directory, "kader.db")) as db:
+            saved = db.execute("SELECT count(*) FROM stand").fetchone()[0]
+        if saved != stands:
+            sys.exit(f"{saved} Stände saved, not {stands}")
         seconds = min(timings) - without
         print(f"bericht of {players} players over {stands} Stände: {seconds * 1000:.0f} ms "
               f"(goal: under 1000 ms), {size / 1e6:.2f} MB (goal: under 2 MB)")

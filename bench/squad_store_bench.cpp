@@ -52,7 +52,10 @@ void BM_SaveSnapshot(benchmark::State& state) {
             return;
         }
         for (int64_t week = 0; week < state.range(1); ++week) {
-            Snapshot snapshot = snapshot_of(squad, model, "2026-12-11 20:15:00");
+            // Each an earlier week's: a save of the same week would replace the one before.
+            const SquadModel earlier_week{params, builtin_trade_value_table,
+                                          static_cast<int16_t>(week + 2)};
+            Snapshot snapshot = snapshot_of(squad, earlier_week, "2026-12-11 20:15:00");
             SchemaState schema = SchemaState::empty;
             save_snapshot(db, snapshot, schema);
         }
@@ -76,7 +79,6 @@ void BM_SaveSnapshot(benchmark::State& state) {
 
 void BM_ReadHistory(benchmark::State& state) {
     const Parameters params;
-    const SquadModel model{params, builtin_trade_value_table};
     const SquadList squad = big_squad(static_cast<int>(state.range(0)));
     BenchFile file;
     Database db;
@@ -85,13 +87,14 @@ void BM_ReadHistory(benchmark::State& state) {
         return;
     }
     for (int week = 0; week < 16; ++week) {
-        Snapshot snapshot = snapshot_of(squad, model, "2026-12-18 20:15:00");
+        const SquadModel of_week{params, builtin_trade_value_table, static_cast<int16_t>(week + 1)};
+        Snapshot snapshot = snapshot_of(squad, of_week, "2026-12-18 20:15:00");
         SchemaState schema = SchemaState::empty;
         save_snapshot(db, snapshot, schema);
     }
     for (auto _ : state) {
         std::vector<PlayerHistoryLine> lines;
-        player_history(db, "Spieler 4711", "", "", lines);
+        player_history(db, "Spieler 4711", "Spieler 4711", "", lines);
         std::optional<Snapshot> last;
         read_snapshot(db, 16, last);
         benchmark::DoNotOptimize(lines.size() + last->rows.size());

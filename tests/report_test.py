@@ -177,6 +177,8 @@ class Browser:
         arguments = [shutil.which("chromium"), "--headless", "--disable-gpu", "--disable-quic",
                      "--no-first-run", "--disable-background-networking",
                      "--disable-component-update", "--disable-sync", "--hide-scrollbars",
+                     # A container's small /dev/shm would otherwise end the renderer.
+                     "--disable-dev-shm-usage",
                      f"--user-data-dir={profile}", "--remote-debugging-pipe"]
         if os.geteuid() == 0:
             arguments.append("--no-sandbox")

@@ -77,7 +77,8 @@ Change read_change(std::string_view text) {
             after.advance(word.size());
             after.skip(" \t");
             if (!is_count_word(word_at(after))) {
-                change.level = cursor.read_integer()->value;
+                // Beyond 20 it is refused anyway; the bound keeps the sum with a step in range.
+                change.level = std::min<int64_t>(cursor.read_integer()->value, 1000);
                 continue;
             }
         }

@@ -50,6 +50,9 @@ TEST(Nimm, ChangesKeepWhatIsNotGiven) {
          "S I 3", false},
         {" 'D\x81rr' -9", "D\x81rr: Stufe -4 liegt nicht zwischen 0 und 20; nichts ge\x84ndert.\n",
          "S I 3", false},
+        {" 'D\x81rr' 99999999999999999999999 +1000",
+         "D\x81rr: Stufe 2000 liegt nicht zwischen 0 und 20; nichts ge\x84ndert.\n", "S I 3",
+         false},
         {" 'Niemand' 8", "Niemand: nicht in der Liste.\n", "S I 3", false},
         {" 'D\x81rr",
          "Name ohne schlie\xE1"
