@@ -59,7 +59,7 @@ void take_typed_name(Session& session, const LineText& rest) {
     if (name.empty()) return;
     const Charset charset = session.streams.charset();
     Workbench& bench = session.bench;
-    if (typed.host() != host_spelling(charset, name) && session.policy.at_terminal &&
+    if (session.policy.at_terminal && typed.host() != host_spelling(charset, name) &&
         bench.names_said.emplace(typed.host()).second) {
         Notes terminal(session.streams.console_err());
         terminal.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",

@@ -45,8 +45,14 @@ std::optional<ScannedInteger> Cursor::read_integer() {
         magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
         probe.advance();
     }
-    const std::string digits(text_.substr(first_digit, probe.pos() - first_digit));
-    const double typed = std::strtod(digits.c_str(), nullptr);  // correctly rounded
+    // The number as typed, correctly rounded: exact as the integer itself up to 2^53, where
+    // every integer is a double; beyond, as the C library rounds the digits.
+    constexpr uint64_t exact_limit = uint64_t{1} << 53;
+    double typed = static_cast<double>(magnitude);
+    if (magnitude > exact_limit) {
+        const std::string digits(text_.substr(first_digit, probe.pos() - first_digit));
+        typed = std::strtod(digits.c_str(), nullptr);
+    }
     *this = probe;
     const auto value = static_cast<int64_t>(magnitude);
     // "-0" is the number 0: a message shows it as 0, not as a negative zero.
