@@ -9,8 +9,21 @@
 
 namespace kef {
 
+namespace {
+
+// True when c is one of the characters of set: the sets are a few characters long, which a loop
+// compares faster than a search through the C library.
+bool in_set(std::string_view set, char c) {
+    for (const char member : set) {
+        if (member == c) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Cursor::skip(std::string_view set) {
-    while (!at_end() && set.find(text_[pos_]) != std::string_view::npos)
+    while (!at_end() && in_set(set, text_[pos_]))
         ++pos_;
 }
 
@@ -22,7 +35,7 @@ bool Cursor::take(char c) {
 
 std::string_view Cursor::take_set(std::string_view set, std::size_t width) {
     const std::size_t start = pos_;
-    while (!at_end() && pos_ - start < width && set.find(text_[pos_]) != std::string_view::npos) {
+    while (!at_end() && pos_ - start < width && in_set(set, text_[pos_])) {
         ++pos_;
     }
     return text_.substr(start, pos_ - start);
