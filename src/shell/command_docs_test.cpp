@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "params/parameter_table.h"
 #include "shell/commands.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
@@ -246,6 +247,31 @@ TEST(Manual, SynopsisAndDescriptionOfEveryCommandMatchItsOptionTable) {
             EXPECT_TRUE(described) << row.name << " -" << option.letter << ": no sentence names it "
                                    << "with `" << option.meaning << "'";
         }
+    }
+}
+
+// The glossary names, each at the head of an entry of its own, every parameter and every
+// value and column title that the reports print.
+TEST(Manual, GlossaryNamesEveryParameterAndEveryValue) {
+    const std::vector<std::string> lines = split_lines(read_source_file("docs/kef.1"));
+    std::set<std::string> heads;
+    bool in_section = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].starts_with(".SH")) in_section = lines[i] == ".SH BEGRIFFE";
+        if (!in_section || lines[i] != ".TP" || i + 1 >= lines.size()) continue;
+        std::string head = plain_text(lines[i + 1]);
+        for (std::size_t start = 0; start < head.size();) {
+            const std::size_t end = std::min(head.find(", ", start), head.size());
+            heads.insert(head.substr(start, end - start));
+            start = end + 2;
+        }
+    }
+    ASSERT_FALSE(heads.empty()) << "no section BEGRIFFE";
+    for (const ParameterEntry& entry : parameter_table)
+        EXPECT_TRUE(heads.contains(entry.name)) << cp437_to_utf8(entry.name);
+    for (const char* title : {"NL-Wert", "GH-Wert", "RV-Wert", "SWP", "TWP", "WP:", "kKj:", "Geld",
+                              "Laufbahn", "+/-", "Zeit", "Spieler", "Modell", "Summe", "Stand"}) {
+        EXPECT_TRUE(heads.contains(title)) << title;
     }
 }
 

@@ -59,15 +59,22 @@ void take_typed_name(Session& session, const LineText& rest) {
     if (name.empty()) return;
     const Charset charset = session.streams.charset();
     Workbench& bench = session.bench;
-    if (typed.host() != host_spelling(charset, name) && session.policy.at_terminal &&
+    if (session.policy.at_terminal && typed.host() != host_spelling(charset, name) &&
         bench.names_said.emplace(typed.host()).second) {
         Notes terminal(session.streams.console_err());
         terminal.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
                       static_cast<int>(name.size()), name.data());
     }
     if (name != bench.player.name.view()) return;
-    const std::string host(typed.host());
-    bench.typed_name = {std::string(name), charset == Charset::utf8 ? host : cp437_to_utf8(host)};
+    // Into the buffers of the name before, which are made once.
+    TypedName& typed_name = bench.typed_name;
+    typed_name.cp437.assign(name);
+    typed_name.utf8.clear();
+    if (charset == Charset::utf8) {
+        typed_name.utf8.append(typed.host());
+    } else {
+        append_cp437_as_utf8(typed_name.utf8, typed.host());
+    }
 }
 
 Outcome run_spieler(Session& session, const LineText& rest) {
@@ -454,9 +461,17 @@ LookupResult lookup_command(std::string_view line, Output& out) {
     std::string lowered;
     const std::string_view word = command_word(line, lowered);
     // The first name that does not sort before the word begins with it if any name does.
-    const CommandEntry* row = std::lower_bound(
-        std::begin(rows), std::end(rows), word,
-        [](const CommandEntry& entry, std::string_view key) { return entry.name < key; });
+    // Names of another first letter are told apart by it, as the byte order has it, without a
+    // comparison of the whole names.
+    const CommandEntry* row =
+        std::lower_bound(std::begin(rows), std::end(rows), word,
+                         [](const CommandEntry& entry, std::string_view key) {
+                             if (!key.empty() && entry.name.front() != key.front()) {
+                                 return static_cast<unsigned char>(entry.name.front()) <
+                                        static_cast<unsigned char>(key.front());
+                             }
+                             return entry.name < key;
+                         });
     if (row == std::end(rows) || !row->name.starts_with(word)) {
         out.print("%.*s: unbekannter Befehl.\n", static_cast<int>(word.size()), word.data());
         return {nullptr, word.size()};

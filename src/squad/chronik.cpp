@@ -12,6 +12,7 @@
 #include "text/chart.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
+#include "text/table_layout.h"
 #include "valuation/formulas.h"
 
 namespace kef {
@@ -143,18 +144,28 @@ Outcome show_player(const SquadEntry& current, const LineText& file, bool split,
         }
         return export_chronik(store, file, sheet, {}, out);
     }
-    std::size_t display_width = 7;
-    for (const PlayerHistoryLine& line : lines)
-        display_width = std::max(display_width, shown(line.display).size());
-    const int width = static_cast<int>(display_width);
+    // The display between the round and the values, within 80 columns as every table keeps.
+    std::vector<PlayerCell> cells;
+    std::size_t rest = 5 + 2 + 19 + 2 + 5 + 2;
+    for (const PlayerHistoryLine& line : lines) {
+        const std::string display = shown(line.display);
+        cells.push_back({"", display, compact_display(display)});
+        std::string values;
+        append_format(values, " %7ld %7ld %7ld", static_cast<long>(line.nl_value),
+                      static_cast<long>(line.gh_value), static_cast<long>(line.rv_value));
+        rest = std::max(rest, 5 + 2 + 19 + 2 + 5 + 2 + values.size());
+    }
+    const PlayerColumn column(cells, 7, rest);
+    const int width = static_cast<int>(column.width());
     out.print("Chronik von %s (%s):\n", player_key_text(current).c_str(),
               database.name.shown.c_str());
     out.print("%5s  %-19s  %5s  %-*s %7s %7s %7s\n", "Stand", "Datum", "Runde", width, "Spieler",
               "NL-Wert", "GH-Wert", "RV-Wert");
     std::vector<ChartBar> bars;
-    for (const PlayerHistoryLine& line : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const PlayerHistoryLine& line = lines[i];
         out.print("%5lld  %-19s  %5d  %-*s %7ld %7ld %7ld\n", static_cast<long long>(line.number),
-                  line.time.c_str(), line.round, width, shown(line.display).c_str(),
+                  line.time.c_str(), line.round, width, column.text(cells[i], i).c_str(),
                   static_cast<long>(line.nl_value), static_cast<long>(line.gh_value),
                   static_cast<long>(line.rv_value));
         bars.push_back({std::to_string(line.number), line.rv_value});

@@ -9,8 +9,21 @@
 
 namespace kef {
 
+namespace {
+
+// True when c is one of the characters of set: the sets are a few characters long, which a loop
+// compares faster than a search through the C library.
+bool in_set(std::string_view set, char c) {
+    for (const char member : set) {
+        if (member == c) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Cursor::skip(std::string_view set) {
-    while (!at_end() && set.find(text_[pos_]) != std::string_view::npos)
+    while (!at_end() && in_set(set, text_[pos_]))
         ++pos_;
 }
 
@@ -22,7 +35,7 @@ bool Cursor::take(char c) {
 
 std::string_view Cursor::take_set(std::string_view set, std::size_t width) {
     const std::size_t start = pos_;
-    while (!at_end() && pos_ - start < width && set.find(text_[pos_]) != std::string_view::npos) {
+    while (!at_end() && pos_ - start < width && in_set(set, text_[pos_])) {
         ++pos_;
     }
     return text_.substr(start, pos_ - start);
@@ -45,8 +58,14 @@ std::optional<ScannedInteger> Cursor::read_integer() {
         magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
         probe.advance();
     }
-    const std::string digits(text_.substr(first_digit, probe.pos() - first_digit));
-    const double typed = std::strtod(digits.c_str(), nullptr);  // correctly rounded
+    // The number as typed, correctly rounded: exact as the integer itself up to 2^53, where
+    // every integer is a double; beyond, as the C library rounds the digits.
+    constexpr uint64_t exact_limit = uint64_t{1} << 53;
+    double typed = static_cast<double>(magnitude);
+    if (magnitude > exact_limit) {
+        const std::string digits(text_.substr(first_digit, probe.pos() - first_digit));
+        typed = std::strtod(digits.c_str(), nullptr);
+    }
     *this = probe;
     const auto value = static_cast<int64_t>(magnitude);
     // "-0" is the number 0: a message shows it as 0, not as a negative zero.

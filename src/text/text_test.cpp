@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "text/ascii.h"
@@ -92,6 +93,22 @@ TEST(Cursor, ReadsIntegersAsPercentD) {
         Cursor cursor(c.text);
         EXPECT_EQ(c.value, cursor.read_integer()) << c.text;
         EXPECT_EQ(c.consumed, cursor.pos()) << c.text;
+    }
+}
+
+// The number as typed is the digits correctly rounded, as the C library reads them: exact up
+// to 2^53, rounded beyond, also where the integer saturates.
+TEST(Cursor, GivesTheNumberAsTypedRoundedAsTheCLibrary) {
+    for (const char* digits :
+         {"0", "000000000000000000000000000005", "9007199254740992", "9007199254740993",
+          "9007199254740995", "18446744073709551617", "99999999999999999999999999999999999999"}) {
+        const std::string text = std::string("-") + digits;
+        Cursor cursor(text);
+        const std::optional<ScannedInteger> number = cursor.read_integer();
+        ASSERT_TRUE(number.has_value()) << digits;
+        EXPECT_EQ(std::strtod(digits, nullptr),
+                  std::string_view(digits) == "0" ? number->typed : -number->typed)
+            << digits;
     }
 }
 

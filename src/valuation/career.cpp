@@ -119,9 +119,23 @@ void simulate_current_round(Simulation& simulation, const SimulationState& state
     if (section <= 2) play_games(simulation, state, range, range.first_round, entry);
 }
 
-// The rounds of range in a season of a line: at once from the simulation's sums where no
-// training step can be taken in them and every game plays alike (no level changes, so each
-// round plays as the sums say), else round by round as simulate_rounds plays them.
+// Adds rounds from + 1 to to of sums to the entry: their points, money, games and HS rounds.
+void add_rounds(const Simulation::RoundSums& sums, std::size_t from, std::size_t to,
+                Position position, SeasonEntry& entry) {
+    PlayerRecord& player = entry.player;
+    entry.swp_points = wrap16(int64_t{entry.swp_points} + sums.points[to] - sums.points[from]);
+    entry.swp_money = wrap32(int64_t{entry.swp_money} + sums.money[to] - sums.money[from]);
+    int16_t& strength = player.strength[position];
+    strength = static_cast<int16_t>(strength + sums.played[to] - sums.played[from]);
+    if (player.hs > 0) {
+        player.hs = static_cast<int16_t>(std::max<int64_t>(player.hs - int64_t(to - from), 0));
+    }
+}
+
+// The rounds of range in a season of a line. Where every game plays alike, each round's games
+// bring what the simulation's sums for the level say: where no training step can be taken the
+// level stays and the rounds are added at once, else round by round after each round's step.
+// Otherwise the rounds are played as simulate_rounds plays them.
 void simulate_line_rounds(Simulation& simulation, const SimulationState& state,
                           const RoundRange& range, SeasonEntry& entry) {
     const Parameters& params = simulation.params();
@@ -129,29 +143,50 @@ void simulate_line_rounds(Simulation& simulation, const SimulationState& state,
     const int last = std::min<int>(range.last_round, params.anzahl_runden);
     if (first > last) return;
     PlayerRecord& player = entry.player;
+    // A step only raises the level, which keeps an established player established. Strength
+    // grows by at most 10 games in each of 11 rounds.
+    const int16_t strength = player.strength[state.position];
+    const bool alike = first >= 1 && player.games_blocked <= 0 && player.age >= 0 && strength > 5 &&
+                       strength <= INT16_MAX - 110 && is_established(player);
+    if (!alike) {
+        simulate_rounds(simulation, state, range, entry);
+        return;
+    }
     bool steps = false;
     if (range.training_row != &no_training_row && below_level_limit(player)) {
         for (int round = first; round <= last && !steps; ++round)
             steps = (*range.training_row)[static_cast<std::size_t>(round - 1)];
     }
-    // Strength grows by at most 10 games in each of 11 rounds.
-    int16_t& strength = player.strength[state.position];
-    const bool alike = player.games_blocked <= 0 && player.age >= 0 && strength > 5 &&
-                       strength <= INT16_MAX - 110 && is_established(player);
-    const Simulation::RoundSums* sums =
-        !steps && alike && first >= 1
-            ? simulation.round_sums(state.game_value, player.level, *range.strength_row)
-            : nullptr;
-    if (sums == nullptr) {
-        simulate_rounds(simulation, state, range, entry);
+    const int sums_index = simulation.sums_index(state.game_value, *range.strength_row);
+    if (!steps) {
+        const Simulation::RoundSums* sums = simulation.round_sums(sums_index, player.level);
+        if (sums == nullptr) {
+            simulate_rounds(simulation, state, range, entry);
+            return;
+        }
+        add_rounds(*sums, static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last),
+                   state.position, entry);
         return;
     }
-    const auto to = static_cast<std::size_t>(last), from = static_cast<std::size_t>(first - 1);
-    entry.swp_points = wrap16(int64_t{entry.swp_points} + sums->points[to] - sums->points[from]);
-    entry.swp_money = wrap32(int64_t{entry.swp_money} + sums->money[to] - sums->money[from]);
-    strength = static_cast<int16_t>(strength + sums->played[to] - sums->played[from]);
-    if (player.hs > 0)
-        player.hs = static_cast<int16_t>(std::max(player.hs - (last - first + 1), 0));
+    const Simulation::RoundSums* sums = nullptr;
+    int16_t sums_level = -1;
+    for (int round = first; round <= last; ++round) {
+        training_step(params, range, round, entry);
+        if (sums == nullptr || player.level != sums_level) {
+            sums_level = player.level;
+            sums = simulation.round_sums(sums_index, player.level);
+            if (sums == nullptr) {
+                // A level beyond the sums: this round's games and the rest as they play.
+                play_games(simulation, state, range, round, entry);
+                RoundRange rest = range;
+                rest.first_round = static_cast<int16_t>(round + 1);
+                simulate_rounds(simulation, state, rest, entry);
+                return;
+            }
+        }
+        add_rounds(*sums, static_cast<std::size_t>(round - 1), static_cast<std::size_t>(round),
+                   state.position, entry);
+    }
 }
 
 // Keeps value within low and high.
@@ -456,20 +491,27 @@ double Simulation::game_value(GameValueRule rule, int16_t e, int16_t a) {
     return values_[slot];
 }
 
-const Simulation::RoundSums* Simulation::round_sums(GameValueRule rule, int16_t level,
-                                                    const RoundInts& strength_row) {
-    if (level < 0 || level >= cached_levels) return nullptr;
+// The rules whose sums are kept, in the order of their index.
+constexpr GameValueRule summed_rules[] = {game_value_t, game_value_a, game_value_f};
+
+int Simulation::sums_index(GameValueRule rule, const RoundInts& strength_row) const {
     const RoundInts* rows = params_.staerke.data();
     if (std::less<const RoundInts*>{}(&strength_row, rows) ||
         !std::less<const RoundInts*>{}(&strength_row, rows + staerke_rows)) {
-        return nullptr;
+        return -1;
     }
     const auto row = static_cast<int>(&strength_row - rows);
-    const int rule_index = rule == game_value_t ? 0 : rule == game_value_a ? 1 : 2;
-    const auto slot =
-        static_cast<std::size_t>((rule_index * cached_levels + level) * staerke_rows + row);
+    for (int rule_index = 0; rule_index < 3; ++rule_index) {
+        if (summed_rules[rule_index] == rule) return rule_index * staerke_rows + row;
+    }
+    return -1;
+}
+
+const Simulation::RoundSums* Simulation::fill_round_sums(std::size_t slot, int kept,
+                                                         int16_t level) {
+    const GameValueRule rule = summed_rules[kept / staerke_rows];
+    const RoundInts& strength_row = params_.staerke[static_cast<std::size_t>(kept % staerke_rows)];
     RoundSums& sums = sums_[slot];
-    if (sums_known_[slot]) return &sums;
     sums.points[0] = 0;
     sums.money[0] = 0;
     sums.played[0] = 0;
@@ -637,23 +679,6 @@ namespace kef {
 
 bool line_ends(const CareerLine& line) {
     return !has_next_season(line.player) || line.season_count >= season_capacity;
-}
-
-void LineSearch::apply(const DecisionRule& rule, const CareerLine& candidate) {
-    switch (rule.kind) {
-        case DecisionRule::Kind::keep_best:
-            if (candidate.summary.rv_value >= result.summary.rv_value) result = candidate;
-            finished = false;
-            break;
-        case DecisionRule::Kind::sell_at_target_age:
-            finished = rule.target_age == candidate.player.age;
-            if (finished) result = candidate;
-            break;
-        case DecisionRule::Kind::take_career_end:
-            finished = line_ends(candidate);
-            if (finished) result = candidate;
-            break;
-    }
 }
 
 bool simulate_line_season(Simulation& simulation, const RoundFlags& training_row,

@@ -133,9 +133,18 @@ class Simulation {
         std::array<int32_t, max_rounds + 1> money;
         std::array<int16_t, max_rounds + 1> played;
     };
-    const RoundSums* round_sums(GameValueRule rule, int16_t level, const RoundInts& strength_row);
+    // The sums of a rule and a Stärke row are found by their index (-1: none kept), then by
+    // the level.
+    int sums_index(GameValueRule rule, const RoundInts& strength_row) const;
+    const RoundSums* round_sums(int index, int16_t level) {
+        if (index < 0 || level < 0 || level >= cached_levels) return nullptr;
+        const auto slot = static_cast<std::size_t>(index * cached_levels + level);
+        return sums_known_[slot] ? &sums_[slot] : fill_round_sums(slot, index, level);
+    }
 
   private:
+    const RoundSums* fill_round_sums(std::size_t slot, int kept, int16_t level);
+
     static constexpr int cached_levels = 32;
     static constexpr int cached_strengths = 21;
     static constexpr int cached_sums = 3 * cached_levels * staerke_rows;
@@ -213,7 +222,22 @@ class LineSearch final : public LineSink {
     bool finished = false;
 
   private:
-    void apply(const DecisionRule& rule, const CareerLine& candidate);
+    void apply(const DecisionRule& rule, const CareerLine& candidate) {
+        switch (rule.kind) {
+            case DecisionRule::Kind::keep_best:
+                if (candidate.summary.rv_value >= result.summary.rv_value) result = candidate;
+                finished = false;
+                break;
+            case DecisionRule::Kind::sell_at_target_age:
+                finished = rule.target_age == candidate.player.age;
+                if (finished) result = candidate;
+                break;
+            case DecisionRule::Kind::take_career_end:
+                finished = line_ends(candidate);
+                if (finished) result = candidate;
+                break;
+        }
+    }
 };
 
 // simulate_season and simulate_without_training on lines: the same rounds, candidates and

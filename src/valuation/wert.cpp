@@ -1,6 +1,5 @@
 #include "valuation/wert.h"
 
-#include <charconv>
 #include <string>
 
 #include "player/display.h"
@@ -162,37 +161,31 @@ void print_value_line(OutputBuffer& out, ValueColumns columns, std::string_view 
     out.text('\n');
 }
 
-void put_career_sentence(const WertResult& valued,
-                         const std::function<void(std::string_view)>& put) {
+void print_career_sentence(OutputBuffer& out, const WertResult& valued) {
     const WertOptions& options = valued.options;
     if (valued.trained_age <= never_trained) {
-        put("nicht trainiert");
+        out.text("nicht trainiert");
     } else {
-        char age[8];
-        const auto end = std::to_chars(age, age + sizeof age, valued.trained_age).ptr;
-        put("trainiert bis Alter ");
-        put(std::string_view(age, static_cast<std::size_t>(end - age)));
+        out.text("trainiert bis Alter ").number(valued.trained_age);
     }
     // The user dictated the training and the sale was searched.
     if (options.train_until_age != age_not_given && options.sell_at_age == age_not_given) {
-        put(" (sic!)");
+        out.text(" (sic!)");
     }
     const std::string display = report_display(valued.end_player);
     if (valued.sale_age >= no_sale) {
-        put(", beendet als ");
-        put(display);
-        put(" seine Laufbahn");
+        out.text(", beendet als ").text(display).text(" seine Laufbahn");
     } else {
-        put(", wird als ");
-        put(display);
-        put(" an die Nichtliga verkauft");
+        out.text(", wird als ").text(display).text(" an die Nichtliga verkauft");
     }
-    if (options.sell_at_age != age_not_given) put(" (sic!)");
+    if (options.sell_at_age != age_not_given) out.text(" (sic!)");
 }
 
 std::string career_sentence(const WertResult& valued) {
     std::string sentence;
-    put_career_sentence(valued, [&sentence](std::string_view piece) { sentence += piece; });
+    OutputBuffer text(sentence);
+    print_career_sentence(text, valued);
+    text.flush();
     return sentence;
 }
 
@@ -251,7 +244,7 @@ void print_wert_report(Output& out, const Parameters& params, const PlayerRecord
     text.flush();
     out.flush();
     if (options.values_only) return;
-    put_career_sentence(valued, [&text](std::string_view piece) { text.text(piece); });
+    print_career_sentence(text, valued);
     text.text(".\n");
     if (valued.course && options.round_table) print_round_table(text, params, *valued.course);
     if (valued.course && options.season_table) print_season_table(text, *valued.course);

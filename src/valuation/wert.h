@@ -3,7 +3,6 @@
 // columns.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,10 +61,9 @@ void print_value_header(OutputBuffer& out, ValueColumns columns, std::string_vie
 void print_value_line(OutputBuffer& out, ValueColumns columns, std::string_view name,
                       std::string_view display, const WertResult& valued);
 // The career sentence without its full stop ("nicht trainiert, beendet als M X 2 seine
-// Laufbahn"), with " (sic!)" behind what the valuation's options dictated: handed to put piece
-// by piece, or as one text.
-void put_career_sentence(const WertResult& valued,
-                         const std::function<void(std::string_view)>& put);
+// Laufbahn"), with " (sic!)" behind what the valuation's options dictated: written
+// into a buffer, or as one text.
+void print_career_sentence(OutputBuffer& out, const WertResult& valued);
 std::string career_sentence(const WertResult& valued);
 
 void print_round_table(OutputBuffer& out, const Parameters& params, const CareerRecord& course);
