@@ -114,6 +114,9 @@ struct RoundRange {
 class Simulation {
   public:
     explicit Simulation(const Parameters& params);
+    // Its rows point into its own parameters: a copy would point into the original's.
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
 
     const Parameters& params() const { return params_; }
     double game_value(GameValueRule rule, int16_t e, int16_t a);

@@ -43,13 +43,10 @@ Simulation& ValuationCache::simulation_for(const Parameters& params) {
     // The parameters are compared as the bytes they are: equal bytes are equal parameters.
     // Parameters that differ only where their bytes mean nothing make a new simulation, which
     // gives the same values.
-    if (!simulation_) {
-        simulation_ = std::make_unique<Simulation>(params);
-    } else if (std::memcmp(&params, made_for_.data(), made_for_.size()) != 0) {
-        *simulation_ = Simulation(params);
-    } else {
+    if (simulation_ && std::memcmp(&params, made_for_.data(), made_for_.size()) == 0) {
         return *simulation_;
     }
+    simulation_ = std::make_unique<Simulation>(params);
     std::memcpy(made_for_.data(), &params, made_for_.size());
     return *simulation_;
 }
