@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The figures of kef's speed and memory, measured on the built program.
 
-figures.py KEF [scaling|batch|echo|exports|startup|memory|instructions|plan|all]
+figures.py KEF [scaling|batch|echo|exports|startup|memory|instructions|plan|rows|all]
            [--allocations KEF_ALLOCATIONS | --row-bytes B]
 
 Every run writes its output and error stream into a regular file, as `kef > file 2>&1`.
@@ -22,6 +22,8 @@ instructions
          the instructions per `wert` in a batch of 2,000 random players (callgrind, the start-up
          taken off), and those of the search alone; goals: at most 15,000 and 8,000
 plan     the instructions of `plan` against a `wert` of the same players; goal: at most 2
+rows     the growth of the peak resident size per player over 1,000,000 distinct players, each
+         one squad row; goal: at most 120 bytes
 memory   the peak resident size of `kef -z empty` and of a run of 100,000 distinct players; the
          growth per player, against the heap bytes a squad row takes (as kef_allocations
          measures it: --allocations runs it, --row-bytes gives its figure)
@@ -233,6 +235,15 @@ def memory(kef, directory, row_bytes=None, count=100000):
               (row_bytes, growth / row_bytes))
 
 
+def rows(kef, directory, count=1000000):
+    empty = empty_file(directory)
+    _, start_rss = spawn(directory, 1, [kef, "-z", empty])
+    path = players_file(directory, count, "distinct", "-h")
+    _, peak_rss = spawn(directory, 1, [kef, "-z", path])
+    print("rows: %.0f bytes per squad row at %d distinct players, the peak resident size's growth "
+          "(goal: at most 120)" % ((peak_rss - start_rss) / count, count))
+
+
 def callgrind(kef, directory, path, toggle=None, env=None):
     """The instructions of `kef -z path` as callgrind counts them (output to a file), those
     within the function toggle alone where it is given; None without valgrind. A path of None
@@ -316,6 +327,8 @@ def main():
             instructions(kef, directory)
         if which in ("plan", "all"):
             plan(kef, directory)
+        if which in ("rows", "all"):
+            rows(kef, directory)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kef {
@@ -111,22 +112,24 @@ std::vector<const ParameterEntry*> nearest_parameters(std::string_view word,
                                                       std::size_t& distance) {
     const std::string typed = folded(word.substr(0, 2 * name_word_room));
     std::vector<const ParameterEntry*> nearest;
-    std::size_t best = SIZE_MAX;
+    // Fewest changes to a beginning of the name (a name may be abbreviated), then fewest to the
+    // whole name.
+    std::pair<std::size_t, std::size_t> best = {SIZE_MAX, SIZE_MAX};
     for (const ParameterEntry& entry : parameter_table) {
-        // A name may be abbreviated: the word is measured against each beginning of the name.
         const std::string name = folded(entry.name);
         std::size_t changes = SIZE_MAX;
         for (std::size_t length = 1; length <= name.size(); ++length) {
             changes =
                 std::min(changes, edit_distance(typed, std::string_view(name).substr(0, length)));
         }
-        if (changes < best) {
-            best = changes;
+        const std::pair<std::size_t, std::size_t> rank = {changes, edit_distance(typed, name)};
+        if (rank < best) {
+            best = rank;
             nearest.clear();
         }
-        if (changes == best) nearest.push_back(&entry);
+        if (rank == best) nearest.push_back(&entry);
     }
-    distance = best;
+    distance = best.first;
     return nearest;
 }
 

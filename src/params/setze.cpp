@@ -19,8 +19,11 @@ void note_nearest(std::string_view word, Notes& notes) {
     if (!notes.enabled()) return;
     std::size_t distance = 0;
     const std::vector<const ParameterEntry*> nearest = nearest_parameters(word, distance);
-    // A name that shares little with the word is no help.
-    if (distance > std::max<std::size_t>(2, word.size() / 3)) return;
+    // A name that shares little with the word is no help, nor are many names alike.
+    if (distance >= word.size() || distance > std::max<std::size_t>(2, word.size() / 3) ||
+        nearest.size() > 4) {
+        return;
+    }
     std::string names;
     for (std::size_t i = 0; i < nearest.size(); ++i) {
         if (i > 0) names += i + 1 == nearest.size() ? " oder " : ", ";

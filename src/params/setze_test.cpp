@@ -260,7 +260,11 @@ TEST(Setze, UnknownNameNotesTheNearestNames) {
         {"X-Platz",
          "`X-Platz' ist kein Parameter; am nächsten kommen A-Platz, F-Platz oder "
          "T-Platz."},
+        {"Platz 1",
+         "`Platz' ist kein Parameter; am nächsten kommen A-Platz, F-Platz oder "
+         "T-Platz."},
         {"Wurst 1", ""},
+        {"X 5", ""},
     };
     for (const auto& [line, note] : cases) {
         const auto [noted, outcome] = setze_notes(line);

@@ -44,9 +44,19 @@ Outcome run_wert(Session& session, const LineText& rest) {
     return notes.outcome();
 }
 
-Outcome run_hilfe(Session& session, const LineText&) {
+// A command that reads nothing of its line: a note names the words behind it.
+Outcome with_words_noted(Session& session, const LineText& rest, const char* command) {
+    Notes notes = session.notes();
+    if (const std::string_view unread = unread_words(rest.text()); !unread.empty()) {
+        notes.note("`%.*s' hinter `%s' wurde übergangen."_cp, static_cast<int>(unread.size()),
+                   unread.data(), command);
+    }
+    return notes.outcome();
+}
+
+Outcome run_hilfe(Session& session, const LineText& rest) {
     print_help(session.streams.out());
-    return Outcome::ok;
+    return with_words_noted(session, rest, "hilfe");
 }
 
 // The name of an entry line as it was typed, kept for the squad's files when the entry took it.
@@ -199,9 +209,9 @@ Outcome run_durch(Session& session, const LineText& rest) {
                                        durch_command(session.streams, rest).outcome);
 }
 
-Outcome run_version(Session& session, const LineText&) {
+Outcome run_version(Session& session, const LineText& rest) {
     print_version(session.streams.out());
-    return Outcome::ok;
+    return with_words_noted(session, rest, "version");
 }
 
 // A comment line does nothing.

@@ -397,8 +397,8 @@ void print_split(Output& out, const std::vector<SquadEntry>& rows, const Snapsho
             print_split_player(out, column, cells[i], i, "");
     }
     if (differing > 0) {
-        out.print("Neu berechnet: bei %zu Spielern weichen die Werte von Stand oder Liste ab.\n",
-                  differing);
+        out.print("Neu berechnet: bei %s weichen die Werte von Stand oder Liste ab.\n",
+                  players_dative(differing).c_str());
     }
 }
 

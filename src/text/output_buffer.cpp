@@ -36,11 +36,19 @@ OutputBuffer& OutputBuffer::fill_in_parts(char c, std::size_t count) {
 }
 
 OutputBuffer& OutputBuffer::number(int64_t value, std::size_t width) {
+    // The digits from the last, as "%ld" writes them.
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const auto length = static_cast<std::size_t>(end - digits);
+    char* const end = digits + sizeof digits;
+    char* first = end;
+    uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        *--first = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0) *--first = '-';
+    const auto length = static_cast<std::size_t>(end - first);
     if (length < width) fill(' ', width - length);
-    return text(std::string_view(digits, length));
+    return text(std::string_view(first, length));
 }
 
 OutputBuffer& OutputBuffer::tenths(int16_t hundredths, std::size_t width) {
