@@ -162,8 +162,8 @@ Outcome run_runde(Session& session, const LineText& rest) {
 
 Outcome run_plan(Session& session, const LineText& rest) {
     Workbench& bench = session.bench;
-    return plan_command(bench.player, bench.params, bench.table, csv_target(session.streams),
-                        session.streams.out(), rest);
+    return plan_command(bench.valuations, bench.player, bench.params, bench.table,
+                        csv_target(session.streams), session.streams.out(), rest);
 }
 
 // `ghw', `ein', `aus' and `durch' read one file name; a note names the words after it.

@@ -202,15 +202,21 @@ void mark_named_row(PlanGrid& grid) {
 }  // namespace
 
 PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player) {
+    ValuationCache cache;
+    return plan_grid(cache, params, player);
+}
+
+PlanGrid plan_grid(ValuationCache& cache, const Parameters& params, const PlayerRecord& player) {
     // The grid is built where the caller receives it.
     PlanGrid grid;
     GridWork work{grid};
     grid.first_age = std::clamp<int16_t>(player.age, -1, 10);
     const int ages = 10 - grid.first_age + 1;
     work.allocated_rows = ages + 1;
+    grid.cells.resize(static_cast<std::size_t>(work.allocated_rows));
     grid.column_count = ages + 1;
 
-    Simulation simulation(params);
+    Simulation& simulation = cache.simulation_for(params);
     CareerLine career;
     career.player = player;
     SimulationState state = start_state(player);

@@ -14,11 +14,13 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "params/parameters.h"
 #include "player/record.h"
 #include "valuation/career.h"
 #include "valuation/summary.h"
+#include "valuation/valuation.h"
 
 namespace kef {
 
@@ -47,7 +49,9 @@ struct PlanGrid {
     int row_count = 1;
     // The ages from first_age to x, then "nie".
     int column_count = 1;
-    std::array<std::array<PlanCell, plan_capacity>, plan_capacity> cells;
+    // One row of cells per training row that the grid works on: "nie" and the ages from
+    // first_age to x.
+    std::vector<std::array<PlanCell, plan_capacity>> cells;
     // What the course that `optimize_career` chooses comes to, and its cell; best_row and
     // best_column are -1 when that course is no cell of the grid (a career stopped at a
     // season's end).
@@ -70,5 +74,7 @@ struct PlanGrid {
 
 // The grid of the player's courses under params.
 PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player);
+// The same, with what earlier valuations under the same parameters computed.
+PlanGrid plan_grid(ValuationCache& cache, const Parameters& params, const PlayerRecord& player);
 
 }  // namespace kef

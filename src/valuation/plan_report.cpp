@@ -218,12 +218,19 @@ void print_plan_values(Output& out, const PlayerRecord& player, const WertResult
 Outcome plan_command(const PlayerRecord& player, const Parameters& params,
                      const TradeValueTable& table, const CsvTarget& target, Output& out,
                      const LineText& rest) {
+    ValuationCache cache;
+    return plan_command(cache, player, params, table, target, out, rest);
+}
+
+Outcome plan_command(ValuationCache& cache, const PlayerRecord& player, const Parameters& params,
+                     const TradeValueTable& table, const CsvTarget& target, Output& out,
+                     const LineText& rest) {
     const GivenOptions given = parse_options(plan_options, rest);
     if (refuse_unknown_option(given, "plan", out) != Outcome::ok ||
         refuse_missing_word(given, plan_options, out) != Outcome::ok) {
         return Outcome::refused;
     }
-    const PlanGrid grid = plan_grid(params, player);
+    const PlanGrid grid = plan_grid(cache, params, player);
     if (given.has('c')) return write_file(grid, given.word('c'), target, out);
     const WertResult best = value_along(params, table, player, grid.best);
     print_plan_values(out, player, best);

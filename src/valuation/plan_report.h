@@ -61,5 +61,9 @@ Sheet plan_sheet(const PlanGrid& grid);
 Outcome plan_command(const PlayerRecord& player, const Parameters& params,
                      const TradeValueTable& table, const CsvTarget& target, Output& out,
                      const LineText& rest);
+// The same, with what earlier valuations under the same parameters computed.
+Outcome plan_command(ValuationCache& cache, const PlayerRecord& player, const Parameters& params,
+                     const TradeValueTable& table, const CsvTarget& target, Output& out,
+                     const LineText& rest);
 
 }  // namespace kef

@@ -151,6 +151,7 @@ TEST(PlanChart, BarsInFullAndHalfBlocksScaledToFiftyColumns) {
     grid.first_age = 6;
     grid.row_count = 1;
     grid.column_count = 6;
+    grid.cells.resize(1);
     const int32_t values[] = {1000, 510, 10, 0, -300, 999};
     for (int column = 0; column < 6; ++column)
         grid.cells[0][static_cast<std::size_t>(column)].summary.rv_value = values[column];
