@@ -39,10 +39,10 @@ class Output {
         file_ = file;
         reader_ = reader;
     }
-    // Each write is preceded by flushing first when that writes to a regular file (which
-    // this one may write to as well): what the console's output said before a message on the
-    // error stream comes before it in the file, as it does wherever the output is flushed
-    // for a waiting reader.
+    // Each write is preceded by flushing first when first writes to a regular file, which may
+    // be the file this one writes to (kef > f 2>&1): what the console's output said before a
+    // message on the error stream then stands before it in the file. For a waiting reader
+    // first is flushed where it always was.
     void flush_before_writing(Output* first) { first_ = first; }
 
     // Writes the text formatted as printf does.
