@@ -105,6 +105,7 @@ struct RoundRange {
     int16_t last_round = 0;
     const RoundInts* strength_row = nullptr;
     const RoundFlags* training_row = nullptr;
+    int sums_index = -1;  // of the season's rule and Stärke row (Simulation::sums_index)
 };
 
 // What one search shares across its runs: the parameters held within the bounds that
