@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <cstdlib>
+
 namespace kef {
 
 void append_vformat(std::string& out, const char* format, std::va_list args) {
@@ -74,6 +76,22 @@ void Output::flush() {
 
 void Output::flush_now() {
     if (file_ != nullptr) std::fflush(file_);
+}
+
+std::string written_by(const std::function<void(Output&)>& write) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&buffer, &size);
+    if (file == nullptr) return {};
+    {
+        Output out(file);
+        write(out);
+        out.flush_now();
+    }
+    std::fclose(file);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
 }
 
 }  // namespace kef
