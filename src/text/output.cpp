@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -191,6 +192,22 @@ void Output::closing(std::FILE* file) {
 
 void Output::stop_flushing_later() {
     Pacer::instance().stop();
+}
+
+std::string written_by(const std::function<void(Output&)>& write) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&buffer, &size);
+    if (file == nullptr) return {};
+    {
+        Output out(file);
+        write(out);
+        out.flush_now();
+    }
+    std::fclose(file);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
 }
 
 }  // namespace kef

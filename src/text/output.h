@@ -5,6 +5,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -73,5 +74,9 @@ class Output {
     Output* first_ = nullptr;
     long long due_ms_ = 0;  // for a following reader: when what waits is flushed
 };
+
+// What write writes to an Output, as text: to measure lines before printing them, or to keep
+// a report's text. Empty when no memory stream can be had.
+std::string written_by(const std::function<void(Output&)>& write);
 
 }  // namespace kef

@@ -43,8 +43,12 @@ class OutputBuffer {
     // count times c.
     OutputBuffer& fill(char c, std::size_t count) {
         if (count > buffer_.size() - size_) return fill_in_parts(c, count);
-        for (std::size_t i = 0; i < count; ++i)
-            buffer_[size_ + i] = c;
+        if (count > 16) {
+            std::memset(buffer_.data() + size_, c, count);
+        } else {
+            for (std::size_t i = 0; i < count; ++i)
+                buffer_[size_ + i] = c;
+        }
         size_ += count;
         return *this;
     }

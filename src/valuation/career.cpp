@@ -157,7 +157,7 @@ void simulate_line_rounds(Simulation& simulation, const SimulationState& state,
         for (int round = first; round <= last && !steps; ++round)
             steps = (*range.training_row)[static_cast<std::size_t>(round - 1)];
     }
-    const int sums_index = simulation.sums_index(state.game_value, *range.strength_row);
+    const int sums_index = range.sums_index;
     if (!steps) {
         const Simulation::RoundSums* sums = simulation.round_sums(sums_index, player.level);
         if (sums == nullptr) {
@@ -307,6 +307,7 @@ bool line_season(Simulation& simulation, const RoundFlags& training_row, Simulat
     RoundRange range;
     range.training_row = &training_row;
     range.strength_row = &simulation.strength_row(state.position_class, state.season);
+    range.sums_index = simulation.sums_index(state.game_value, *range.strength_row);
 
     range.first_round = 1;
     if (state.season == 0) {
@@ -501,10 +502,11 @@ int Simulation::sums_index(GameValueRule rule, const RoundInts& strength_row) co
         return -1;
     }
     const auto row = static_cast<int>(&strength_row - rows);
-    for (int rule_index = 0; rule_index < 3; ++rule_index) {
-        if (summed_rules[rule_index] == rule) return rule_index * staerke_rows + row;
-    }
-    return -1;
+    const int rule_index = rule == summed_rules[0]   ? 0
+                           : rule == summed_rules[1] ? 1
+                           : rule == summed_rules[2] ? 2
+                                                     : -1;
+    return rule_index < 0 ? -1 : rule_index * staerke_rows + row;
 }
 
 const Simulation::RoundSums* Simulation::fill_round_sums(std::size_t slot, int kept,

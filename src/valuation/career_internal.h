@@ -105,6 +105,7 @@ struct RoundRange {
     int16_t last_round = 0;
     const RoundInts* strength_row = nullptr;
     const RoundFlags* training_row = nullptr;
+    int sums_index = -1;  // of the season's rule and Stärke row (Simulation::sums_index)
 };
 
 // What one search shares across its runs: the parameters held within the bounds that
@@ -114,6 +115,9 @@ struct RoundRange {
 class Simulation {
   public:
     explicit Simulation(const Parameters& params);
+    // Its rows point into its own parameters: a copy would point into the original's.
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
 
     const Parameters& params() const { return params_; }
     double game_value(GameValueRule rule, int16_t e, int16_t a);
