@@ -339,16 +339,16 @@ void print_split(Output& out, const std::vector<SquadEntry>& rows, const Snapsho
     const SplitModel model_then = model_of(then.header, season_before(then.header, now), now);
     std::map<std::string, const SnapshotRow*> earlier;
     for (const SnapshotRow& row : then.rows)
-        earlier.emplace(key_of(row.name_cp437, row.display), &row);
+        earlier.emplace(key_of(row.name, row.display), &row);
     std::map<std::string, bool> valued;
     std::vector<PlayerCell> cells;
     std::vector<std::optional<ValueSplit>> splits;
     std::vector<ValueSplit> known;
     std::size_t differing = 0;
     for (const SquadEntry& row : rows) {
-        valued[key_of(row.name, row.display)] = true;
+        valued[key_of(row.name_typed, row.display)] = true;
         cells.push_back(player_cell(row));
-        const auto found = earlier.find(key_of(row.name, row.display));
+        const auto found = earlier.find(key_of(row.name_typed, row.display));
         if (found == earlier.end()) {
             splits.emplace_back();
             continue;
@@ -365,7 +365,7 @@ void print_split(Output& out, const std::vector<SquadEntry>& rows, const Snapsho
     }
     std::vector<const SnapshotRow*> gone;
     for (const SnapshotRow& row : then.rows) {
-        if (!valued.contains(key_of(row.name_cp437, row.display))) {
+        if (!valued.contains(key_of(row.name, row.display))) {
             gone.push_back(&row);
             cells.push_back({row.name_cp437, row.display, compact_display(row.display)});
         }
