@@ -201,12 +201,9 @@ void mark_named_row(PlanGrid& grid) {
 
 }  // namespace
 
-PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player) {
-    ValuationCache cache;
-    return plan_grid(cache, params, player);
-}
+namespace {
 
-PlanGrid plan_grid(ValuationCache& cache, const Parameters& params, const PlayerRecord& player) {
+PlanGrid grid_of(Simulation& simulation, const PlayerRecord& player) {
     // The grid is built where the caller receives it.
     PlanGrid grid;
     GridWork work{grid};
@@ -216,7 +213,6 @@ PlanGrid plan_grid(ValuationCache& cache, const Parameters& params, const Player
     grid.cells.resize(static_cast<std::size_t>(work.allocated_rows));
     grid.column_count = ages + 1;
 
-    Simulation& simulation = cache.simulation_for(params);
     CareerLine career;
     career.player = player;
     SimulationState state = start_state(player);
@@ -240,6 +236,17 @@ PlanGrid plan_grid(ValuationCache& cache, const Parameters& params, const Player
     if (grid.best_row >= grid.row_count) grid.best_row = grid.best_column = -1;
     mark_named_row(grid);
     return grid;
+}
+
+}  // namespace
+
+PlanGrid plan_grid(const Parameters& params, const PlayerRecord& player) {
+    Simulation simulation(params);
+    return grid_of(simulation, player);
+}
+
+PlanGrid plan_grid(ValuationCache& cache, const Parameters& params, const PlayerRecord& player) {
+    return grid_of(cache.simulation_for(params), player);
 }
 
 }  // namespace kef

@@ -34,6 +34,30 @@ void take_line(WertResult& valued, const CareerLine& line) {
     valued.end_player = line.player;
 }
 
+bool searched(const WertOptions& options) {
+    return options.train_until_age == age_not_given;
+}
+
+// A valuation whose report shows the course season by season: the search that records it.
+WertResult value_with_seasons(const Parameters& params, const TradeValueTable& table,
+                              const PlayerRecord& player, const WertOptions& options) {
+    const CareerRecord course =
+        searched(options)
+            ? optimize_career(params, player)
+            : dictated_career(params, player, options.train_until_age, options.sell_at_age);
+    return value_along(params, table, player, course, options);
+}
+
+// Any other valuation: the search on lines.
+WertResult value_on_lines(Simulation& simulation, const TradeValueTable& table,
+                          const PlayerRecord& player, const WertOptions& options) {
+    WertResult valued = result_of(simulation.params(), table, player, options);
+    take_line(valued, searched(options) ? optimize_line(simulation, player)
+                                        : dictated_line(simulation, player, options.train_until_age,
+                                                        options.sell_at_age));
+    return valued;
+}
+
 }  // namespace
 
 ValuationCache::ValuationCache() = default;
@@ -58,28 +82,16 @@ int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
 
 WertResult value_player(const Parameters& params, const TradeValueTable& table,
                         const PlayerRecord& player, const WertOptions& options) {
-    ValuationCache cache;
-    return value_player(cache, params, table, player, options);
+    if (options.shows_seasons()) return value_with_seasons(params, table, player, options);
+    Simulation simulation(params);
+    return value_on_lines(simulation, table, player, options);
 }
 
 WertResult value_player(ValuationCache& cache, const Parameters& params,
                         const TradeValueTable& table, const PlayerRecord& player,
                         const WertOptions& options) {
-    const bool searched = options.train_until_age == age_not_given;
-    if (options.shows_seasons()) {
-        // The report shows the course season by season: the search that records it.
-        const CareerRecord course =
-            searched
-                ? optimize_career(params, player)
-                : dictated_career(params, player, options.train_until_age, options.sell_at_age);
-        return value_along(params, table, player, course, options);
-    }
-    Simulation& simulation = cache.simulation_for(params);
-    WertResult valued = result_of(simulation.params(), table, player, options);
-    take_line(valued, searched ? optimize_line(simulation, player)
-                               : dictated_line(simulation, player, options.train_until_age,
-                                               options.sell_at_age));
-    return valued;
+    if (options.shows_seasons()) return value_with_seasons(params, table, player, options);
+    return value_on_lines(cache.simulation_for(params), table, player, options);
 }
 
 WertResult value_along(const Parameters& params, const TradeValueTable& table,
