@@ -13,6 +13,7 @@
 #include "squad/command_file.h"
 #include "squad/revalue.h"
 #include "text/cp437.h"
+#include "text/table_layout.h"
 #include "valuation/career.h"
 
 namespace kef {
@@ -235,9 +236,13 @@ Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadS
     }
     if (const std::vector<std::string> marked = marked_names(squad.entries());
         !marked.empty() && !save_marked) {
-        out.print("%s: %zu Spieler mit %s (%s); nichts gespeichert.\n",
-                  database_file_name(target, file_word).shown.c_str(), marked.size(),
-                  "übergangenen Angaben"_cp, joined_names(marked).c_str());
+        std::vector<std::string> pieces = {database_file_name(target, file_word).shown + ": " +
+                                           std::to_string(marked.size()) + " Spieler mit " +
+                                           "übergangenen Angaben"_cp};
+        append_names(pieces, marked, "(", ");");
+        pieces.emplace_back("nichts gespeichert.");
+        out.write(wrapped_pieces(pieces, 2));
+        out.write("\n");
         return Outcome::refused;
     }
     Outcome outcome = Outcome::ok;
