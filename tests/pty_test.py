@@ -27,16 +27,7 @@ import sys
 import tempfile
 import time
 
-SKIPPED = 77
-
-
-def skip(missing):
-    """Skips the test for a missing part, or fails it under KEF_REQUIRE_ALL."""
-    if os.environ.get("KEF_REQUIRE_ALL", "") not in ("", "0"):
-        print(f"FAIL: {missing}, and KEF_REQUIRE_ALL lets no test be skipped")
-        sys.exit(1)
-    print(f"skipped: {missing}")
-    sys.exit(SKIPPED)
+from checks import SKIPPED, skip
 
 
 try:

@@ -37,25 +37,9 @@ import tempfile
 import time
 import urllib.parse
 
-SKIPPED = 77
+from checks import SKIPPED, check, failures, skip
+
 TIMEOUT = 60.0
-failures = []
-
-
-def skip(missing):
-    """Skips the test for a missing part, or fails it under KEF_REQUIRE_ALL."""
-    if os.environ.get("KEF_REQUIRE_ALL", "") not in ("", "0"):
-        print(f"FAIL: {missing}, and KEF_REQUIRE_ALL lets no test be skipped")
-        sys.exit(1)
-    print(f"skipped: {missing}")
-    sys.exit(SKIPPED)
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print(f"FAIL: {what}")
-    return condition
 
 
 # Names of at most 30 characters, as kef keeps them (one a single long word); none holds the

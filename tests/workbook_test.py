@@ -27,23 +27,7 @@ import subprocess
 import sys
 import tempfile
 
-SKIPPED = 77
-failures = []
-
-
-def skip(missing):
-    """Skips the test for a missing part, or fails it under KEF_REQUIRE_ALL."""
-    if os.environ.get("KEF_REQUIRE_ALL", "") not in ("", "0"):
-        print(f"FAIL: {missing}, and KEF_REQUIRE_ALL lets no test be skipped")
-        sys.exit(1)
-    print(f"skipped: {missing}")
-    sys.exit(SKIPPED)
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print(f"FAIL: {what}")
+from checks import SKIPPED, check, failures, skip
 
 
 def run_kef(kef, directory, commands, more_env=None):

@@ -84,17 +84,6 @@ std::string temporary_name(const std::string& name, int attempt) {
     return attempt <= 1 ? name + ".tmp" : name + ".tmp" + std::to_string(attempt);
 }
 
-namespace {
-
-bool file_exists(FileSystem& files, const std::string& name) {
-    std::FILE* file = files.open_read(name);
-    if (file == nullptr) return false;
-    files.close(file);
-    return true;
-}
-
-}  // namespace
-
 ByteSource whole(std::string_view bytes) {
     return [bytes](const ByteSink& sink) { return sink(bytes); };
 }
@@ -107,7 +96,7 @@ Status FileSystem::replace_streamed(const std::string& name, const ByteSource& s
         file = create_new(temporary);
         // Only a name that is taken calls for the next one; a directory that is missing or
         // closed to kef refuses them all.
-        if (file == nullptr && !file_exists(*this, temporary)) break;
+        if (file == nullptr && !exists(temporary)) break;
     }
     if (file == nullptr) return Status::cannot_open(name);
     bool written = source([file](std::string_view piece) {

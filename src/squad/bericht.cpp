@@ -155,17 +155,8 @@ std::string entry_key(const SquadEntry& row) {
 }
 
 // What print writes to an Output, in UTF-8.
-template <class Print>
-std::string printed_text(Print&& print) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* file = open_memstream(&buffer, &size);
-    if (file == nullptr) return {};
-    Output out(file);
-    print(out);
-    std::fclose(file);
-    std::string text(buffer, size);
-    std::free(buffer);
+std::string printed_text(const std::function<void(Output&)>& print) {
+    std::string text = written_by(print);
     while (!text.empty() && text.back() == '\n')
         text.pop_back();
     return cp437_to_utf8(text);

@@ -20,18 +20,8 @@ namespace kef {
 namespace {
 
 // What write writes to an Output, in UTF-8, as the database keeps its texts.
-template <class Write>
-std::string written_text(Write&& write) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* file = open_memstream(&buffer, &size);
-    if (file == nullptr) return {};
-    Output out(file);
-    write(out);
-    std::fclose(file);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return cp437_to_utf8(text);
+std::string written_text(const std::function<void(Output&)>& write) {
+    return cp437_to_utf8(written_by(write));
 }
 
 // "1 Spieler", "17 Spielern": the dative after "mit".

@@ -24,13 +24,6 @@ std::optional<std::string> read_whole_file(FileSystem& files, const std::string&
     return bytes;
 }
 
-bool file_exists(FileSystem& files, const std::string& name) {
-    std::FILE* file = files.open_read(name);
-    if (file == nullptr) return false;
-    files.close(file);
-    return true;
-}
-
 }  // namespace
 
 FileName database_file_name(const SquadStoreTarget& target, const LineText& word) {
@@ -116,7 +109,7 @@ std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
         status = database.db.open_file(host, for_save, for_save);
     } else {
         database.image = true;
-        database.created = for_save && !file_exists(files.files, host);
+        database.created = for_save && !files.files.exists(host);
         const std::optional<std::string> bytes = read_whole_file(files.files, host);
         status = bytes || for_save ? database.db.open_image(bytes ? *bytes : std::string())
                                    : StoreStatus::cannot_open;
@@ -134,8 +127,8 @@ std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
 bool squad_database_exists(const SquadStoreTarget& target, const LineText& word) {
     const FileName typed =
         file_name_of(word.empty() ? LineText::as_is(default_database_word) : word);
-    return file_exists(target.files.files,
-                       complete_file_name(typed, target.files.reference, database_extension).host);
+    return target.files.files.exists(
+        complete_file_name(typed, target.files.reference, database_extension).host);
 }
 
 Outcome check_readable(SquadDatabase& database, Output& out) {

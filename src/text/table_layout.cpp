@@ -23,22 +23,6 @@ std::size_t widest_line(std::string_view text) {
     return widest;
 }
 
-std::string written_by(const std::function<void(Output&)>& write) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* file = open_memstream(&buffer, &size);
-    if (file == nullptr) return {};
-    {
-        Output out(file);
-        write(out);
-        out.flush_now();
-    }
-    std::fclose(file);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
-}
-
 std::string wrapped_pieces(const std::vector<std::string>& pieces, std::size_t indent) {
     std::string text;
     std::size_t line_start = 0;

@@ -24,8 +24,6 @@ inline constexpr std::size_t table_columns = 80;
 std::size_t line_columns(std::string_view line);
 // The widest line of text, its lines ended by line ends.
 std::size_t widest_line(std::string_view text);
-// What write writes to an Output, as text: to measure lines before printing them.
-std::string written_by(const std::function<void(Output&)>& write);
 
 // A message made of pieces that stay whole on a line (a clause, a name with its comma), written
 // with one blank between pieces: as one line where it fits 80 columns, else broken between

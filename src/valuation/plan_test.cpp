@@ -167,5 +167,28 @@ TEST(PlanGrid, AnyRecordStaysWithinTheGrid) {
     }
 }
 
+// A grid made with the valuations' cache, whose simulation serves one parameter set after
+// another and comes back to the first, is the grid made afresh.
+TEST(PlanGrid, TheCacheGivesTheFreshGrid) {
+    ValuationCache cache;
+    std::vector<NamedParameters> sets = grid_parameter_sets();
+    sets.push_back(sets.front());
+    for (const NamedParameters& set : sets) {
+        for (const NamedPlayer& named : grid_players()) {
+            const PlanGrid fresh = plan_grid(set.params, named.player);
+            const PlanGrid cached = plan_grid(cache, set.params, named.player);
+            ASSERT_EQ(fresh.row_count, cached.row_count) << set.name << ", " << named.name;
+            ASSERT_EQ(fresh.column_count, cached.column_count);
+            EXPECT_EQ(fresh.best, cached.best) << set.name << ", " << named.name;
+            EXPECT_EQ(fresh.best_row, cached.best_row);
+            EXPECT_EQ(fresh.best_column, cached.best_column);
+            for (int row = 0; row < fresh.row_count; ++row) {
+                for (int column = 0; column < fresh.column_count; ++column)
+                    EXPECT_EQ(fresh.cell(row, column), cached.cell(row, column));
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kef
