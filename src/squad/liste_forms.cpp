@@ -500,20 +500,34 @@ int16_t within(int64_t value, int16_t low, int16_t high) {
 
 Outcome load_squad(SquadWork& work, const SquadStoreTarget& target, const LineText& file_word,
                    Output& out) {
+    // Without a database or a Stand there is nothing to bring back, as liste -v has nothing to
+    // compare with: the list stays as it is and the week's first run goes on.
+    const auto nothing_to_load = [&out](const std::string& shown) {
+        out.print("%s: noch kein Stand gespeichert; nichts geladen.\n", shown.c_str());
+        return Outcome::ok;
+    };
+    if (const FileName name = database_file_name(target, file_word);
+        database_is_missing(target, name)) {
+        return nothing_to_load(name.shown);
+    }
     Outcome outcome = Outcome::ok;
     std::optional<SquadDatabase> database =
         open_squad_database(target, file_word, false, out, outcome);
     if (!database) return outcome;
+    const std::string& shown = database->name.shown;
+    if (SchemaState state = SchemaState::foreign;
+        schema_state(database->db, state) == StoreStatus::ok && state == SchemaState::empty) {
+        return nothing_to_load(shown);
+    }
     if (const Outcome readable = check_readable(*database, out); readable != Outcome::ok) {
         return readable;
     }
-    const std::string& shown = database->name.shown;
     std::optional<int64_t> number;
     std::optional<Snapshot> last;
     StoreStatus status = last_snapshot_number(database->db, number);
     if (status == StoreStatus::ok && number) status = read_snapshot(database->db, *number, last);
     if (status != StoreStatus::ok) return report_store_status(status, shown, false, out);
-    if (!last) return report(no_snapshot_yet(shown), out);
+    if (!last) return nothing_to_load(shown);
 
     // The week of the snapshot, within the bounds of the parameters (a file may be edited).
     const SnapshotHeader& header = last->header;
