@@ -151,7 +151,7 @@ std::string name_utf8(const SquadEntry& row) {
 
 // The texts of the database are UTF-8; the display of a squad row is CP437.
 std::string entry_key(const SquadEntry& row) {
-    return snapshot_key(row.name, cp437_to_utf8(row.display));
+    return snapshot_key(name_utf8(row), cp437_to_utf8(row.display));
 }
 
 // What print writes to an Output, in UTF-8.
@@ -285,7 +285,7 @@ SnapshotIndex index_of(const Snapshot& snapshot) {
     SnapshotIndex index;
     index.reserve(snapshot.rows.size());
     for (const SnapshotRow& row : snapshot.rows)
-        index.emplace(snapshot_key(row.name_cp437, row.display), &row);
+        index.emplace(snapshot_key(row.name, row.display), &row);
     return index;
 }
 

@@ -110,6 +110,30 @@ TEST(Bericht, WithADatabaseTheChangesTheStandsEachPlayersChartAndThePlan) {
     EXPECT_EQ(1u, count_of(html, "class=\"markiert\""));
 }
 
+// Names that CP437 shows alike are compared each with his own row of the Stand: a list that
+// equals the Stand changes nothing, and each player's chart holds his own value.
+TEST(Bericht, NamesThatCp437ShowsAlikeAreComparedEachWithHisOwnRow) {
+    KEF_SKIP_UNLESS(database_built(), without_sqlite);
+    MemoryFileSystem files;
+    files.files["job.kef"] =
+        ": 'Иван' M iii 8\nwert -h\n: 'Олег' VM viii 8\nwert -h\nliste -s\nbericht\n";
+    const InMemoryRun run = run_in_memory(files, {"-z", "job.kef"}, "", true);
+    ASSERT_EQ(0, run.status) << run.out;
+    const std::string& html = files.files["bericht.html"];
+    const std::vector<std::string> rows = body_rows(html);
+    ASSERT_EQ(2u, rows.size());
+    for (const std::string& row : rows) {
+        for (const char* value : {"NL", "GH", "RV"}) {
+            EXPECT_NE(std::string::npos,
+                      row.find("data-titel=\"+/- "s + value + "\" data-wert=\"0\">0</td>"))
+                << value << ": " << row;
+        }
+    }
+    // Олег's chart has his own value of 870 (the scale of a single point lies around it).
+    EXPECT_NE(std::string::npos,
+              html.find("aria-label=\"RV-Wert von Олег je Stand\" data-skala=\"869 871 "));
+}
+
 TEST(Bericht, RefusesWhatItCannotShowAndWritesNothing) {
     struct Case {
         std::string commands;

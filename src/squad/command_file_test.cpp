@@ -164,11 +164,14 @@ TEST(CommandFile, WertLinesKeepTheNumbersThatChoseTheCourse) {
 }
 
 // A table without the marks of rows whose entry line was not taken whole: the file's lines
-// are taken whole, so its players carry no mark.
+// are taken whole, so its players carry no mark. The line of marked names goes on in lines
+// that begin with two blanks.
 std::string without_marks(const std::string& table) {
     std::string text;
+    bool in_marked_names = false;
     for (const std::string& line : lines_of(table)) {
-        if (line.starts_with("! ")) continue;
+        in_marked_names = line.starts_with("! ") || (in_marked_names && line.starts_with("  "));
+        if (in_marked_names) continue;
         text += line.ends_with(" !") ? line.substr(0, line.size() - 2) : line;
         text += '\n';
     }

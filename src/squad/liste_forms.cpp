@@ -13,6 +13,7 @@
 #include "squad/command_file.h"
 #include "squad/revalue.h"
 #include "text/cp437.h"
+#include "text/table_layout.h"
 #include "valuation/career.h"
 
 namespace kef {
@@ -225,9 +226,13 @@ Outcome save_squad(const SquadList& squad, const SquadModel& model, const SquadS
     }
     if (const std::vector<std::string> marked = marked_names(squad.entries());
         !marked.empty() && !save_marked) {
-        out.print("%s: %zu Spieler mit %s (%s); nichts gespeichert.\n",
-                  database_file_name(target, file_word).shown.c_str(), marked.size(),
-                  "übergangenen Angaben"_cp, joined_names(marked).c_str());
+        std::vector<std::string> pieces = {database_file_name(target, file_word).shown + ": " +
+                                           std::to_string(marked.size()) + " Spieler mit " +
+                                           "übergangenen Angaben"_cp};
+        append_names(pieces, marked, "(", ");");
+        pieces.emplace_back("nichts gespeichert.");
+        out.write(wrapped_pieces(pieces, 2));
+        out.write("\n");
         return Outcome::refused;
     }
     Outcome outcome = Outcome::ok;
@@ -329,16 +334,16 @@ void print_split(Output& out, const std::vector<SquadEntry>& rows, const Snapsho
     const SplitModel model_then = model_of(then.header, season_before(then.header, now), now);
     std::map<std::string, const SnapshotRow*> earlier;
     for (const SnapshotRow& row : then.rows)
-        earlier.emplace(key_of(row.name_cp437, row.display), &row);
+        earlier.emplace(key_of(row.name, row.display), &row);
     std::map<std::string, bool> valued;
     std::vector<PlayerCell> cells;
     std::vector<std::optional<ValueSplit>> splits;
     std::vector<ValueSplit> known;
     std::size_t differing = 0;
     for (const SquadEntry& row : rows) {
-        valued[key_of(row.name, row.display)] = true;
+        valued[key_of(row.name_typed, row.display)] = true;
         cells.push_back(player_cell(row));
-        const auto found = earlier.find(key_of(row.name, row.display));
+        const auto found = earlier.find(key_of(row.name_typed, row.display));
         if (found == earlier.end()) {
             splits.emplace_back();
             continue;
@@ -355,7 +360,7 @@ void print_split(Output& out, const std::vector<SquadEntry>& rows, const Snapsho
     }
     std::vector<const SnapshotRow*> gone;
     for (const SnapshotRow& row : then.rows) {
-        if (!valued.contains(key_of(row.name_cp437, row.display))) {
+        if (!valued.contains(key_of(row.name, row.display))) {
             gone.push_back(&row);
             cells.push_back({row.name_cp437, row.display, compact_display(row.display)});
         }
@@ -495,20 +500,34 @@ int16_t within(int64_t value, int16_t low, int16_t high) {
 
 Outcome load_squad(SquadWork& work, const SquadStoreTarget& target, const LineText& file_word,
                    Output& out) {
+    // Without a database or a Stand there is nothing to bring back, as liste -v has nothing to
+    // compare with: the list stays as it is and the week's first run goes on.
+    const auto nothing_to_load = [&out](const std::string& shown) {
+        out.print("%s: noch kein Stand gespeichert; nichts geladen.\n", shown.c_str());
+        return Outcome::ok;
+    };
+    if (const FileName name = database_file_name(target, file_word);
+        database_is_missing(target, name)) {
+        return nothing_to_load(name.shown);
+    }
     Outcome outcome = Outcome::ok;
     std::optional<SquadDatabase> database =
         open_squad_database(target, file_word, false, out, outcome);
     if (!database) return outcome;
+    const std::string& shown = database->name.shown;
+    if (SchemaState state = SchemaState::foreign;
+        schema_state(database->db, state) == StoreStatus::ok && state == SchemaState::empty) {
+        return nothing_to_load(shown);
+    }
     if (const Outcome readable = check_readable(*database, out); readable != Outcome::ok) {
         return readable;
     }
-    const std::string& shown = database->name.shown;
     std::optional<int64_t> number;
     std::optional<Snapshot> last;
     StoreStatus status = last_snapshot_number(database->db, number);
     if (status == StoreStatus::ok && number) status = read_snapshot(database->db, *number, last);
     if (status != StoreStatus::ok) return report_store_status(status, shown, false, out);
-    if (!last) return report(no_snapshot_yet(shown), out);
+    if (!last) return nothing_to_load(shown);
 
     // The week of the snapshot, within the bounds of the parameters (a file may be edited).
     const SnapshotHeader& header = last->header;

@@ -7,6 +7,7 @@
 #include "text/cp437.h"
 #include "text/cursor.h"
 #include "text/numbers.h"
+#include "text/table_layout.h"
 
 namespace kef {
 namespace {
@@ -18,14 +19,13 @@ std::string named(const SquadEntry& row) {
     return row.name.empty() ? row.display : row.name;
 }
 
-void append_names(std::string& line, const char* what, const std::vector<std::string>& names) {
+// Appends "; what names" to the pieces of the line.
+void append_named(std::vector<std::string>& pieces, const char* what,
+                  const std::vector<std::string>& names) {
     if (names.empty()) return;
-    line += "; ";
-    line += what;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        line += i == 0 ? " " : ", ";
-        line += names[i];
-    }
+    pieces.back() += ';';
+    pieces.emplace_back(what);
+    append_names(pieces, names, "", "");
 }
 
 // The step into the next season: every row one class older, or out of the list when his
@@ -70,12 +70,17 @@ void move_to(SquadWork& work, int16_t round, bool next_season, Output& out) {
     std::string line;
     append_format(line, "Saison %d, Ab-Runde %d", work.season, params.ab_runde);
     if (section_changed) line += ", In-Abschnitt 1";
-    append_names(line, "eine Altersklasse älter:"_cp, aged);
-    append_names(line, "Laufbahn beendet:", ended);
+    // One line where it fits 80 columns, else the names go on in lines of their own.
+    std::vector<std::string> pieces = {line};
+    append_named(pieces, "eine Altersklasse älter:"_cp, aged);
+    append_named(pieces, "Laufbahn beendet:", ended);
     if (!work.squad.entries().empty()) {
-        append_format(line, "; %zu Spieler neu bewertet", work.squad.entries().size());
+        pieces.back() += ';';
+        pieces.push_back(std::to_string(work.squad.entries().size()) + " Spieler neu bewertet");
     }
-    out.print("%s.\n", line.c_str());
+    pieces.back() += '.';
+    out.write(wrapped_pieces(pieces, 2));
+    out.write("\n");
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ TEST(Runde, AtTheSeasonsEndAPlayerAtAgeXLeavesTheList) {
         {valued(entered("'Alt' V x 12"), "", week), valued(entered("'Jung' M tt 4"), "1 3", week)});
     week.player = entered("'Neu' S ii 3");
     EXPECT_EQ(
-        "Saison 2, Ab-Runde 1; eine Altersklasse \x84lter: Jung, Neu; Laufbahn beendet: Alt; 1 "
-        "Spieler neu bewertet.\n",
+        "Saison 2, Ab-Runde 1; eine Altersklasse \x84lter: Jung, Neu; Laufbahn beendet: Alt;\n"
+        "  1 Spieler neu bewertet.\n",
         week.runde("+"));
     ASSERT_EQ(1u, week.squad.entries().size());
     EXPECT_EQ("M nT 4", week.squad.entries()[0].display);

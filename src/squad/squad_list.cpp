@@ -9,6 +9,7 @@
 
 #include "player/display.h"
 #include "text/cp437.h"
+#include "text/table_layout.h"
 
 namespace kef {
 namespace {
@@ -201,7 +202,10 @@ std::string joined_names(const std::vector<std::string>& names) {
 void print_marked_rows(Output& out, const std::vector<SquadEntry>& rows) {
     const std::vector<std::string> names = marked_names(rows);
     if (names.empty()) return;
-    out.print("! Spieler mit %s: %s\n", "übergangenen Angaben"_cp, joined_names(names).c_str());
+    std::vector<std::string> pieces = {"! Spieler mit übergangenen Angaben:"_cp};
+    append_names(pieces, names, "", "");
+    out.write(wrapped_pieces(pieces, 2));
+    out.write("\n");
 }
 
 std::string course_text(const SquadEntry& entry) {

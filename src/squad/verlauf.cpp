@@ -5,8 +5,8 @@
 
 namespace kef {
 
-std::string snapshot_key(const std::string& name_cp437, const std::string& display) {
-    return name_cp437.empty() ? std::string(1, '\0') + display : name_cp437;
+std::string snapshot_key(const std::string& name_typed, const std::string& display) {
+    return name_typed.empty() ? std::string(1, '\0') + display : name_typed;
 }
 
 StoreStatus read_stands(Database& db, std::vector<Snapshot>& stands) {
@@ -33,7 +33,7 @@ std::vector<PlayerTimeline> player_timelines(const std::vector<Snapshot>& stands
     for (std::size_t s = 0; s < stands.size(); ++s) {
         for (const SnapshotRow& row : stands[s].rows) {
             const auto [found, added] =
-                index.emplace(snapshot_key(row.name_cp437, row.display), players.size());
+                index.emplace(snapshot_key(row.name, row.display), players.size());
             if (added) {
                 players.push_back({{}, {}, std::vector<std::optional<int32_t>>(stands.size())});
             }

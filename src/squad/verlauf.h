@@ -14,9 +14,10 @@
 
 namespace kef {
 
-// A row's key in the Stände: its CP437 name, or without a name its display behind a NUL, which
-// no name holds (a line ends at a NUL). display is UTF-8, as the database keeps it.
-std::string snapshot_key(const std::string& name_cp437, const std::string& display);
+// A row's key in the Stände: its name as typed (UTF-8), which tells apart names that CP437
+// shows alike, or without a name its display behind a NUL, which no name holds (a line ends at
+// a NUL). display is UTF-8, as the database keeps it.
+std::string snapshot_key(const std::string& name_typed, const std::string& display);
 
 // Every Stand of the database, oldest first.
 StoreStatus read_stands(Database& db, std::vector<Snapshot>& stands);

@@ -21,6 +21,16 @@ Snapshot stand(int64_t number, std::vector<SnapshotRow> rows) {
     return s;
 }
 
+// Names that CP437 shows alike ("????") are players of their own: the key is the name as typed.
+TEST(Verlauf, NamesThatCp437ShowsAlikeAreTwoPlayers) {
+    SnapshotRow ivan = row("Иван", "M III 8", 970), oleg = row("Олег", "VM VIII 8", 870);
+    ivan.name_cp437 = oleg.name_cp437 = "????";
+    const std::vector<PlayerTimeline> players = player_timelines({stand(1, {ivan, oleg})});
+    ASSERT_EQ(2u, players.size());
+    EXPECT_EQ("Иван", players[0].name);
+    EXPECT_EQ((std::vector<std::optional<int32_t>>{870}), players[1].rv_values);
+}
+
 // Players in the order they first appear, each with his value in each Stand or none; a player
 // without a name is known by his display, so a new display is another player.
 TEST(Verlauf, EachPlayerHisValuesPerStandInTheOrderTheyFirstAppear) {

@@ -23,6 +23,42 @@ std::size_t widest_line(std::string_view text) {
     return widest;
 }
 
+std::string wrapped_pieces(const std::vector<std::string>& pieces, std::size_t indent) {
+    std::string text;
+    std::size_t line_start = 0;
+    bool line_has_piece = false;
+    for (const std::string& piece : pieces) {
+        if (line_has_piece) {
+            if (line_columns(std::string_view(text).substr(line_start)) + 1 + line_columns(piece) >
+                table_columns) {
+                text += '\n';
+                line_start = text.size();
+                text.append(indent, ' ');
+            } else {
+                text += ' ';
+            }
+        }
+        text += piece;
+        line_has_piece = true;
+    }
+    return text;
+}
+
+void append_names(std::vector<std::string>& pieces, const std::vector<std::string>& names,
+                  std::string_view open, std::string_view close) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string piece = i == 0 ? std::string(open) : std::string();
+        piece += names[i];
+        piece += i + 1 < names.size() ? std::string_view(",") : close;
+        if (i == 0 && !pieces.empty()) {
+            pieces.back() += ' ';
+            pieces.back() += piece;
+        } else {
+            pieces.push_back(std::move(piece));
+        }
+    }
+}
+
 PlayerColumn::PlayerColumn(const std::vector<PlayerCell>& cells, std::size_t least,
                            std::size_t rest) {
     const std::size_t room = table_columns > rest ? table_columns - rest : 0;

@@ -25,6 +25,16 @@ std::size_t line_columns(std::string_view line);
 // The widest line of text, its lines ended by line ends.
 std::size_t widest_line(std::string_view text);
 
+// A message made of pieces that stay whole on a line (a clause, a name with its comma), written
+// with one blank between pieces: as one line where it fits 80 columns, else broken between
+// pieces into lines of at most 80 columns, the lines after the first beginning with indent
+// blanks. A piece longer than a line stands alone in its line. No line end after the last line.
+std::string wrapped_pieces(const std::vector<std::string>& pieces, std::size_t indent);
+// Appends the names to pieces, open before the first, a comma after each but the last and
+// close after the last. The first name stays on the line of the piece before it (its label).
+void append_names(std::vector<std::string>& pieces, const std::vector<std::string>& names,
+                  std::string_view open, std::string_view close);
+
 // A player as a table's first column shows him: his name (empty for none) and his display in
 // full and in compact form.
 struct PlayerCell {

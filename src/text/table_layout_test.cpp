@@ -19,6 +19,33 @@ TEST(TableLayout, LinesAreMeasuredAsATerminalShowsThem) {
     EXPECT_EQ("12 x\n", written_by([](Output& out) { out.print("%d %s\n", 12, "x"); }));
 }
 
+// A message stays one line where it fits 80 columns; else it breaks between pieces, never
+// inside one, and each line after the first is indented.
+TEST(TableLayout, MessagesBreakBetweenPiecesWithin80Columns) {
+    std::vector<std::string> pieces = {"Angaben"};
+    append_names(pieces, {"van der Berg", "Keller"}, "(", ");");
+    EXPECT_EQ((std::vector<std::string>{"Angaben (van der Berg,", "Keller);"}), pieces);
+    EXPECT_EQ("Angaben (van der Berg, Keller);", wrapped_pieces(pieces, 2));
+
+    const std::string name30(30, 'a'), name80(85, 'b');
+    struct Case {
+        std::vector<std::string> pieces;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        // 80 columns exactly: one line.
+        {{name30 + ",", name30 + ",", std::string(16, 'c')},
+         name30 + ", " + name30 + ", " + std::string(16, 'c')},
+        {{name30 + ",", name30 + ",", std::string(17, 'c')},
+         name30 + ", " + name30 + ",\n  " + std::string(17, 'c')},
+        // A piece wider than a line stands alone.
+        {{"Namen:", name80, "Ende."}, "Namen:\n  " + name80 + "\n  Ende."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, wrapped_pieces(c.pieces, 2)) << c.text;
+}
+
 // The column decides per row: a row whose full display would push its line past 80 columns
 // shows the compact one, the others keep theirs; a name that leaves no room even for the
 // compact display stands on its own line, and the other names stay beside their displays.
