@@ -51,7 +51,7 @@ void add_ending_signals(sigset_t& set) {
 bool note_broken_pipe(std::FILE* out, std::FILE* err) {
     bool broken = false;
     for (std::FILE* stream : {out, err}) {
-        if (stream == nullptr || !std::ferror(stream)) continue;
+        if (stream == nullptr || !ferror_unlocked(stream)) continue;
         // A pipe without a reader reports an error to poll at once; a full disk or a closed
         // descriptor does not.
         pollfd probe{fileno(stream), 0, 0};

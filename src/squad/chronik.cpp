@@ -223,6 +223,9 @@ Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDat
 
 Outcome chronik_command(const SquadEntry& current, const SquadStoreTarget& store, Output& out,
                         const LineText& rest) {
+    // What the run wrote so far reaches its file before a file of the squad is written or read,
+    // which can take long without a word: one who follows the output sees it meanwhile.
+    out.flush_now();
     const QuotedName quoted = take_quoted_name(rest);
     if (quoted.given && !quoted.closed) {
         out.print("%s\n", "Name ohne schließendes Anführungszeichen"_cp);

@@ -110,6 +110,9 @@ Outcome run_file_form(SquadWork& work, const GivenOptions& given, const SquadSto
 
 Outcome liste_command(SquadWork& work, const SquadStoreTarget& store, Output& out,
                       const LineText& rest) {
+    // What the run wrote so far reaches its file before a file of the squad is written or read,
+    // which can take long without a word: one who follows the output sees it meanwhile.
+    out.flush_now();
     SquadList& squad = work.squad;
     const GivenOptions given = parse_options(liste_options, rest);
     if (refuse_unknown_option(given, "liste", out) != Outcome::ok) return Outcome::refused;

@@ -98,7 +98,6 @@ bool Streams::can_pop(Direction direction) const {
 Outcome Streams::pop(Direction direction) {
     const Stream closing = current(direction);
     const bool failed_before = direction == Direction::output && std::ferror(closing.file);
-    if (direction == Direction::output) Output::closing(closing.file);
     const int closed = files_.close(closing.file);
     std::vector<Stream>& below = stack(direction);
     make_current(direction, std::move(below.back()));
@@ -115,8 +114,6 @@ Outcome Streams::close_all() {
         outcome = worse(outcome, pop(Direction::output));
     while (!input_stack_.empty())
         outcome = worse(outcome, pop(Direction::input));
-    // No thread flushes the console's streams once they may be closed.
-    Output::stop_flushing_later();
     console_out_.flush_now();
     return worse(outcome, check_console_output());
 }
@@ -124,7 +121,7 @@ Outcome Streams::close_all() {
 Outcome Streams::check_console_output() {
     // A console stream into a pipe without a reader ends kef as SIGPIPE does.
     note_broken_pipe(console_.host_files[1], console_.host_files[2]);
-    if (console_failure_reported_ || !std::ferror(console_out_.file())) return Outcome::ok;
+    if (console_failure_reported_ || !ferror_unlocked(console_out_.file())) return Outcome::ok;
     console_failure_reported_ = true;
     return report(Status::output_lost(console_name, "Ausgabe kann nicht geschrieben werden."),
                   console_err_);

@@ -1,16 +1,8 @@
 #include "text/output.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <time.h>
 
-#include <algorithm>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
-#include <optional>
-#include <utility>
-#include <vector>
 
 namespace kef {
 
@@ -48,16 +40,12 @@ void Output::print_list(const char* format, std::va_list args) {
     flush_first();
     // Formatted straight into the stream's buffer: no text of its own to build, nothing to
     // allocate, the bytes as write would give them.
-    if (file_ == nullptr) return;
-    std::vfprintf(file_, format, args);
-    if (reader_ == Reader::following) note_waiting();
+    if (file_ != nullptr) std::vfprintf(file_, format, args);
 }
 
 void Output::write(std::string_view text) {
     flush_first();
-    if (file_ == nullptr || text.empty()) return;
-    std::fwrite(text.data(), 1, text.size(), file_);
-    if (reader_ == Reader::following) note_waiting();
+    if (file_ != nullptr && !text.empty()) std::fwrite(text.data(), 1, text.size(), file_);
 }
 
 void Output::flush_first() {
@@ -74,124 +62,20 @@ long long coarse_clock_ms() {
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// Flushes, from a thread of its own, a stream to a regular file whose bytes waited in its buffer
-// for following_delay_ms: one who follows the file sees them then, also while a long command
-// writes nothing. The thread is started when a stream first has bytes waiting, and only
-// flushes, which the C library does under the stream's own lock. A stream is forgotten before
-// it is closed, and the thread is stopped before the console's streams are.
-class Pacer {
-  public:
-    static Pacer& instance() {
-        static Pacer pacer;
-        return pacer;
-    }
-    ~Pacer() { stop(); }
-
-    // The bytes of file wait from now on, to be flushed at due_ms, or earlier where the file
-    // waits already: gives the time they are flushed, or none when no thread can flush them.
-    std::optional<long long> waiting(std::FILE* file, long long due_ms) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (stopped_) return std::nullopt;
-        if (!started_) {
-            // The thread takes no signal: each one goes to the main thread, whose read it ends.
-            sigset_t all, before;
-            sigfillset(&all);
-            pthread_sigmask(SIG_SETMASK, &all, &before);
-            const int created = pthread_create(&thread_, nullptr, &Pacer::run_thread, this);
-            pthread_sigmask(SIG_SETMASK, &before, nullptr);
-            if (created != 0) {
-                stopped_ = true;
-                return std::nullopt;
-            }
-            started_ = true;
-        }
-        const auto known = std::find_if(due_.begin(), due_.end(),
-                                        [file](const auto& entry) { return entry.first == file; });
-        if (known != due_.end()) return known->second;
-        due_.emplace_back(file, due_ms);
-        wake_.notify_one();
-        return due_ms;
-    }
-    void forget(std::FILE* file) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        std::erase_if(due_, [file](const auto& entry) { return entry.first == file; });
-    }
-    void stop() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stopped_ = true;
-            due_.clear();
-            wake_.notify_one();
-        }
-        if (started_) pthread_join(thread_, nullptr);
-        started_ = false;
-    }
-
-  private:
-    Pacer() = default;
-
-    static void* run_thread(void* pacer) {
-        static_cast<Pacer*>(pacer)->run();
-        return nullptr;
-    }
-    void run() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        while (!stopped_) {
-            if (due_.empty()) {
-                wake_.wait(lock);
-                continue;
-            }
-            const long long now = coarse_clock_ms();
-            std::erase_if(due_, [now](const auto& entry) {
-                if (entry.second > now) return false;
-                std::fflush(entry.first);  // under the mutex: forget waits for it
-                return true;
-            });
-            long long next = now + following_delay_ms;
-            for (const auto& entry : due_)
-                next = std::min(next, entry.second);
-            wake_.wait_for(lock, std::chrono::milliseconds(std::max(next - now, 1LL)));
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<std::pair<std::FILE*, long long>> due_;  // each stream with when it is due
-    pthread_t thread_{};
-    bool started_ = false;  // the thread runs, until stop joins it
-    bool stopped_ = false;
-};
-
 }  // namespace
-
-void Output::note_waiting() {
-    // What is written until due_ms_ reaches the file then, by the thread; what is written later
-    // is due again following_delay_ms after it. Without the thread the stream is flushed by the
-    // first write after that time.
-    const long long now = coarse_clock_ms();
-    if (now < due_ms_) return;
-    const std::optional<long long> due = Pacer::instance().waiting(file_, now + following_delay_ms);
-    due_ms_ = due.value_or(now + following_delay_ms);
-    if (!due) std::fflush(file_);
-}
 
 void Output::flush() {
     if (file_ == nullptr) return;
-    // Bytes for a following reader are due already, since they were written.
-    if (reader_ == Reader::following) return;
+    if (reader_ == Reader::following) {
+        const long long now = coarse_clock_ms();
+        if (now - flushed_ms_ < following_delay_ms) return;
+        flushed_ms_ = now;
+    }
     std::fflush(file_);
 }
 
 void Output::flush_now() {
     if (file_ != nullptr) std::fflush(file_);
-}
-
-void Output::closing(std::FILE* file) {
-    Pacer::instance().forget(file);
-}
-
-void Output::stop_flushing_later() {
-    Pacer::instance().stop();
 }
 
 std::string written_by(const std::function<void(Output&)>& write) {

@@ -39,7 +39,6 @@ class Output {
     void set_file(std::FILE* file, Reader reader = Reader::waiting) {
         file_ = file;
         reader_ = reader;
-        due_ms_ = 0;
     }
     // Each write is preceded by flushing first when first writes to a regular file, which may
     // be the file this one writes to (kef > f 2>&1): what the console's output said before a
@@ -52,27 +51,19 @@ class Output {
     // Writes the bytes of text unchanged.
     void write(std::string_view text);
     // Hands what is written on to whoever reads the stream: at once for a waiting reader; to
-    // a regular file within following_delay_ms.
+    // a regular file when it waited following_delay_ms since the last time.
     void flush();
     // Hands what is written on at once, to whichever reader.
     void flush_now();
 
-    // What a regular file's stream holds back is flushed by a thread of its own when it has
-    // waited following_delay_ms, also while kef writes nothing. A stream is closed only after
-    // closing() was called with it; stop_flushing_later() ends that thread for good, before
-    // the console's streams are closed (later flushes wait for the next flush of their own).
-    static void closing(std::FILE* file);
-    static void stop_flushing_later();
-
   private:
     [[gnu::format(printf, 2, 0)]] void print_list(const char* format, std::va_list args);
     void flush_first();
-    void note_waiting();
 
     std::FILE* file_;
     Reader reader_;
     Output* first_ = nullptr;
-    long long due_ms_ = 0;  // for a following reader: when what waits is flushed
+    long long flushed_ms_ = 0;  // when the stream was flushed last, for a following reader
 };
 
 // What write writes to an Output, as text: to measure lines before printing them, or to keep
