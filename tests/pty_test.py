@@ -17,6 +17,7 @@ and exits with 77 (skipped); under KEF_REQUIRE_ALL=1, as CI runs it, it fails in
 
 import locale
 import os
+import re
 import resource
 import select
 import shutil
@@ -496,6 +497,44 @@ def test_plain(kef, work):
               f"{name}: the report is flushed")
 
 
+def test_readme_session(kef, work):
+    """The README's session at the keyboard runs as printed: each line after a prompt is typed
+    when that prompt appears, and every other line of it is a line that kef writes, in order
+    (a tab shown as the terminal shows it)."""
+    readme_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "README.md")
+    with open(readme_path, encoding="utf-8") as f:
+        readme = f.read().splitlines()
+    start = readme.index("    $ kef")
+    block = []
+    for line in readme[start + 1:]:
+        if not line.startswith("    "):
+            break
+        block.append(line[4:])
+    session = tempfile.mkdtemp(dir=work)
+    run = Kef(kef, environment(None), session)
+    prompts_seen = {}
+    shown = []
+    for line in block:
+        typed = re.match(r"^(\([^()]*\) )(.*)$", line)
+        if typed:
+            prompt = typed.group(1).encode()
+            prompts_seen[prompt] = prompts_seen.get(prompt, 0) + 1
+            run.expect(prompt, prompts_seen[prompt])
+            run.type(typed.group(2).encode() + b"\r")
+        else:
+            shown.append(line)
+    check(run.finish() == 0, "the README's session ends with status 0", run.output)
+    written = [line.expandtabs(8) for line in
+               run.output.decode("utf-8", "replace").replace("\r\n", "\n").split("\n")]
+    at = 0
+    for line in shown:
+        while at < len(written) and written[at] != line:
+            at += 1
+        check(at < len(written), f"the README's session shows {line!r} as kef writes it",
+              run.output)
+        at += 1
+
+
 def test_notes(kef, work):
     """At a terminal kef says what it passed over, without being asked: an age it does not
     know; and, once per name, a name whose character the console's code page lacks."""
@@ -631,6 +670,7 @@ def main():
         else:
             test_plain(kef, work)
         test_notes(kef, work)
+        test_readme_session(kef, work)
         test_controls_shown(kef, work)
         test_signals_at_a_pipe(kef, work)
         test_broken_pipe(kef, work)
