@@ -7,8 +7,8 @@ namespace kef {
 void Workbench::record_valuation(const WertResult& valued) {
     set_current_result(memory, valued.nl_value, valued.gh_value, valued.summary);
     SquadEntry entry = squad_entry_of(player, valued);
-    entry.wert_words = wert_words(valued.options);
-    entry.name_typed = typed_spelling(typed_name, entry.name);
+    entry.set_wert_words(wert_words(valued.options));
+    entry.set_name_typed(typed_spelling(typed_name, player.name.view()));
     entry.passed_over = entry_passed_over;
     put_in_squad(squad, entry);
 }

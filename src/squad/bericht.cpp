@@ -146,12 +146,12 @@ constexpr std::string_view sort_script = R"(
 
 // A player's name for the page: as typed, which keeps what CP437 lacks.
 std::string name_utf8(const SquadEntry& row) {
-    return row.name_typed.empty() ? cp437_to_utf8(row.name) : row.name_typed;
+    return row.name_typed().empty() ? cp437_to_utf8(row.name()) : std::string(row.name_typed());
 }
 
 // The texts of the database are UTF-8; the display of a squad row is CP437.
 std::string entry_key(const SquadEntry& row) {
-    return snapshot_key(name_utf8(row), cp437_to_utf8(row.display));
+    return snapshot_key(name_utf8(row), cp437_to_utf8(row.display()));
 }
 
 // What print writes to an Output, in UTF-8.
@@ -324,7 +324,7 @@ void add_squad_table(std::string& html, const ReportInput& input) {
         }
         html += "<tr>";
         add_text_cell(html, "Name", name_utf8(row), true);
-        add_text_cell(html, "Spieler", cp437_to_utf8(row.display));
+        add_text_cell(html, "Spieler", cp437_to_utf8(row.display()));
         add_number_cell(html, "NL-Wert", row.nl_value);
         if (changes)
             add_change_cell(html, "+/- NL", then ? &then->nl_value : nullptr, row.nl_value);
@@ -412,7 +412,7 @@ void add_player_histories(std::string& html, const ReportInput& input) {
             values[i] = found == indexes[i].end() ? std::nullopt
                                                   : std::optional<int64_t>(found->second->rv_value);
         }
-        const std::string name = row.name.empty() ? cp437_to_utf8(row.display) : name_utf8(row);
+        const std::string name = row.has_name() ? name_utf8(row) : cp437_to_utf8(row.display());
         html += "<figure>";
         html += small_line_chart_svg("RV-Wert von " + name + " je Stand", values);
         html += "<figcaption>";

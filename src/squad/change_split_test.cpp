@@ -105,7 +105,7 @@ SquadList valued_squad(const ValuedPlayer& valued, const SplitModel& model) {
     SquadList squad;
     SquadEntry entry = squad_entry_of(
         valued.player, value_with_words(valued.player, valued.words, model.params, model.table));
-    entry.wert_words = valued.words;
+    entry.set_wert_words(valued.words);
     put_in_squad(squad, entry);
     return squad;
 }
@@ -153,7 +153,7 @@ TEST(ChangeSplit, PartsAddUpAndAPartIsZeroWhereItsCauseStayed) {
         const SplitModel read_back = model_of(snapshot.header, then.season, now);
         const ValueSplit split =
             split_change(valued_player_of(snapshot.rows.front()), read_back, is, now);
-        const std::string where = "pair " + std::to_string(pair) + ": " + row.display + " " +
+        const std::string where = "pair " + std::to_string(pair) + ": " + row.display() + " " +
                                   is.words + " from " + snapshot.rows.front().entry_line;
         EXPECT_EQ(recorded(snapshot.rows.front()), split.then) << where;
         EXPECT_EQ((ValueTriple{row.nl_value, row.gh_value, row.rv_value}), split.now) << where;

@@ -47,15 +47,15 @@ SheetCell season_cell(const std::optional<int16_t>& season) {
 }
 
 std::string player_key_text(const SquadEntry& player) {
-    return player.name.empty() ? player.display : player.name;
+    return player.has_name() ? player.name() : player.display();
 }
 
 // The player's row in a snapshot, as his history finds it: by his name as typed, or without a
 // name by his display.
 const SnapshotRow* row_of(const Snapshot& snapshot, const SquadEntry& player) {
     for (const SnapshotRow& row : snapshot.rows) {
-        if (player.name.empty() ? row.name_cp437.empty() && row.display == player.display
-                                : row.name == player.name_typed) {
+        if (!player.has_name() ? row.name_cp437.empty() && row.display == player.display()
+                               : row.name == player.name_typed()) {
             return &row;
         }
     }
@@ -123,7 +123,8 @@ Outcome show_player(const SquadEntry& current, const LineText& file, bool split,
                     const SquadStoreTarget& store, SquadDatabase& database, Output& out) {
     std::vector<PlayerHistoryLine> lines;
     if (const StoreStatus status =
-            player_history(database.db, current.name, current.name_typed, current.display, lines);
+            player_history(database.db, current.name(), std::string(current.name_typed()),
+                           current.display(), lines);
         status != StoreStatus::ok) {
         return report_store_status(status, database.name.shown, false, out);
     }

@@ -93,9 +93,10 @@ std::string squad_command_file(const std::vector<SquadEntry>& rows, bool utf8) {
     std::string text;
     append_format(text, "# Kader von kef: %zu Spieler\n", rows.size());
     for (const SquadEntry& row : rows) {
-        text += entry_line(row.player, utf8 ? row.name_typed : row.name);
+        text += utf8 ? entry_line(row.player(), row.name_typed())
+                     : entry_line(row.player(), row.name());
         text += '\n';
-        text += wert_line(row.wert_words);
+        text += wert_line(row.wert_words());
         text += '\n';
     }
     return text;

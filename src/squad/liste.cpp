@@ -33,7 +33,7 @@ char edit_letter_not_alone(const GivenOptions& given) {
 
 // The name of the current player, or his display when he has none.
 std::string key_of(const SquadEntry& key) {
-    return key.name.empty() ? key.display : key.name;
+    return key.has_name() ? key.name() : key.display();
 }
 
 // Writes the rows as a CSV file or, for a name ending in ".xlsx", a workbook. An empty list

@@ -66,7 +66,7 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
     std::vector<const SnapshotRow*> gone;
     std::map<std::string, bool> valued;
     for (const SquadEntry& row : rows)
-        valued[key_of(row.name_typed, row.display)] = true;
+        valued[key_of(std::string(row.name_typed()), row.display())] = true;
     for (const SnapshotRow& row : then.rows) {
         if (!valued.contains(key_of(row.name, row.display))) gone.push_back(&row);
     }
@@ -79,7 +79,7 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
         now.nl += row.nl_value;
         now.gh += row.gh_value;
         now.rv += row.rv_value;
-        const auto found = earlier.find(key_of(row.name_typed, row.display));
+        const auto found = earlier.find(key_of(std::string(row.name_typed()), row.display()));
         const SnapshotRow* was = found == earlier.end() ? nullptr : found->second;
         const auto change = [was](int64_t value, int32_t SnapshotRow::*field) {
             return was == nullptr ? std::string("neu") : change_text(value, was->*field);
@@ -196,11 +196,11 @@ Snapshot snapshot_of(const SquadList& squad, const SquadModel& model, const std:
     snapshot.rows.reserve(squad.entries().size());
     for (const SquadEntry& entry : squad.entries()) {
         SnapshotRow row;
-        row.name = entry.name_typed;
-        row.name_cp437 = entry.name;
-        row.display = entry.display;
-        row.entry_line = entry_line(entry.player, entry.name_typed);
-        row.wert_line = wert_line(entry.wert_words);
+        row.name = entry.name_typed();
+        row.name_cp437 = entry.name();
+        row.display = entry.display();
+        row.entry_line = entry_line(entry.player(), entry.name_typed());
+        row.wert_line = wert_line(entry.wert_words());
         row.nl_value = entry.nl_value;
         row.gh_value = entry.gh_value;
         row.rv_value = entry.rv_value;
@@ -341,16 +341,17 @@ void print_split(Output& out, const std::vector<SquadEntry>& rows, const Snapsho
     std::vector<ValueSplit> known;
     std::size_t differing = 0;
     for (const SquadEntry& row : rows) {
-        valued[key_of(row.name_typed, row.display)] = true;
+        const std::string key = key_of(std::string(row.name_typed()), row.display());
+        valued[key] = true;
         cells.push_back(player_cell(row));
-        const auto found = earlier.find(key_of(row.name_typed, row.display));
+        const auto found = earlier.find(key);
         if (found == earlier.end()) {
             splits.emplace_back();
             continue;
         }
         const SnapshotRow& was = *found->second;
-        const ValueSplit split =
-            split_change(valued_player_of(was), model_then, {row.player, row.wert_words}, now);
+        const ValueSplit split = split_change(valued_player_of(was), model_then,
+                                              {row.player(), std::string(row.wert_words())}, now);
         if (split.then != ValueTriple{was.nl_value, was.gh_value, was.rv_value} ||
             split.now != ValueTriple{row.nl_value, row.gh_value, row.rv_value}) {
             ++differing;
@@ -486,8 +487,8 @@ SquadEntry entry_of(const SnapshotRow& row) {
     if (wert.starts_with("wert")) wert.remove_prefix(4);
     Notes none;
     SquadEntry entry = squad_entry_of(player, WertResult{});
-    entry.name_typed = row.name;
-    entry.wert_words = wert_words(parse_wert_options(wert, none));
+    entry.set_name_typed(row.name);
+    entry.set_wert_words(wert_words(parse_wert_options(wert, none)));
     entry.passed_over = row.passed_over || notes.passed_over();
     return entry;
 }
@@ -537,7 +538,7 @@ Outcome load_squad(SquadWork& work, const SquadStoreTarget& target, const LineTe
     SquadList squad;
     for (const SnapshotRow& row : last->rows) {
         const SquadEntry entry = entry_of(row);
-        put_in_squad(squad, revalued_entry(entry, entry.player, work.params, work.table));
+        put_in_squad(squad, revalued_entry(entry, entry.player(), work.params, work.table));
     }
     work.squad = std::move(squad);
     out.print("%s: Stand %lld mit %s geladen (Saison %d, Ab-Runde %d).\n", shown.c_str(),

@@ -90,8 +90,8 @@ Change read_change(std::string_view text) {
 
 // Makes the row's player the current one, with his name as typed and his mark.
 void make_current(SquadWork& work, const SquadEntry& row) {
-    work.player = row.player;
-    work.typed_name = {row.name, row.name_typed};
+    work.player = row.player();
+    work.typed_name = {row.name(), std::string(row.name_typed())};
     work.entry_passed_over = row.passed_over;
 }
 
@@ -118,19 +118,20 @@ Outcome nimm_command(SquadWork& work, Output& out, const LineText& rest, bool ut
     const Change change = read_change(quoted.rest.text());
     if (!change.any()) {
         make_current(work, row);
-        valued = value_with_words(row.player, row.wert_words, work.params, work.table);
+        valued = value_with_words(row.player(), row.wert_words(), work.params, work.table);
         return Outcome::ok;
     }
-    const int64_t level = change.level.value_or(row.player.level) + change.level_step;
+    const PlayerRecord player = row.player();
+    const int64_t level = change.level.value_or(player.level) + change.level_step;
     if (level < 0 || level > 20) {
         out.print("%s: Stufe %lld liegt nicht zwischen 0 und 20; nichts geändert.\n"_cp,
-                  row.name.c_str(), static_cast<long long>(level));
+                  row.name().c_str(), static_cast<long long>(level));
         return Outcome::refused;
     }
-    const PlayerRecord moved = with_age_and_level(row.player, change.age.value_or(row.player.age),
-                                                  static_cast<int16_t>(level));
+    const PlayerRecord moved =
+        with_age_and_level(player, change.age.value_or(player.age), static_cast<int16_t>(level));
     // His line as kef writes it, and the extras given behind it, where the last of a kind wins.
-    std::string line = entry_line(moved, row.name).substr(1);
+    std::string line = entry_line(moved, row.name()).substr(1);
     if (!change.extras.empty()) {
         line += ' ';
         line += change.extras;
@@ -140,15 +141,15 @@ Outcome nimm_command(SquadWork& work, Output& out, const LineText& rest, bool ut
     notes.count_always();
     enter_player(changed, names, work.params.ab_runde, line, notes);
 
-    valued = value_with_words(changed, row.wert_words, work.params, work.table);
+    valued = value_with_words(changed, row.wert_words(), work.params, work.table);
     SquadEntry entry = squad_entry_of(changed, valued);
-    entry.name_typed = row.name_typed;
-    entry.wert_words = row.wert_words;
+    entry.set_name_typed(row.name_typed());
+    entry.set_wert_words(row.wert_words());
     entry.passed_over = row.passed_over || notes.passed_over();
     put_in_squad(work.squad, entry);
     make_current(work, entry);
     OutputBuffer text(out);
-    print_value_line(text, ValueColumns{}, entry.name, entry.display, valued);
+    print_value_line(text, ValueColumns{}, entry.name(), valued.display, valued);
     return notes.outcome();
 }
 

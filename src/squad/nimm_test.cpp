@@ -21,7 +21,7 @@ SquadEntry valued_row(std::string_view line, const std::string& words, const Par
     Notes none;
     enter_player(player, names, 1, line, none);
     SquadEntry row = squad_entry_of(player, value_with_words(player, words, params, table));
-    row.wert_words = words;
+    row.set_wert_words(words);
     return row;
 }
 
@@ -94,13 +94,13 @@ TEST(Nimm, ChangesKeepWhatIsNotGiven) {
             squad, squad_key_of_name(current.name.view(), cp437_to_utf8(current.name.view())));
         ASSERT_NE(nullptr, row) << c.rest;
         EXPECT_EQ(2u, squad.entries().size());
-        EXPECT_EQ(c.current, row->display) << c.rest;
+        EXPECT_EQ(c.current, row->display()) << c.rest;
         EXPECT_EQ(c.marked, row->passed_over) << c.rest;
-        EXPECT_EQ(row, &squad.entries()[row->name == "Keller" ? 1 : 0]);
+        EXPECT_EQ(row, &squad.entries()[row->name() == "Keller" ? 1 : 0]);
         const SquadEntry again = valued_row(entry_line(current, current.name.view()).substr(1),
-                                            row->wert_words, params, table);
+                                            std::string(row->wert_words()), params, table);
         EXPECT_EQ(again.rv_value, row->rv_value) << c.rest;
-        EXPECT_TRUE(printed.starts_with(row->name + "\t" + row->display)) << printed;
+        EXPECT_TRUE(printed.starts_with(row->name() + "\t" + row->display())) << printed;
         EXPECT_NE(std::string::npos, printed.find(std::to_string(row->rv_value) + "\n")) << printed;
     }
 }

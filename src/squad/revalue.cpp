@@ -13,9 +13,9 @@ WertResult value_with_words(const PlayerRecord& player, std::string_view words,
 SquadEntry revalued_entry(const SquadEntry& row, const PlayerRecord& player,
                           const Parameters& params, const TradeValueTable& table) {
     SquadEntry entry =
-        squad_entry_of(player, value_with_words(player, row.wert_words, params, table));
-    entry.name_typed = row.name_typed;
-    entry.wert_words = row.wert_words;
+        squad_entry_of(player, value_with_words(player, row.wert_words(), params, table));
+    entry.set_name_typed(row.name_typed());
+    entry.set_wert_words(row.wert_words());
     entry.passed_over = row.passed_over;
     return entry;
 }
@@ -24,7 +24,7 @@ void revalue_squad(SquadList& squad, const Parameters& params, const TradeValueT
     // Put one by one: two players without a name whose displays became alike are one row.
     SquadList valued;
     for (const SquadEntry& row : squad.entries())
-        put_in_squad(valued, revalued_entry(row, row.player, params, table));
+        put_in_squad(valued, revalued_entry(row, row.player(), params, table));
     squad = std::move(valued);
 }
 

@@ -16,7 +16,7 @@ constexpr int16_t last_age = 10;
 
 // How a player is named in the line of a move: his name, or his display without one.
 std::string named(const SquadEntry& row) {
-    return row.name.empty() ? row.display : row.name;
+    return row.has_name() ? row.name() : row.display();
 }
 
 // Appends "; what names" to the pieces of the line.
@@ -36,13 +36,14 @@ void age_everyone(SquadWork& work, std::vector<std::string>& aged,
     const bool current_in_list = find_in_squad(work.squad, current_key) != nullptr;
     SquadList older;
     for (const SquadEntry& row : work.squad.entries()) {
-        if (ends_career_by_age(row.player)) {
+        const PlayerRecord player = row.player();
+        if (ends_career_by_age(player)) {
             ended.push_back(named(row));
             continue;
         }
         aged.push_back(named(row));
         SquadEntry moved = row;
-        moved.player = one_class_older(row.player);
+        moved.set_player(one_class_older(player));
         put_in_squad(older, moved);
     }
     work.squad = std::move(older);

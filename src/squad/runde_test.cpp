@@ -45,7 +45,7 @@ PlayerRecord entered(std::string_view line) {
 SquadEntry valued(const PlayerRecord& player, const std::string& words, const Week& week) {
     SquadEntry row =
         squad_entry_of(player, value_with_words(player, words, week.params, week.table));
-    row.wert_words = words;
+    row.set_wert_words(words);
     return row;
 }
 
@@ -74,7 +74,7 @@ TEST(Runde, ShowsMovesAndRefuses) {
     for (const Case& c : cases)
         EXPECT_EQ(c.printed, week.runde(c.rest)) << c.rest;
     EXPECT_EQ(2, week.params.ab_runde);
-    EXPECT_EQ(5, week.squad.entries().front().player.age);
+    EXPECT_EQ(5, week.squad.entries().front().player().age);
 }
 
 // A player at age x ends his career at the season's change: his row leaves the list, the
@@ -90,8 +90,8 @@ TEST(Runde, AtTheSeasonsEndAPlayerAtAgeXLeavesTheList) {
         "  1 Spieler neu bewertet.\n",
         week.runde("+"));
     ASSERT_EQ(1u, week.squad.entries().size());
-    EXPECT_EQ("M nT 4", week.squad.entries()[0].display);
-    EXPECT_EQ("1 3", week.squad.entries()[0].wert_words);
+    EXPECT_EQ("M nT 4", week.squad.entries()[0].display());
+    EXPECT_EQ("1 3", week.squad.entries()[0].wert_words());
     EXPECT_EQ("S III 3", player_display(week.player));
 }
 
@@ -165,9 +165,9 @@ TEST(Runde, ANewSeasonIsEveryPlayerEnteredOneClassOlder) {
         expected.params.in_abschnitt = 1;
         std::vector<SquadEntry> older;
         for (const SquadEntry& row : rows) {
-            if (row.player.age == 10) continue;
-            older.push_back(
-                valued(entered(line_one_class_older(row.player)), row.wert_words, expected));
+            if (row.player().age == 10) continue;
+            older.push_back(valued(entered(line_one_class_older(row.player())),
+                                   std::string(row.wert_words()), expected));
         }
         week.runde("+");
         EXPECT_EQ(older, week.squad.entries()) << "squad " << squad;

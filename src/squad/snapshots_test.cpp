@@ -120,7 +120,7 @@ struct HostDatabase : ::testing::Test {
 
 TEST_F(HostDatabase, SavesNumberedSnapshotsAndReadsThemBack) {
     std::vector<SquadEntry> rows = rows_of(3);
-    rows[1].wert_words = "2 5";
+    rows[1].set_wert_words("2 5");
     const SquadList squad(rows);
     EXPECT_EQ(shown_name() + ": Stand 1 mit 3 Spielern gespeichert.\n", save(squad));
     EXPECT_EQ(shown_name() + ": Stand 2 mit 1 Spieler gespeichert.\n", save(squad_of(1)));

@@ -33,27 +33,70 @@ std::string age_or_empty(int16_t age, bool none) {
 // The hash of what tells players apart (same_squad_player): the name, or the display of a
 // player without one.
 std::size_t key_hash(const SquadEntry& entry) {
-    const bool named = !entry.name.empty();
-    const std::size_t text =
-        std::hash<std::string_view>{}(named ? entry.name_typed : entry.display);
-    return named ? text : ~text;
+    if (entry.has_name()) return std::hash<std::string_view>{}(entry.name_typed());
+    return ~std::hash<std::string_view>{}(entry.display());
 }
 
 }  // namespace
 
+PlayerRecord SquadEntry::player() const {
+    PlayerRecord player;
+    player.age = player_.age;
+    player.level = player_.level;
+    player.strength = player_.strength;
+    player.percent = player_.percent;
+    player.level_limit = player_.level_limit;
+    player.dp = player_.dp;
+    player.games_blocked = player_.games_blocked;
+    player.hs = player_.hs;
+    if (typed_size_ != 0 || own_cp437_) player.name.set(name());
+    return player;
+}
+
+void SquadEntry::set_player(const PlayerRecord& player) {
+    player_ = {player.age,         player.level, player.strength,      player.percent,
+               player.level_limit, player.dp,    player.games_blocked, player.hs};
+}
+
+std::string SquadEntry::name() const {
+    if (own_cp437_) return text_.substr(typed_size_, cp437_size_);
+    std::string name;
+    utf8_to_cp437(name_typed(), name);
+    return name;
+}
+
+void SquadEntry::set_name(std::string_view name, std::string_view typed) {
+    std::string converted;
+    const bool derived = utf8_to_cp437(typed, converted) && converted == name;
+    std::string text;
+    text.reserve(typed.size() + (derived ? 0 : name.size()) + wert_words().size());
+    text.append(typed);
+    if (!derived) text.append(name);
+    text.append(wert_words());
+    text_ = std::move(text);
+    typed_size_ = static_cast<uint32_t>(typed.size());
+    cp437_size_ = derived ? 0 : static_cast<uint32_t>(name.size());
+    own_cp437_ = !derived;
+}
+
+void SquadEntry::set_wert_words(std::string_view words) {
+    text_.resize(typed_size_ + cp437_size_);
+    text_.append(words);
+}
+
+std::string SquadEntry::display() const {
+    return player_display(player(), report_display_limit);
+}
+
 SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result) {
     SquadEntry entry;
-    entry.player = player;
-    entry.name = std::string(player.name.view());
-    // The valuation's display where it has one: the player's, made once.
-    entry.display =
-        result.display.empty() ? player_display(player, report_display_limit) : result.display;
+    entry.set_player(player);
+    entry.set_name(player.name.view(), cp437_to_utf8(player.name.view()));
     entry.nl_value = result.nl_value;
     entry.gh_value = result.gh_value;
     entry.rv_value = result.summary.rv_value;
     entry.trained_age = result.trained_age;
     entry.sale_age = result.sale_age;
-    entry.name_typed = cp437_to_utf8(entry.name);
     return entry;
 }
 
@@ -63,14 +106,13 @@ std::string typed_spelling(const TypedName& typed, std::string_view name) {
 
 SquadEntry squad_key(const PlayerRecord& player, const TypedName& typed) {
     SquadEntry key = squad_entry_of(player, WertResult{});
-    key.name_typed = typed_spelling(typed, key.name);
+    key.set_name(player.name.view(), typed_spelling(typed, player.name.view()));
     return key;
 }
 
 SquadEntry squad_key_of_name(std::string_view name_cp437, std::string_view name_typed) {
     SquadEntry key;
-    key.name = std::string(name_cp437);
-    key.name_typed = std::string(name_typed);
+    key.set_name(name_cp437, name_typed);
     return key;
 }
 
@@ -95,9 +137,9 @@ QuotedName take_quoted_name(const LineText& text) {
 }
 
 bool same_squad_player(const SquadEntry& a, const SquadEntry& b) {
-    if (a.name.empty() || b.name.empty())
-        return a.name.empty() && b.name.empty() && a.display == b.display;
-    return a.name_typed == b.name_typed;
+    if (!a.has_name() || !b.has_name())
+        return !a.has_name() && !b.has_name() && a.display() == b.display();
+    return a.name_typed() == b.name_typed();
 }
 
 const SquadEntry* find_in_squad(const SquadList& squad, const SquadEntry& key) {
@@ -185,7 +227,7 @@ const char* row_mark(const SquadEntry& row) {
 std::vector<std::string> marked_names(const std::vector<SquadEntry>& rows) {
     std::vector<std::string> names;
     for (const SquadEntry& row : rows) {
-        if (row.passed_over) names.push_back(row.name.empty() ? row.display : row.name);
+        if (row.passed_over) names.push_back(row.has_name() ? row.name() : row.display());
     }
     return names;
 }
@@ -235,7 +277,9 @@ std::size_t values_width(std::initializer_list<int64_t> values) {
 }  // namespace
 
 PlayerCell player_cell(const SquadEntry& row) {
-    return {row.name, row.display, compact_display(row.display)};
+    std::string display = row.display();
+    std::string compact = compact_display(display);
+    return {row.name(), std::move(display), std::move(compact)};
 }
 
 void print_squad_table(Output& out, const std::vector<SquadEntry>& rows) {
@@ -262,7 +306,7 @@ void print_squad_table(Output& out, const std::vector<SquadEntry>& rows) {
               "Laufbahn");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const SquadEntry& row = rows[i];
-        if (!column.name_beside(cells[i])) out.print("%s\n", row.name.c_str());
+        if (!column.name_beside(cells[i])) out.print("%s\n", cells[i].name.c_str());
         out.print("%-*s %7ld %7ld %7ld %s%s\n", width, column.text(cells[i], i).c_str(),
                   static_cast<long>(row.nl_value), static_cast<long>(row.gh_value),
                   static_cast<long>(row.rv_value), course_text(row).c_str(), row_mark(row));
@@ -308,14 +352,16 @@ SheetRow squad_row(const SquadEntry& row) {
     const bool untrained = row.trained_age <= never_trained;
     const bool unsold = row.sale_age >= no_sale;
     // The name as typed, which keeps the characters that CP437 lacks.
-    const SheetCell name =
-        row.name_typed.empty() ? text_or_empty(row.name) : SheetCell::of_utf8_text(row.name_typed);
+    const PlayerRecord player = row.player();
+    const SheetCell name = row.name_typed().empty()
+                               ? text_or_empty(row.name())
+                               : SheetCell::of_utf8_text(std::string(row.name_typed()));
     return {name,
-            SheetCell::of_text(row.display),
-            SheetCell::of_text(position_text(row.player)),
-            SheetCell::of_text(std::string(age_text(row.player.age))),
-            SheetCell::of_integer(row.player.age),
-            SheetCell::of_integer(row.player.level),
+            SheetCell::of_text(player_display(player, report_display_limit)),
+            SheetCell::of_text(position_text(player)),
+            SheetCell::of_text(std::string(age_text(player.age))),
+            SheetCell::of_integer(player.age),
+            SheetCell::of_integer(player.level),
             SheetCell::of_integer(row.nl_value),
             SheetCell::of_integer(row.gh_value),
             SheetCell::of_integer(row.rv_value),

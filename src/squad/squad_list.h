@@ -7,8 +7,10 @@
 // players were first valued.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "io/csv.h"
@@ -21,24 +23,68 @@
 
 namespace kef {
 
+// A player's record without his name: what a squad row keeps of him besides it.
+struct SquadPlayer {
+    int16_t age = 0;
+    int16_t level = 0;
+    std::array<int16_t, position_count> strength = {-1, -1, 0, 0, 0};
+    int16_t percent = 100;
+    int16_t level_limit = 0;
+    int16_t dp = 0;
+    int16_t games_blocked = 0;
+    int16_t hs = 0;
+
+    friend bool operator==(const SquadPlayer&, const SquadPlayer&) = default;
+};
+
 // One valued player: who he was when valued, his three values and the chosen course.
+//
+// The row keeps his name once, as typed; the CP437 name is converted from it when asked for
+// (kept beside it only where the conversion would not give it back), and the display is made
+// from the record when it is shown. A million rows take about 90 bytes each.
 struct SquadEntry {
-    PlayerRecord player;  // the player as he was valued: the parts of his display, his entry
-    std::string name;     // empty for a player without a name
-    std::string display;  // the full display, as the report shows it
     int32_t nl_value = 0;
     int32_t gh_value = 0;
     int32_t rv_value = 0;
     int16_t trained_age = never_trained;  // the last age trained in, or never_trained
     int16_t sale_age = no_sale;           // the age sold at, or no_sale
-    // The name as it was typed, in UTF-8: in the UTF-8 setting with the letters that CP437
-    // lacks, which name shows as "?"; the database, the CSV and the command file keep it.
-    std::string name_typed;
-    // The numbers of the `wert` that valued him, as the command file writes them (wert_words).
-    std::string wert_words;
+
+  private:
+    // The typed name, the CP437 name where it is not the typed one converted, and the wert
+    // words, one after the other (declared here, amid the public fields, so that the row
+    // packs into fewer bytes).
+    std::string text_;
+    uint32_t typed_size_ = 0;
+    uint32_t cp437_size_ = 0;
+    SquadPlayer player_;
+    bool own_cp437_ = false;  // text_ holds the CP437 name (of cp437_size_ bytes, maybe none)
+
+  public:
     // The entry line of the player was not taken whole (an item passed over, a name refused):
     // the row is marked, and `liste -s` saves no list that holds such a row unless told to.
     bool passed_over = false;
+
+    // The player as he was valued (his name is the row's name).
+    PlayerRecord player() const;
+    // Keeps the player's record; the row's name stays (set_name).
+    void set_player(const PlayerRecord& player);
+    // The name in CP437; empty for a player without a name.
+    std::string name() const;
+    bool has_name() const { return (own_cp437_ ? cp437_size_ : typed_size_) != 0; }
+    // The name as it was typed, in UTF-8: in the UTF-8 setting with the letters that CP437
+    // lacks, which name shows as "?"; the database, the CSV and the command file keep it.
+    std::string_view name_typed() const { return std::string_view(text_).substr(0, typed_size_); }
+    // Sets the name (CP437) and its typed spelling.
+    void set_name(std::string_view name, std::string_view typed);
+    // Sets the typed spelling of the name the row has.
+    void set_name_typed(std::string_view typed) { set_name(name(), typed); }
+    // The full display, as the report shows it.
+    std::string display() const;
+    // The numbers of the `wert` that valued him, as the command file writes them (wert_words).
+    std::string_view wert_words() const {
+        return std::string_view(text_).substr(typed_size_ + cp437_size_);
+    }
+    void set_wert_words(std::string_view words);
 
     friend bool operator==(const SquadEntry&, const SquadEntry&) = default;
 };

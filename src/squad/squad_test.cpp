@@ -8,27 +8,45 @@
 #include "squad/squad_list.h"
 #include "testing/capture.h"
 #include "testing/memory_files.h"
+#include "testing/quiet.h"
 #include "text/cp437.h"
 
 namespace kef {
 
 void PrintTo(const SquadEntry& e, std::ostream* os) {
-    *os << '{' << e.name << '|' << e.display << ' ' << e.nl_value << ' ' << e.gh_value << ' '
+    *os << '{' << e.name() << '|' << e.display() << ' ' << e.nl_value << ' ' << e.gh_value << ' '
         << e.rv_value << ' ' << e.trained_age << ' ' << e.sale_age << '}';
 }
 
 namespace {
 
-SquadEntry row(const char* name, const char* display, int32_t nl, int32_t gh, int32_t rv,
+// A row of the player whose display is given (entered as his line), or of a player of no
+// matter where it is "x" or empty.
+SquadEntry row(const char* name, std::string_view display, int32_t nl, int32_t gh, int32_t rv,
                int16_t trained = never_trained, int16_t sold = no_sale) {
-    return SquadEntry{PlayerRecord{},      name, display, nl, gh, rv, trained, sold,
-                      cp437_to_utf8(name), ""};
+    PlayerRecord player;
+    if (display != "x" && !display.empty()) {
+        AutoNameCounters names;
+        enter_quietly(player, names, 1, display);
+    }
+    player.name.set(name);
+    WertResult valued;
+    valued.nl_value = nl;
+    valued.gh_value = gh;
+    valued.summary.rv_value = rv;
+    valued.trained_age = trained;
+    valued.sale_age = sold;
+    SquadEntry entry = squad_entry_of(player, valued);
+    if (display != "x" && !display.empty()) {
+        EXPECT_EQ(display, entry.display());
+    }
+    return entry;
 }
 
 std::vector<std::string> names_of(const std::vector<SquadEntry>& rows) {
     std::vector<std::string> names;
     for (const SquadEntry& r : rows)
-        names.push_back(r.name.empty() ? r.display : r.name);
+        names.push_back(r.has_name() ? r.name() : r.display());
     return names;
 }
 
@@ -58,7 +76,7 @@ TEST(SquadList, ReplacesAPlayersRowWhereItStands) {
 TEST(SquadList, KnowsPlayersByTheNameAsTyped) {
     const auto typed = [](const char* shown, const char* spelled, int32_t nl) {
         SquadEntry entry = row(shown, "M III 5", nl, 0, 0);
-        entry.name_typed = spelled;
+        entry.set_name_typed(spelled);
         return entry;
     };
     SquadList squad;
@@ -76,6 +94,42 @@ TEST(SquadList, KnowsPlayersByTheNameAsTyped) {
     EXPECT_TRUE(remove_from_squad(squad, squad_key_of_name("????", "Иван")));
     EXPECT_EQ(6, squad.entries().front().nl_value);
     EXPECT_EQ(4u, squad.entries().size());
+}
+
+// A row keeps the name once, as typed, and gives back the CP437 name it was set with: converted
+// from the typed one where that gives it, kept beside it where it does not (a typed name that
+// is no UTF-8, a name that is not the typed one's form). The wert words and the record stay
+// whatever the name becomes, and the display is made from the record.
+TEST(SquadEntry, GivesBackTheNamesAndWordsItWasSetWith) {
+    struct Case {
+        std::string name;
+        std::string typed;
+    };
+    const Case cases[] = {
+        {"Keller", "Keller"},  {"K\x94hler", "Köhler"},
+        {"D\x81rr?", "Dürr€"}, {"??", "\xFF\xFE"},
+        {"Meier", "Maier"},    {"", ""},
+        {"", "Geist"},         {"X", ""},
+    };
+    const PlayerRecord player = player_with({-1, -1, 0, 7, 0}, 3, 5);
+    for (const Case& c : cases) {
+        SquadEntry entry = squad_entry_of(player, WertResult{});
+        entry.set_wert_words("2 5 -rs");
+        entry.set_name(c.name, c.typed);
+        const std::string where = c.name + " / " + c.typed;
+        EXPECT_EQ(c.name, entry.name()) << where;
+        EXPECT_EQ(c.typed, entry.name_typed()) << where;
+        EXPECT_EQ(!c.name.empty(), entry.has_name()) << where;
+        EXPECT_EQ("2 5 -rs", entry.wert_words()) << where;
+        EXPECT_EQ(c.name.substr(0, PlayerName::capacity), entry.player().name.view()) << where;
+        EXPECT_EQ("M III 5", entry.display()) << where;
+        entry.set_wert_words("");
+        entry.set_player(player_with({-1, -1, 7, 0, 0}, 4, 6));
+        EXPECT_EQ(c.typed, entry.name_typed()) << where;
+        EXPECT_EQ(c.name, entry.name()) << where;
+        EXPECT_EQ("", entry.wert_words()) << where;
+        EXPECT_EQ("V IV 6", entry.display()) << where;
+    }
 }
 
 // The rows as a scan of them keeps them: the behaviour the index must not change.
@@ -165,7 +219,7 @@ TEST(SquadList, TheRowOfAValuationAndItsCourse) {
     result.sale_age = 4;
     const SquadEntry entry = squad_entry_of(player, result);
     SquadEntry expected = row("Meier", "M III 5", 11, 22, 33, -1, 4);
-    expected.player = player;
+    expected.set_player(player);
     EXPECT_EQ(expected, entry);
     EXPECT_EQ("bis tT, Verkauf IV", course_text(entry));
     EXPECT_EQ("kein Training, kein Verkauf", course_text(row("", "", 0, 0, 0)));
@@ -370,8 +424,8 @@ TEST_F(ListeCommand, WritesTheSortedRowsAsCsvAndReportsIt) {
         "Name;Spieler;Position;Alter;Alter (Zahl);Stufe;NL-Wert;GH-Wert;RV-Wert;"
         "Training bis;Training bis (Zahl);Verkauf;Verkauf (Zahl)\r\n";
     std::vector<SquadEntry> rows = squad.entries();
-    rows[0].player = player_with({6, -1, 0, 0, 0}, 4, 9);
-    rows[1].player = current;
+    rows[0].set_player(player_with({6, -1, 0, 0, 0}, 4, 9));
+    rows[1].set_player(current);
     squad = SquadList(rows);
     EXPECT_EQ("kader.csv: 2 Spieler geschrieben.\n", liste("-c kader"));
     EXPECT_EQ(header +
