@@ -71,7 +71,7 @@ struct RunPolicy {
 // The parts of the workbench that the squad's commands work on.
 inline SquadWork squad_work(Workbench& bench) {
     return {bench.squad,  bench.player, bench.typed_name, bench.entry_passed_over,
-            bench.params, bench.table,  bench.season};
+            bench.params, bench.table,  bench.season,     bench.valuations};
 }
 
 // The context of a command: the three parts of the run.

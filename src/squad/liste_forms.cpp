@@ -538,7 +538,8 @@ Outcome load_squad(SquadWork& work, const SquadStoreTarget& target, const LineTe
     SquadList squad;
     for (const SnapshotRow& row : last->rows) {
         const SquadEntry entry = entry_of(row);
-        put_in_squad(squad, revalued_entry(entry, entry.player(), work.params, work.table));
+        put_in_squad(
+            squad, revalued_entry(work.valuations, entry, entry.player(), work.params, work.table));
     }
     work.squad = std::move(squad);
     out.print("%s: Stand %lld mit %s geladen (Saison %d, Ab-Runde %d).\n", shown.c_str(),

@@ -118,7 +118,8 @@ Outcome nimm_command(SquadWork& work, Output& out, const LineText& rest, bool ut
     const Change change = read_change(quoted.rest.text());
     if (!change.any()) {
         make_current(work, row);
-        valued = value_with_words(row.player(), row.wert_words(), work.params, work.table);
+        valued = value_with_words(work.valuations, row.player(), row.wert_words(), work.params,
+                                  work.table);
         return Outcome::ok;
     }
     const PlayerRecord player = row.player();
@@ -141,7 +142,7 @@ Outcome nimm_command(SquadWork& work, Output& out, const LineText& rest, bool ut
     notes.count_always();
     enter_player(changed, names, work.params.ab_runde, line, notes);
 
-    valued = value_with_words(changed, row.wert_words(), work.params, work.table);
+    valued = value_with_words(work.valuations, changed, row.wert_words(), work.params, work.table);
     SquadEntry entry = squad_entry_of(changed, valued);
     entry.set_name_typed(row.name_typed());
     entry.set_wert_words(row.wert_words());

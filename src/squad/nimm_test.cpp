@@ -72,7 +72,8 @@ TEST(Nimm, ChangesKeepWhatIsNotGiven) {
         TypedName typed{"Neu", "Neu"};
         bool passed_over = false;
         int16_t season = 1;
-        SquadWork work{squad, current, typed, passed_over, params, table, season};
+        ValuationCache valuations;
+        SquadWork work{squad, current, typed, passed_over, params, table, season, valuations};
         Notes notes;
         WertResult valued;
         valued.nl_value = -1;

@@ -10,21 +10,29 @@ WertResult value_with_words(const PlayerRecord& player, std::string_view words,
     return value_player(params, table, player, parse_wert_options(words, none));
 }
 
-SquadEntry revalued_entry(const SquadEntry& row, const PlayerRecord& player,
+WertResult value_with_words(ValuationCache& cache, const PlayerRecord& player,
+                            std::string_view words, const Parameters& params,
+                            const TradeValueTable& table) {
+    Notes none;
+    return value_player(cache, params, table, player, parse_wert_options(words, none));
+}
+
+SquadEntry revalued_entry(ValuationCache& cache, const SquadEntry& row, const PlayerRecord& player,
                           const Parameters& params, const TradeValueTable& table) {
     SquadEntry entry =
-        squad_entry_of(player, value_with_words(player, row.wert_words(), params, table));
+        squad_entry_of(player, value_with_words(cache, player, row.wert_words(), params, table));
     entry.set_name_typed(row.name_typed());
     entry.set_wert_words(row.wert_words());
     entry.passed_over = row.passed_over;
     return entry;
 }
 
-void revalue_squad(SquadList& squad, const Parameters& params, const TradeValueTable& table) {
+void revalue_squad(ValuationCache& cache, SquadList& squad, const Parameters& params,
+                   const TradeValueTable& table) {
     // Put one by one: two players without a name whose displays became alike are one row.
     SquadList valued;
     for (const SquadEntry& row : squad.entries())
-        put_in_squad(valued, revalued_entry(row, row.player(), params, table));
+        put_in_squad(valued, revalued_entry(cache, row, row.player(), params, table));
     squad = std::move(valued);
 }
 

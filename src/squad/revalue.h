@@ -9,6 +9,7 @@
 #include "player/record.h"
 #include "squad/squad_list.h"
 #include "table/trade_table.h"
+#include "valuation/valuation.h"
 #include "valuation/wert.h"
 
 namespace kef {
@@ -17,13 +18,18 @@ namespace kef {
 // for the player under the parameters and the table, without a report.
 WertResult value_with_words(const PlayerRecord& player, std::string_view words,
                             const Parameters& params, const TradeValueTable& table);
+// The same, with what earlier valuations under the same parameters computed.
+WertResult value_with_words(ValuationCache& cache, const PlayerRecord& player,
+                            std::string_view words, const Parameters& params,
+                            const TradeValueTable& table);
 
 // The row of player valued with the words of row, keeping what the row knows beyond the
 // valuation: the name as typed, the `wert` words and the mark of an entry not taken whole.
-SquadEntry revalued_entry(const SquadEntry& row, const PlayerRecord& player,
+SquadEntry revalued_entry(ValuationCache& cache, const SquadEntry& row, const PlayerRecord& player,
                           const Parameters& params, const TradeValueTable& table);
 
-// Every row valued again in its place.
-void revalue_squad(SquadList& squad, const Parameters& params, const TradeValueTable& table);
+// Every row valued again in its place, the rows sharing the cache.
+void revalue_squad(ValuationCache& cache, SquadList& squad, const Parameters& params,
+                   const TradeValueTable& table);
 
 }  // namespace kef

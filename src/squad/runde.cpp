@@ -66,7 +66,7 @@ void move_to(SquadWork& work, int16_t round, bool next_season, Output& out) {
     const bool section_changed = params.in_abschnitt != 1;
     params.ab_runde = round;
     params.in_abschnitt = 1;
-    revalue_squad(work.squad, params, work.table);
+    revalue_squad(work.valuations, work.squad, params, work.table);
 
     std::string line;
     append_format(line, "Saison %d, Ab-Runde %d", work.season, params.ab_runde);

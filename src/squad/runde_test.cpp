@@ -25,8 +25,11 @@ struct Week {
     Parameters params;
     TradeValueTable table = builtin_trade_value_table;
     int16_t season = 1;
+    ValuationCache valuations;
 
-    SquadWork work() { return {squad, player, typed, passed_over, params, table, season}; }
+    SquadWork work() {
+        return {squad, player, typed, passed_over, params, table, season, valuations};
+    }
     std::string runde(std::string_view rest) {
         return capture_output([&](Output& out) {
             SquadWork w = work();
@@ -159,8 +162,11 @@ TEST(Runde, ANewSeasonIsEveryPlayerEnteredOneClassOlder) {
             rows.push_back(valued(entered(random_line(random, i)), words[pick(0, 6)], week));
         }
         week.squad = SquadList(rows);
+        // The cache holds the week before, which the new round must not take for its own.
+        value_player(week.valuations, week.params, week.table, entered("'Vorher' M iii 5"));
 
-        Week expected = week;
+        Week expected;
+        expected.params = week.params;
         expected.params.ab_runde = 1;
         expected.params.in_abschnitt = 1;
         std::vector<SquadEntry> older;

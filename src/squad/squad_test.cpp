@@ -369,7 +369,8 @@ struct ListeCommand : ::testing::Test {
             TypedName typed;
             bool passed_over = false;
             int16_t season = 1;
-            SquadWork work{squad, current, typed, passed_over, params, table, season};
+            ValuationCache valuations;
+            SquadWork work{squad, current, typed, passed_over, params, table, season, valuations};
             liste_command(work, store, out, LineText::as_is(rest));
         });
     }

@@ -9,6 +9,7 @@
 #include "player/record.h"
 #include "squad/squad_list.h"
 #include "table/trade_table.h"
+#include "valuation/valuation.h"
 
 namespace kef {
 
@@ -21,6 +22,8 @@ struct SquadWork {
     Parameters& params;
     const TradeValueTable& table;
     int16_t& season;  // from 1; `runde` moves it on after the season's last round
+    // What the valuations under the current parameters share (the rows valued again share it).
+    ValuationCache& valuations;
 };
 
 }  // namespace kef
