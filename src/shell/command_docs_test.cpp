@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,6 +12,9 @@
 
 #include "params/parameter_table.h"
 #include "shell/commands.h"
+#include "squad/store.h"
+#include "testing/in_memory.h"
+#include "testing/optional_parts.h"
 #include "text/ascii.h"
 #include "text/cp437.h"
 
@@ -273,6 +277,33 @@ TEST(Manual, GlossaryNamesEveryParameterAndEveryValue) {
                               "Laufbahn", "+/-", "Zeit", "Spieler", "Modell", "Summe", "Stand"}) {
         EXPECT_TRUE(heads.contains(title)) << title;
     }
+}
+
+// The manual's entry of bericht names every column of the page's table as its heading shows
+// it and by the name that #sort= takes.
+TEST(Manual, BerichtNamesEveryColumnAsThePageHeadsIt) {
+    KEF_SKIP_UNLESS(database_built(),
+                    "kef is built without SQLite: apt-get install "
+                    "libsqlite3-dev, then configure again");
+    MemoryFileSystem files;
+    files.files["job.kef"] = ": 'Keller' T iv 9\nwert -h\nliste -s\nbericht\n";
+    const InMemoryRun run = run_in_memory(files, {"-z", "job.kef"}, "", true);
+    ASSERT_EQ(0, run.status) << run.out;
+    const std::string& html = files.files["bericht.html"];
+    const std::vector<ManualEntry> entries = manual_entries();
+    const ManualEntry* entry = entry_naming(entries, "bericht");
+    ASSERT_NE(nullptr, entry);
+    std::string manual;
+    for (const std::string& sentence : entry->sentences)
+        manual += cp437_to_utf8(sentence) + " ";
+    const std::regex heading("data-spalte=\"([^\"]+)\"[^>]*><button type=\"button\">([^<]+)<");
+    int columns = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), heading);
+         it != std::sregex_iterator(); ++it, ++columns) {
+        for (const std::string& name : {(*it)[1].str(), (*it)[2].str()})
+            EXPECT_NE(std::string::npos, manual.find(name)) << name;
+    }
+    EXPECT_EQ(9, columns);
 }
 
 // The entries of the dictionary, their \xNN escapes decoded.

@@ -98,6 +98,11 @@ Outcome print_history_split(const std::vector<PlayerHistoryLine>& lines, const S
         model_before = model;
         player_before = valued;
     }
+    // One Stand has no step between two: the title and an empty table would say nothing.
+    if (steps.empty()) {
+        out.print("%s\n", "Änderungen je Stand: nur ein Stand, nichts zu zerlegen."_cp);
+        return Outcome::ok;
+    }
     std::vector<ValueSplit> splits;
     for (const Step& step : steps)
         splits.push_back(step.split);
@@ -227,7 +232,28 @@ Outcome chronik_command(const SquadEntry& current, const SquadStoreTarget& store
     // What the run wrote so far reaches its file before a file of the squad is written or read,
     // which can take long without a word: one who follows the output sees it meanwhile.
     out.flush_now();
-    const QuotedName quoted = take_quoted_name(rest);
+    QuotedName quoted = take_quoted_name(rest);
+    GivenOptions given = parse_options(chronik_options, quoted.rest);
+    if (!quoted.given) {
+        // The name may also stand after the options (`chronik -a 'Name'`): a word in quotes
+        // that no letter takes. A word without quotes is refused as before.
+        const GivenOptions named_after = parse_options(CommandSyntax{chronik_options, {1}}, rest);
+        if (!named_after.operands().empty()) {
+            const LineText& word = named_after.operands().front();
+            const std::string_view text = rest.text();
+            const auto at = static_cast<std::size_t>(word.text().data() - text.data());
+            const char before = at > 0 ? text[at - 1] : '\0';
+            const std::size_t after = at + word.size();
+            const auto is_quote = [](char c) { return c == '\'' || c == '"'; };
+            if (is_quote(before) && after < text.size() && text[after] == before) {
+                quoted.given = quoted.closed = true;
+                quoted.name = word;
+                given = named_after;
+            } else if (!word.empty() && is_quote(word.text().front())) {
+                quoted.given = true;
+            }
+        }
+    }
     if (quoted.given && !quoted.closed) {
         out.print("%s\n", "Name ohne schließendes Anführungszeichen"_cp);
         return Outcome::refused;
@@ -238,7 +264,10 @@ Outcome chronik_command(const SquadEntry& current, const SquadStoreTarget& store
     }
     const TypedName typed = typed_name_of(quoted.name, store.utf8);
     const SquadEntry named = squad_key_of_name(typed.cp437, typed.utf8);
-    const GivenOptions given = parse_options(chronik_options, quoted.rest);
+    if (given.refused() == '\'' || given.refused() == '"') {
+        out.print("Nur ein Name\n");
+        return Outcome::refused;
+    }
     if (refuse_unknown_option(given, "chronik", out) != Outcome::ok) return Outcome::refused;
     if (refuse_missing_word(given, chronik_options, out) != Outcome::ok) return Outcome::refused;
     Outcome outcome = Outcome::ok;
