@@ -271,7 +271,10 @@ std::string joined_names(const std::vector<std::string>& names) {
 void print_marked_rows(Output& out, const std::vector<SquadEntry>& rows) {
     const std::vector<std::string> names = marked_names(rows);
     if (names.empty()) return;
-    std::vector<std::string> pieces = {"! Spieler mit übergangenen Angaben:"_cp};
+    // The first piece is taken apart from the list's braces: clang 14 crashes on a CP437
+    // literal inside an initializer list of strings.
+    const std::string first = "! Spieler mit übergangenen Angaben:"_cp;
+    std::vector<std::string> pieces = {first};
     append_names(pieces, names, "", "");
     out.write(wrapped_pieces(pieces, 2));
     out.write("\n");
