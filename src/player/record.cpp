@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
+#include <string_view>
 
 #include "text/ascii.h"
 #include "text/numbers.h"
@@ -25,9 +25,10 @@ bool valid_age(int age) {
 
 int16_t age_from_text(std::string_view text) {
     if (text.size() > longest_age_name) return no_age;
-    std::string key(text);
-    for (char& c : key)
-        c = ascii_lower(c);
+    std::array<char, longest_age_name> lower{};
+    for (std::size_t i = 0; i < text.size(); ++i)
+        lower[i] = ascii_lower(text[i]);
+    const std::string_view key(lower.data(), text.size());
     const auto name = std::find(age_entry_names.begin(), age_entry_names.end(), key);
     if (name == age_entry_names.end()) return no_age;
     const auto cell = static_cast<int16_t>(name - age_entry_names.begin());
