@@ -1,6 +1,10 @@
 #include "player/display.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+#include <system_error>
 
 #include "text/output.h"
 #include "text/output_buffer.h"
@@ -8,63 +12,87 @@
 namespace kef {
 namespace {
 
-std::string cut(std::string text, std::size_t limit) {
-    if (text.size() > limit) text.resize(limit);
-    return text;
-}
-
-void append_positions_age_level(std::string& out, const PlayerRecord& player) {
-    for (const Position position : all_positions) {
-        if (plays_position(player, position)) out += position_letters[position];
+// A display as it is put together: in a buffer on the stack that holds the longest one (every
+// number an int16, every extra shown), made a string once.
+class DisplayText {
+  public:
+    void put(char c) {
+        if (size_ < sizeof text_) text_[size_++] = c;
     }
-    if (played_position_count(player) == 0) out += 'F';
-    out += ' ';
-    out += age_text(player.age);
-    out += ' ';
-    append_integer(out, player.level);
+    void put(std::string_view text) {
+        const std::size_t count = std::min(text.size(), sizeof text_ - size_);
+        std::copy_n(text.data(), count, text_ + size_);
+        size_ += count;
+    }
+    void number(int64_t value) {
+        char digits[24];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+        put(std::string_view(digits,
+                             error == std::errc() ? static_cast<std::size_t>(end - digits) : 0));
+    }
+    std::string cut(std::size_t limit) const { return std::string(text_, std::min(size_, limit)); }
+
+  private:
+    char text_[192];
+    std::size_t size_ = 0;
+};
+
+void put_positions_age_level(DisplayText& out, const PlayerRecord& player) {
+    for (const Position position : all_positions) {
+        if (plays_position(player, position)) out.put(position_letters[position]);
+    }
+    if (played_position_count(player) == 0) out.put('F');
+    out.put(' ');
+    out.put(age_text(player.age));
+    out.put(' ');
+    out.number(player.level);
 }
 
 }  // namespace
 
 std::string player_display(const PlayerRecord& player, std::size_t limit) {
-    std::string out;
-    append_positions_age_level(out, player);
+    DisplayText out;
+    put_positions_age_level(out, player);
     if (player.level_limit != default_level_limit(player.age, player.level, player.level)) {
-        out += " >";
-        append_integer(out, player.level_limit);
+        out.put(" >");
+        out.number(player.level_limit);
     }
-    if (player.percent != default_percent(player))
-        append_format(out, " [%g]", player.percent / 100.0);
+    if (player.percent != default_percent(player)) {
+        char factor[32];
+        const int written = std::snprintf(factor, sizeof factor, " [%g]", player.percent / 100.0);
+        out.put(std::string_view(
+            factor, std::min(sizeof factor - 1, static_cast<std::size_t>(std::max(written, 0)))));
+    }
     if (player.games_blocked != 0) {
-        out += " (";
-        append_integer(out, player.games_blocked);
-        out += ')';
+        out.put(" (");
+        out.number(player.games_blocked);
+        out.put(')');
     }
     for (const Position position : all_positions) {
         const int16_t extra = extra_strength(player, position);
         if (extra == 0) continue;
-        out += ", ";
-        append_integer(out, extra);
-        out += '*';
-        out += position_letters[position];
+        out.put(", ");
+        out.number(extra);
+        out.put('*');
+        out.put(position_letters[position]);
     }
     if (player.dp != 0) {
-        out += ", ";
-        append_integer(out, player.dp);
-        out += " DP";
+        out.put(", ");
+        out.number(player.dp);
+        out.put(" DP");
     }
     if (player.hs != 0) {
-        out += ", ";
-        append_integer(out, player.hs);
-        out += " HS";
+        out.put(", ");
+        out.number(player.hs);
+        out.put(" HS");
     }
-    return cut(std::move(out), limit);
+    return out.cut(limit);
 }
 
 std::string player_display_short(const PlayerRecord& player, std::size_t limit) {
-    std::string out;
-    append_positions_age_level(out, player);
-    return cut(std::move(out), limit);
+    DisplayText out;
+    put_positions_age_level(out, player);
+    return out.cut(limit);
 }
 
 uint16_t report_label_width(std::string_view name, std::string_view display) {

@@ -11,7 +11,7 @@
 namespace kef {
 
 // Positions by index; the text "TAVMSF" holds their letters, F standing for no position.
-enum Position : int16_t { pos_t = 0, pos_a = 1, pos_v = 2, pos_m = 3, pos_s = 4 };
+enum Position : uint8_t { pos_t = 0, pos_a = 1, pos_v = 2, pos_m = 3, pos_s = 4 };
 inline constexpr int position_count = 5;
 inline constexpr std::string_view position_letters = "TAVMSF";
 inline constexpr std::array<Position, position_count> all_positions = {pos_t, pos_a, pos_v, pos_m,

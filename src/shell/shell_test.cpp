@@ -132,7 +132,7 @@ TEST(Lookup, NotesNameTheCandidatesOfAnAmbiguousWord) {
         {"wert", ""},
     };
     for (const auto& [line, note] : cases) {
-        const std::string noted = capture_output([&](Output& err) {
+        const std::string noted = capture_output([line = line](Output& err) {
             Notes notes(err);
             note_failed_lookup(line, notes);
         });

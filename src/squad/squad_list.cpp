@@ -65,15 +65,33 @@ std::string SquadEntry::name() const {
     return name;
 }
 
-void SquadEntry::set_name(std::string_view name, std::string_view typed) {
+namespace {
+
+// True when converting typed from UTF-8 gives name.
+bool converts_to(std::string_view typed, std::string_view name) {
+    // A name in ASCII is its own spelling: most names, so they take no conversion.
+    if (typed == name &&
+        std::all_of(typed.begin(), typed.end(), [](char c) { return (c & 0x80) == 0; })) {
+        return true;
+    }
     std::string converted;
-    const bool derived = utf8_to_cp437(typed, converted) && converted == name;
-    std::string text;
-    text.reserve(typed.size() + (derived ? 0 : name.size()) + wert_words().size());
-    text.append(typed);
-    if (!derived) text.append(name);
-    text.append(wert_words());
-    text_ = std::move(text);
+    return utf8_to_cp437(typed, converted) && converted == name;
+}
+
+}  // namespace
+
+void SquadEntry::set_name(std::string_view name, std::string_view typed) {
+    // The texts given may lie in text_, which set_texts writes anew.
+    set_texts(std::string(name), std::string(typed), std::string(wert_words()));
+}
+
+void SquadEntry::set_texts(std::string_view name, std::string_view typed, std::string_view words) {
+    const bool derived = converts_to(typed, name);
+    text_.clear();
+    text_.reserve(typed.size() + (derived ? 0 : name.size()) + words.size());
+    text_.append(typed);
+    if (!derived) text_.append(name);
+    text_.append(words);
     typed_size_ = static_cast<uint32_t>(typed.size());
     cp437_size_ = derived ? 0 : static_cast<uint32_t>(name.size());
     own_cp437_ = !derived;
@@ -89,9 +107,14 @@ std::string SquadEntry::display() const {
 }
 
 SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result) {
+    return squad_entry_of(player, result, cp437_to_utf8(player.name.view()), {});
+}
+
+SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result,
+                          std::string_view typed, std::string_view words) {
     SquadEntry entry;
     entry.set_player(player);
-    entry.set_name(player.name.view(), cp437_to_utf8(player.name.view()));
+    entry.set_texts(player.name.view(), typed, words);
     entry.nl_value = result.nl_value;
     entry.gh_value = result.gh_value;
     entry.rv_value = result.summary.rv_value;
@@ -189,12 +212,16 @@ SquadList::SquadList(std::vector<SquadEntry> rows) : entries_(std::move(rows)) {
 }
 
 void put_in_squad(SquadList& squad, const SquadEntry& entry) {
+    put_in_squad(squad, SquadEntry(entry));
+}
+
+void put_in_squad(SquadList& squad, SquadEntry&& entry) {
     const std::size_t row = squad.index_.find(squad.entries_, entry);
     if (row != SquadIndex::none) {
-        squad.entries_[row] = entry;
+        squad.entries_[row] = std::move(entry);
         return;
     }
-    squad.entries_.push_back(entry);
+    squad.entries_.push_back(std::move(entry));
     squad.index_.add(squad.entries_, squad.entries_.size() - 1);
 }
 
@@ -235,7 +262,10 @@ std::vector<std::string> marked_names(const std::vector<SquadEntry>& rows) {
 void print_marked_rows(Output& out, const std::vector<SquadEntry>& rows) {
     const std::vector<std::string> names = marked_names(rows);
     if (names.empty()) return;
-    std::vector<std::string> pieces = {"! Spieler mit übergangenen Angaben:"_cp};
+    // The first piece is taken apart from the list's braces: clang 14 crashes on a CP437
+    // literal inside an initializer list of strings.
+    const std::string first = "! Spieler mit übergangenen Angaben:"_cp;
+    std::vector<std::string> pieces = {first};
     append_names(pieces, names, "", "");
     out.write(wrapped_pieces(pieces, 2));
     out.write("\n");

@@ -85,6 +85,9 @@ struct SquadEntry {
         return std::string_view(text_).substr(typed_size_ + cp437_size_);
     }
     void set_wert_words(std::string_view words);
+    // Sets the name, its typed spelling and the wert words at once (none of them within this
+    // row's own texts).
+    void set_texts(std::string_view name, std::string_view typed, std::string_view words);
 
     friend bool operator==(const SquadEntry&, const SquadEntry&) = default;
 };
@@ -125,6 +128,8 @@ class SquadList {
 
   private:
     friend void put_in_squad(SquadList& squad, const SquadEntry& entry);
+    void put_in_squad(SquadList& squad, SquadEntry&& entry);
+    friend void put_in_squad(SquadList& squad, SquadEntry&& entry);
     friend bool remove_from_squad(SquadList& squad, const SquadEntry& key);
     friend const SquadEntry* find_in_squad(const SquadList& squad, const SquadEntry& key);
     friend void clear_squad(SquadList& squad);
@@ -135,6 +140,9 @@ class SquadList {
 
 // The row of a valuation of player.
 SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result);
+// The same with the name's typed spelling and the wert words.
+SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result,
+                          std::string_view typed, std::string_view words);
 // A name as typed (UTF-8), with the CP437 name it gave.
 struct TypedName {
     std::string cp437;
@@ -168,6 +176,7 @@ bool same_squad_player(const SquadEntry& a, const SquadEntry& b);
 const SquadEntry* find_in_squad(const SquadList& squad, const SquadEntry& key);
 // Replaces the row of the entry's player where it stands, or appends the entry.
 void put_in_squad(SquadList& squad, const SquadEntry& entry);
+void put_in_squad(SquadList& squad, SquadEntry&& entry);
 // Removes the row of the key's player; false when he has none.
 bool remove_from_squad(SquadList& squad, const SquadEntry& key);
 // Removes every row.

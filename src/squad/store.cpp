@@ -217,7 +217,7 @@ StoreStatus Database::last_status() const {
     return status == StoreStatus::ok ? StoreStatus::not_database : status;
 }
 
-Statement::Statement(Database& db, const char* sql) : db_(db) {
+Statement::Statement(Database& db, const char* sql) {
     if (db.handle() == nullptr ||
         sqlite().sqlite3_prepare_v2(db.handle(), sql, -1, &statement_, nullptr) != SQLITE_OK) {
         statement_ = nullptr;
@@ -318,7 +318,7 @@ StoreStatus Database::execute(const char*) {
 StoreStatus Database::last_status() const {
     return StoreStatus::unavailable;
 }
-Statement::Statement(Database& db, const char*) : db_(db) {}
+Statement::Statement(Database&, const char*) {}
 Statement::~Statement() = default;
 void Statement::bind(int, int64_t) {}
 void Statement::bind(int, std::string_view) {}

@@ -102,7 +102,6 @@ class Statement {
     std::string text(int column) const;  // a text or blob column's bytes
 
   private:
-    Database& db_;
     sqlite3_stmt* statement_ = nullptr;
 };
 

@@ -69,7 +69,7 @@ TEST(Kauf, WithoutAPriceANote) {
     for (const auto& [rest, note] : cases) {
         Outcome outcome = Outcome::ok;
         std::string written;
-        const std::string noted = capture_output([&](Output& err) {
+        const std::string noted = capture_output([&, rest = rest](Output& err) {
             Notes notes(err);
             written = capture_output(
                 [&](Output& out) { outcome = kauf_command(memory, out, rest, notes); });
@@ -94,7 +94,7 @@ TEST(Kauf, TextAfterThePriceGetsANote) {
     for (const auto& [rest, note] : cases) {
         Outcome outcome = Outcome::ok;
         std::string written;
-        const std::string noted = capture_output([&](Output& err) {
+        const std::string noted = capture_output([&, rest = rest](Output& err) {
             Notes notes(err);
             written = capture_output(
                 [&](Output& out) { outcome = kauf_command(memory, out, rest, notes); });

@@ -205,7 +205,7 @@ TEST(Memory, WordsNotReadGetANote) {
         ValueMemory quiet = memory;
         Outcome outcome = Outcome::ok;
         std::string written;
-        const std::string noted = capture_output([&](Output& err) {
+        const std::string noted = capture_output([&, rest = rest](Output& err) {
             Notes notes(err);
             written = capture_output(
                 [&](Output& out) { outcome = memory_command(memory, out, rest, notes); });
