@@ -115,6 +115,18 @@ Outcome liste_command(SquadWork& work, const SquadStoreTarget& store, Output& ou
     out.flush_now();
     SquadList& squad = work.squad;
     const GivenOptions given = parse_options(liste_options, rest);
+    // `liste -x -1`: a negative number reads as letters; say what it is instead.
+    const std::string_view text = rest.text();
+    if (const std::size_t at = text.find(std::string("-") + given.refused());
+        given.has('x') && given.word('x').empty() && is_ascii_digit(given.refused()) &&
+        at != std::string_view::npos &&
+        (at == 0 || scan_space.find(text[at - 1]) != std::string_view::npos)) {
+        const std::size_t end = std::min(text.find_first_of(scan_space, at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        out.print("`%.*s': keine Nummer eines Stands\n", static_cast<int>(word.size()),
+                  word.data());
+        return Outcome::refused;
+    }
     if (refuse_unknown_option(given, "liste", out) != Outcome::ok) return Outcome::refused;
     if (const char letter = edit_letter_not_alone(given)) {
         out.print("`%c': nur ohne weitere Optionen\n", letter);

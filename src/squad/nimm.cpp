@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "player/entry.h"
 #include "squad/command_file.h"
@@ -28,6 +29,14 @@ struct Change {
     std::optional<int64_t> level;
     int64_t level_step = 0;
     std::string_view extras;
+    // An age or a level that a later one of its kind replaced, as typed, with the one that
+    // counts: each is passed over.
+    struct Replaced {
+        std::string_view word, by;
+        bool age;
+    };
+    std::vector<Replaced> replaced;
+    std::string_view age_word, level_word;
 
     bool any() const { return age || level || level_step != 0 || !extras.empty(); }
 };
@@ -68,7 +77,9 @@ Change read_change(std::string_view text) {
             continue;
         }
         if (const int16_t age = age_from_text(word); word.size() <= 4 && age != no_age) {
+            if (change.age) change.replaced.push_back({change.age_word, word, true});
             change.age = age;
+            change.age_word = word;
             cursor.advance(word.size());
             continue;
         }
@@ -78,6 +89,8 @@ Change read_change(std::string_view text) {
             after.skip(" \t");
             if (!is_count_word(word_at(after))) {
                 // Beyond 20 it is refused anyway; the bound keeps the sum with a step in range.
+                if (change.level) change.replaced.push_back({change.level_word, word, false});
+                change.level_word = word;
                 change.level = std::min<int64_t>(cursor.read_integer()->value, 1000);
                 continue;
             }
@@ -140,6 +153,12 @@ Outcome nimm_command(SquadWork& work, Output& out, const LineText& rest, bool ut
     PlayerRecord changed;
     AutoNameCounters names;
     notes.count_always();
+    for (const Change::Replaced& replaced : change.replaced) {
+        notes.note("`%.*s' wurde übergangen: es gilt %s, `%.*s'."_cp,
+                   static_cast<int>(replaced.word.size()), replaced.word.data(),
+                   replaced.age ? "das letzte Alter" : "die letzte Stufe",
+                   static_cast<int>(replaced.by.size()), replaced.by.data());
+    }
     enter_player(changed, names, work.params.ab_runde, line, notes);
 
     valued = value_with_words(work.valuations, changed, row.wert_words(), work.params, work.table);

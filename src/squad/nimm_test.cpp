@@ -46,6 +46,9 @@ TEST(Nimm, ChangesKeepWhatIsNotGiven) {
         {" 'Keller' 10", "=", "T IV 10 >12", false},
         {" 'Keller' 13", "=", "T IV 13", false},  // the limit 12 is below the level now
         {" 'D\x81rr' iw", "=", "M III 5, 2 DP", true},
+        // A second age or level: the last counts, the first is passed over.
+        {" 'D\x81rr' ix 12 x", "=", "M X 12, 2 DP", true},
+        {" 'D\x81rr' 8 9", "=", "M III 9, 2 DP", true},
         {" 'D\x81rr' 21", "D\x81rr: Stufe 21 liegt nicht zwischen 0 und 20; nichts ge\x84ndert.\n",
          "S I 3", false},
         {" 'D\x81rr' -9", "D\x81rr: Stufe -4 liegt nicht zwischen 0 und 20; nichts ge\x84ndert.\n",

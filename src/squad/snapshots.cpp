@@ -141,10 +141,34 @@ StoreStatus replace_header(Database& db, int64_t number, const SnapshotHeader& h
     return rows.step() == Statement::Step::done ? StoreStatus::ok : db.last_status();
 }
 
+// The table that keeps the highest number a removed Stand had, so that no number is given
+// twice: made by the first removal, a row for each.
+constexpr const char* removed_numbers_table =
+    "CREATE TABLE IF NOT EXISTS stand_nummer (hoechste INTEGER NOT NULL)";
+
+StoreStatus has_removed_numbers(Database& db, bool& has) {
+    int64_t count = 0;
+    const StoreStatus status = read_integer(db,
+                                            "SELECT count(*) FROM sqlite_schema WHERE type = "
+                                            "'table' AND name = 'stand_nummer'",
+                                            count);
+    has = count > 0;
+    return status;
+}
+
 StoreStatus insert_header(Database& db, const SnapshotHeader& header, int64_t& number) {
-    Statement stand(db,
-                    "INSERT INTO stand (zeit, runde, abschnitt, parameter, handelswerte, saison) "
-                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6) RETURNING nummer");
+    bool removed = false;
+    if (const StoreStatus status = has_removed_numbers(db, removed); status != StoreStatus::ok) {
+        return status;
+    }
+    // The next number after every one given, those of removed Stände included.
+    Statement stand(db, removed ? "INSERT INTO stand (nummer, zeit, runde, abschnitt, parameter, "
+                                  "handelswerte, saison) VALUES (max(coalesce((SELECT max(nummer) "
+                                  "FROM stand), 0), coalesce((SELECT max(hoechste) FROM "
+                                  "stand_nummer), 0)) + 1, ?1, ?2, ?3, ?4, ?5, ?6) RETURNING nummer"
+                                : "INSERT INTO stand (zeit, runde, abschnitt, parameter, "
+                                  "handelswerte, saison) VALUES (?1, ?2, ?3, ?4, ?5, ?6) RETURNING "
+                                  "nummer");
     if (!stand.ready()) return db.last_status();
     stand.bind(1, header.time);
     stand.bind(2, int64_t{header.round});
@@ -288,6 +312,15 @@ StoreStatus remove_snapshot(Database& db, int64_t number, SchemaState& state, bo
         if (there == Statement::Step::error) return db.last_status();
         found = there == Statement::Step::row;
         if (!found) return StoreStatus::ok;
+        if (const StoreStatus status = db.execute(removed_numbers_table);
+            status != StoreStatus::ok) {
+            return status;
+        }
+        if (const StoreStatus status =
+                db.execute("INSERT INTO stand_nummer SELECT max(nummer) FROM stand");
+            status != StoreStatus::ok) {
+            return status;
+        }
         Statement rows(db, "DELETE FROM spieler WHERE stand = ?1");
         Statement stand(db, "DELETE FROM stand WHERE nummer = ?1");
         if (!rows.ready() || !stand.ready()) return db.last_status();

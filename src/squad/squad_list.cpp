@@ -259,15 +259,6 @@ std::vector<std::string> marked_names(const std::vector<SquadEntry>& rows) {
     return names;
 }
 
-std::string joined_names(const std::vector<std::string>& names) {
-    std::string text;
-    for (const std::string& name : names) {
-        if (!text.empty()) text += ", ";
-        text += name;
-    }
-    return text;
-}
-
 void print_marked_rows(Output& out, const std::vector<SquadEntry>& rows) {
     const std::vector<std::string> names = marked_names(rows);
     if (names.empty()) return;

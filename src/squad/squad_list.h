@@ -193,8 +193,6 @@ std::vector<const SquadEntry*> sorted_squad_rows(const SquadList& squad, SquadOr
 const char* row_mark(const SquadEntry& row);
 // The names of the marked rows in their order (a player without a name by his display).
 std::vector<std::string> marked_names(const std::vector<SquadEntry>& rows);
-// "A, B, C".
-std::string joined_names(const std::vector<std::string>& names);
 // Below a table with marked rows, one line that names them; nothing without.
 void print_marked_rows(Output& out, const std::vector<SquadEntry>& rows);
 
