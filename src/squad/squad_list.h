@@ -41,7 +41,7 @@ struct SquadPlayer {
 //
 // The row keeps his name once, as typed; the CP437 name is converted from it when asked for
 // (kept beside it only where the conversion would not give it back), and the display is made
-// from the record when it is shown. A million rows take about 90 bytes each.
+// from the record when it is shown: 88 bytes a row, about 105 with the index at a million.
 struct SquadEntry {
     int32_t nl_value = 0;
     int32_t gh_value = 0;
