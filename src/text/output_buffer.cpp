@@ -36,11 +36,31 @@ OutputBuffer& OutputBuffer::fill_in_parts(char c, std::size_t count) {
 }
 
 OutputBuffer& OutputBuffer::number(int64_t value, std::size_t width) {
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    if (width <= kShortNumber && buffer_.size() - size_ >= kShortNumber) {
+        // Straight into the buffer: the blanks first as one block of fixed size, then the
+        // digits from the last, ending at the field's end.
+        std::size_t length = value < 0 ? 2 : 1;
+        for (uint64_t rest = magnitude / 10; rest != 0; rest /= 10)
+            ++length;
+        const std::size_t field = length < width ? width : length;
+        char* const start = buffer_.data() + size_;
+        std::memset(start, ' ', kShortNumber);
+        char* digit = start + field;
+        do {
+            *--digit = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) *--digit = '-';
+        size_ += field;
+        return *this;
+    }
     // The digits from the last, as "%ld" writes them.
     char digits[24];
     char* const end = digits + sizeof digits;
     char* first = end;
-    uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    uint64_t rest = magnitude;
     do {
         *--first = static_cast<char>('0' + rest % 10);
         rest /= 10;

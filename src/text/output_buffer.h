@@ -30,9 +30,24 @@ class OutputBuffer {
 
     // The text as it stands ("%s").
     OutputBuffer& text(std::string_view text) {
-        if (text.size() > buffer_.size() - size_) return text_in_parts(text);
-        std::memcpy(buffer_.data() + size_, text.data(), text.size());
-        size_ += text.size();
+        const std::size_t length = text.size();
+        if (length > buffer_.size() - size_) return text_in_parts(text);
+        char* const to = buffer_.data() + size_;
+        const char* const from = text.data();
+        // Most pieces are short: two copies of fixed size that may overlap cover them.
+        if (length >= 8 && length <= 16) {
+            std::memcpy(to, from, 8);
+            std::memcpy(to + length - 8, from + length - 8, 8);
+        } else if (length >= 4 && length < 8) {
+            std::memcpy(to, from, 4);
+            std::memcpy(to + length - 4, from + length - 4, 4);
+        } else if (length < 4) {
+            for (std::size_t i = 0; i < length; ++i)
+                to[i] = from[i];
+        } else {
+            std::memcpy(to, from, length);
+        }
+        size_ += length;
         return *this;
     }
     OutputBuffer& text(char c) {
@@ -42,12 +57,14 @@ class OutputBuffer {
     }
     // count times c.
     OutputBuffer& fill(char c, std::size_t count) {
-        if (count > buffer_.size() - size_) return fill_in_parts(c, count);
-        if (count > 16) {
-            std::memset(buffer_.data() + size_, c, count);
+        const std::size_t room = buffer_.size() - size_;
+        if (count > room) return fill_in_parts(c, count);
+        if (count <= kShortFill && room >= kShortFill) {
+            // A short run is written as one block of fixed size: the bytes past the run lie
+            // within the buffer, beyond its text, and the next piece writes over them.
+            std::memset(buffer_.data() + size_, c, kShortFill);
         } else {
-            for (std::size_t i = 0; i < count; ++i)
-                buffer_[size_ + i] = c;
+            std::memset(buffer_.data() + size_, c, count);
         }
         size_ += count;
         return *this;
@@ -73,6 +90,11 @@ class OutputBuffer {
   private:
     OutputBuffer& text_in_parts(std::string_view text);
     OutputBuffer& fill_in_parts(char c, std::size_t count);
+
+    static constexpr std::size_t kShortFill = 16;
+    // The most bytes number() writes in one piece: 20 digits and a sign, padded to at most
+    // this width.
+    static constexpr std::size_t kShortNumber = 24;
 
     Output* out_ = nullptr;
     std::string* target_ = nullptr;
