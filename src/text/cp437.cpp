@@ -1,5 +1,8 @@
 #include "text/cp437.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace kef {
 
 bool utf8_to_cp437(std::string_view text, std::string& out) {
@@ -17,23 +20,43 @@ bool utf8_to_cp437(std::string_view text, std::string& out) {
 }
 
 void append_cp437_as_utf8(std::string& out, std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        // A run of ASCII goes over as it stands, in one piece.
-        std::size_t end = pos;
-        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
-            ++end;
-        out.append(text.data() + pos, end - pos);
-        if (end == text.size()) break;
-        const char32_t code_point = cp437_upper_half[static_cast<unsigned char>(text[end]) - 0x80];
-        if (code_point < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
+    // Converted a part at a time into a block on the stack that holds the longest conversion of
+    // a part (three bytes a character), and appended from there: one append per part.
+    constexpr std::size_t kPart = 256;
+    char block[3 * kPart];
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    while (from != end) {
+        const char* const part_end =
+            static_cast<std::size_t>(end - from) > kPart ? from + kPart : end;
+        char* to = block;
+        while (from != part_end) {
+            // Eight ASCII bytes go over as they stand, in one piece.
+            if (part_end - from >= 8) {
+                uint64_t eight;
+                std::memcpy(&eight, from, 8);
+                if ((eight & 0x8080808080808080u) == 0) {
+                    std::memcpy(to, &eight, 8);
+                    to += 8;
+                    from += 8;
+                    continue;
+                }
+            }
+            const auto byte = static_cast<unsigned char>(*from++);
+            if (byte < 0x80) {
+                *to++ = static_cast<char>(byte);
+                continue;
+            }
+            const char32_t code_point = cp437_upper_half[byte - 0x80];
+            if (code_point < 0x800) {
+                *to++ = static_cast<char>(0xC0 | (code_point >> 6));
+            } else {
+                *to++ = static_cast<char>(0xE0 | (code_point >> 12));
+                *to++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
+            }
+            *to++ = static_cast<char>(0x80 | (code_point & 0x3F));
         }
-        out.push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-        pos = end + 1;
+        out.append(block, static_cast<std::size_t>(to - block));
     }
 }
 
