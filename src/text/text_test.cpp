@@ -31,6 +31,28 @@ TEST(Cp437, RoundTripsEveryByte) {
     }
 }
 
+// A long text converts as its characters one by one do, whatever lies on either side of
+// the ASCII runs of eight and of the parts the conversion works in.
+TEST(Cp437, LongTextConvertsAsItsCharacters) {
+    std::string text;
+    std::string expected = "kept:";
+    for (int i = 0; i < 2000; ++i) {
+        // Runs of ASCII of every length up to 19, each followed by one byte of the upper half.
+        const int run = i % 20;
+        for (int k = 0; k < run; ++k)
+            text.push_back(static_cast<char>('a' + (i + k) % 26));
+        text.push_back(static_cast<char>(0x80 + i % 128));
+    }
+    for (const char c : text)
+        expected += cp437_to_utf8(std::string(1, c));
+    std::string out = "kept:";
+    append_cp437_as_utf8(out, text);
+    EXPECT_EQ(expected, out);
+    std::string back;
+    ASSERT_TRUE(utf8_to_cp437(out.substr(5), back));
+    EXPECT_EQ(text, back);
+}
+
 TEST(Cp437, Utf8WithoutCp437CharacterBecomesQuestionMark) {
     std::string out;
     ASSERT_TRUE(
