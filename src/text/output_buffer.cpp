@@ -5,7 +5,15 @@
 #include <cstring>
 
 namespace kef {
-namespace {}  // namespace
+namespace {
+
+// "00" to "99", each number's two digits.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
 
 void append_integer(std::string& out, int64_t value) {
     char digits[24];
@@ -40,18 +48,27 @@ OutputBuffer& OutputBuffer::number(int64_t value, std::size_t width) {
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     if (width <= kShortNumber && buffer_.size() - size_ >= kShortNumber) {
         // Straight into the buffer: the blanks first as one block of fixed size, then the
-        // digits from the last, ending at the field's end.
+        // digits from the last, two at a time, ending at the field's end.
         std::size_t length = value < 0 ? 2 : 1;
-        for (uint64_t rest = magnitude / 10; rest != 0; rest /= 10)
+        for (uint64_t power = 10; magnitude >= power && length < 21; power *= 10)
             ++length;
         const std::size_t field = length < width ? width : length;
         char* const start = buffer_.data() + size_;
         std::memset(start, ' ', kShortNumber);
         char* digit = start + field;
-        do {
-            *--digit = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
+        while (magnitude >= 100) {
+            const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+            magnitude /= 100;
+            *--digit = kDigitPairs[pair + 1];
+            *--digit = kDigitPairs[pair];
+        }
+        if (magnitude >= 10) {
+            const auto pair = static_cast<std::size_t>(magnitude) * 2;
+            *--digit = kDigitPairs[pair + 1];
+            *--digit = kDigitPairs[pair];
+        } else {
+            *--digit = static_cast<char>('0' + magnitude);
+        }
         if (value < 0) *--digit = '-';
         size_ += field;
         return *this;

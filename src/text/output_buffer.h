@@ -88,8 +88,9 @@ class OutputBuffer {
     void flush();
 
   private:
-    OutputBuffer& text_in_parts(std::string_view text);
-    OutputBuffer& fill_in_parts(char c, std::size_t count);
+    // Kept out of line, so that the short paths of text() and fill() need no saved registers.
+    [[gnu::noinline]] OutputBuffer& text_in_parts(std::string_view text);
+    [[gnu::noinline]] OutputBuffer& fill_in_parts(char c, std::size_t count);
 
     static constexpr std::size_t kShortFill = 16;
     // The most bytes number() writes in one piece: 20 digits and a sign, padded to at most
