@@ -26,9 +26,12 @@ TEST(OutputBuffer, PiecesWriteAsTheirPrintfFormats) {
             text.tenths(static_cast<int16_t>(hundredths), 7).text('|');
             expected += printf_text("%7.1f|", hundredths / 100.0);
         }
-        for (const long value : {0L, -1L, 42L, 1234567L, -2147483648L, 9223372036854775807L}) {
+        for (const long value :
+             {0L, -1L, 9L, 10L, -10L, 42L, 99L, 100L, 1234567L, -2147483648L, 999999999999999999L,
+              1000000000000000000L, 9223372036854775807L, -9223372036854775807L - 1}) {
             text.number(value, 7).text('|').number(value).text('|');
-            expected += printf_text("%7ld|%ld|", value, value);
+            text.number(value, 24).text('|').number(value, 25).text('|');
+            expected += printf_text("%7ld|%ld|%24ld|%25ld|", value, value, value, value);
         }
         text.left("Spieler", 10).right("ab", 5).left("lang", 2).right("lang", 2);
         expected += printf_text("%-10s%5s%-2s%2s", "Spieler", "ab", "lang", "lang");
@@ -47,6 +50,26 @@ TEST(OutputBuffer, LongPiecesGoOutInParts) {
         text.text("b");
     });
     EXPECT_EQ("a" + long_text + std::string(700, '-') + "12345|b", written);
+}
+
+// Short pieces of every length, begun at every place up to the buffer's end, arrive whole
+// and in order: the short paths write blocks of fixed size.
+TEST(OutputBuffer, ShortPiecesMeetTheBufferEnd) {
+    const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+    for (std::size_t before = 480; before <= 512; ++before) {
+        std::string expected(before, '.');
+        const std::string written = capture_output([&](Output& out) {
+            OutputBuffer text(out);
+            text.fill('.', before);
+            for (std::size_t length = 0; length <= 20; ++length) {
+                text.text(std::string_view(letters).substr(0, length)).fill('-', length);
+                text.number(-12345, length);
+                expected += letters.substr(0, length) + std::string(length, '-') +
+                            printf_text("%*d", static_cast<int>(length), -12345);
+            }
+        });
+        EXPECT_EQ(expected, written) << before;
+    }
 }
 
 TEST(OutputBuffer, AppendsToATargetString) {
