@@ -1,6 +1,7 @@
 #include "console/charset.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -117,9 +118,19 @@ std::string codeset_of_locale_name(std::string_view name) {
 
 namespace {
 
+// Eight bytes at a time: their high bits gathered into one word.
 bool is_ascii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    uint64_t high = 0;
+    for (; end - from >= 8; from += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, from, 8);
+        high |= eight;
+    }
+    for (; from != end; ++from)
+        high |= static_cast<unsigned char>(*from);
+    return (high & 0x8080808080808080u) == 0;
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "text/cp437.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kef {
 
@@ -22,7 +27,7 @@ bool utf8_to_cp437(std::string_view text, std::string& out) {
 void append_cp437_as_utf8(std::string& out, std::string_view text) {
     // Converted a part at a time into a block on the stack that holds the longest conversion of
     // a part (three bytes a character), and appended from there: one append per part.
-    constexpr std::size_t kPart = 256;
+    constexpr std::size_t kPart = 1024;
     char block[3 * kPart];
     const char* from = text.data();
     const char* const end = from + text.size();
@@ -31,6 +36,20 @@ void append_cp437_as_utf8(std::string& out, std::string_view text) {
             static_cast<std::size_t>(end - from) > kPart ? from + kPart : end;
         char* to = block;
         while (from != part_end) {
+#if defined(__SSE2__)
+            // Sixteen bytes go over as they stand, and the output moves on past those of them
+            // that are ASCII before the first that is not. The block has room for the sixteen:
+            // a part's last sixteen bytes never come here.
+            if (part_end - from >= 16) {
+                const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), sixteen);
+                const auto high = static_cast<unsigned>(_mm_movemask_epi8(sixteen));
+                const int ascii = high == 0 ? 16 : std::countr_zero(high);
+                to += ascii;
+                from += ascii;
+                if (ascii == 16) continue;
+            }
+#endif
             // Eight ASCII bytes go over as they stand, in one piece.
             if (part_end - from >= 8) {
                 uint64_t eight;

@@ -45,7 +45,8 @@ void Output::print_list(const char* format, std::va_list args) {
 
 void Output::write(std::string_view text) {
     flush_first();
-    if (file_ != nullptr && !text.empty()) std::fwrite(text.data(), 1, text.size(), file_);
+    // kef writes from one thread only: the stream needs no lock.
+    if (file_ != nullptr && !text.empty()) fwrite_unlocked(text.data(), 1, text.size(), file_);
 }
 
 void Output::flush_first() {
