@@ -164,6 +164,13 @@ void decode_line_into(Charset charset, std::string& line, DecodedLine& decoded) 
     std::swap(decoded.text, line);
 }
 
+void decode_line_in_place(Charset charset, DecodedLine& decoded, std::string& spare) {
+    decoded.host.clear();
+    if (charset == Charset::cp437 || is_ascii(decoded.text)) return;
+    std::swap(spare, decoded.text);
+    decode_line_into(charset, spare, decoded);
+}
+
 DecodedLine decode_line(Charset charset, std::string line) {
     DecodedLine decoded;
     decode_line_into(charset, line, decoded);
