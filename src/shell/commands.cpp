@@ -467,6 +467,29 @@ std::span<const CommandEntry> command_table() {
     return rows;
 }
 
+namespace {
+
+// a before b in the byte order, and a beginning with b: command words are a few letters long,
+// which a loop compares without a call.
+bool sorts_before(std::string_view a, std::string_view b) {
+    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    return a.size() < b.size();
+}
+
+bool begins_with(std::string_view text, std::string_view start) {
+    if (start.size() > text.size()) return false;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        if (text[i] != start[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 LookupResult lookup_command(std::string_view line, Output& out) {
     std::string lowered;
     const std::string_view word = command_word(line, lowered);
@@ -480,9 +503,9 @@ LookupResult lookup_command(std::string_view line, Output& out) {
                                  return static_cast<unsigned char>(entry.name.front()) <
                                         static_cast<unsigned char>(key.front());
                              }
-                             return entry.name < key;
+                             return sorts_before(entry.name, key);
                          });
-    if (row == std::end(rows) || !row->name.starts_with(word)) {
+    if (row == std::end(rows) || !begins_with(row->name, word)) {
         out.print("%.*s: unbekannter Befehl.\n", static_cast<int>(word.size()), word.data());
         return {nullptr, word.size()};
     }
