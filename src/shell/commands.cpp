@@ -20,6 +20,7 @@
 #include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
+#include "text/same_text.h"
 #include "valuation/plan_report.h"
 #include "valuation/wert.h"
 #include "value_memory/memory.h"
@@ -75,7 +76,7 @@ void take_typed_name(Session& session, const LineText& rest) {
         terminal.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
                       static_cast<int>(name.size()), name.data());
     }
-    if (name != bench.player.name.view()) return;
+    if (!same_text(name, bench.player.name.view())) return;
     // Into the buffers of the name before, which are made once.
     TypedName& typed_name = bench.typed_name;
     typed_name.cp437.assign(name);
