@@ -118,18 +118,30 @@ std::string codeset_of_locale_name(std::string_view name) {
 
 namespace {
 
-// Eight bytes at a time: their high bits gathered into one word.
+// Eight bytes at a time, the last eight overlapping those before them: their high bits
+// gathered into one word. A text shorter than eight bytes is read as two words of four.
 bool is_ascii(std::string_view text) {
-    const char* from = text.data();
-    const char* const end = from + text.size();
+    const char* const data = text.data();
+    const std::size_t size = text.size();
     uint64_t high = 0;
-    for (; end - from >= 8; from += 8) {
+    if (size >= 8) {
         uint64_t eight;
-        std::memcpy(&eight, from, 8);
+        for (std::size_t at = 0; at + 8 <= size; at += 8) {
+            std::memcpy(&eight, data + at, 8);
+            high |= eight;
+        }
+        std::memcpy(&eight, data + size - 8, 8);
         high |= eight;
+    } else if (size >= 4) {
+        uint32_t four;
+        std::memcpy(&four, data, 4);
+        high |= four;
+        std::memcpy(&four, data + size - 4, 4);
+        high |= four;
+    } else {
+        for (std::size_t at = 0; at < size; ++at)
+            high |= static_cast<unsigned char>(data[at]);
     }
-    for (; from != end; ++from)
-        high |= static_cast<unsigned char>(*from);
     return (high & 0x8080808080808080u) == 0;
 }
 
@@ -150,6 +162,13 @@ void decode_line_into(Charset charset, std::string& line, DecodedLine& decoded) 
     // Not UTF-8: a CP437 line, whose names the host knows in UTF-8.
     decoded.host = cp437_to_utf8(line);
     std::swap(decoded.text, line);
+}
+
+void decode_line_in_place(Charset charset, DecodedLine& decoded, std::string& spare) {
+    decoded.host.clear();
+    if (charset == Charset::cp437 || is_ascii(decoded.text)) return;
+    std::swap(spare, decoded.text);
+    decode_line_into(charset, spare, decoded);
 }
 
 DecodedLine decode_line(Charset charset, std::string line) {

@@ -53,6 +53,9 @@ std::string codeset_of_locale_name(std::string_view name);
 DecodedLine decode_line(Charset charset, std::string line);
 // The same into decoded, whose buffers are reused; line is left with a buffer to read into.
 void decode_line_into(Charset charset, std::string& line, DecodedLine& decoded);
+// The same for a line read into decoded.text itself: a line whose text and host spelling are
+// one stays where it is; spare is a buffer for the others.
+void decode_line_in_place(Charset charset, DecodedLine& decoded, std::string& spare);
 
 // How the host spells a CP437 text (a name kef made, such as "gehawert.dat"): in UTF-8 in the
 // UTF-8 setting, unchanged in the CP437 setting.

@@ -127,6 +127,20 @@ TEST(Charset, ConvertsOnlyLinesThatAreUtf8WithNonAsciiCharacters) {
         EXPECT_EQ(expected, decode_line(Charset::utf8, line).text) << line;
 }
 
+// A line is seen to hold a non-ASCII character wherever in the line it stands, for lines of
+// every length up to a few words of eight bytes.
+TEST(Charset, FindsANonAsciiCharacterAtEveryPlace) {
+    for (std::size_t length = 0; length <= 24; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string line(length - 1, 'a');
+            line.insert(at, "\xC3\xBC");  // ü
+            std::string expected(length - 1, 'a');
+            expected.insert(at, "\x81");  // ü in CP437
+            EXPECT_EQ(expected, decode_line(Charset::utf8, line).text) << length << " " << at;
+        }
+    }
+}
+
 std::string read_all_lines(std::FILE* file, LineStatus& last) {
     std::string text, line;
     while ((last = read_line(file, line)) == LineStatus::ok)

@@ -20,6 +20,7 @@
 #include "text/ascii.h"
 #include "text/cp437.h"
 #include "text/cursor.h"
+#include "text/same_text.h"
 #include "valuation/plan_report.h"
 #include "valuation/wert.h"
 #include "value_memory/memory.h"
@@ -75,7 +76,7 @@ void take_typed_name(Session& session, const LineText& rest) {
         terminal.note("Im Namen `%.*s' stehen Zeichen, die Codepage 437 nicht hat, als `?'.",
                       static_cast<int>(name.size()), name.data());
     }
-    if (name != bench.player.name.view()) return;
+    if (!same_text(name, bench.player.name.view())) return;
     // Into the buffers of the name before, which are made once.
     TypedName& typed_name = bench.typed_name;
     typed_name.cp437.assign(name);
@@ -467,6 +468,29 @@ std::span<const CommandEntry> command_table() {
     return rows;
 }
 
+namespace {
+
+// a before b in the byte order, and a beginning with b: command words are a few letters long,
+// which a loop compares without a call.
+bool sorts_before(std::string_view a, std::string_view b) {
+    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    }
+    return a.size() < b.size();
+}
+
+bool begins_with(std::string_view text, std::string_view start) {
+    if (start.size() > text.size()) return false;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        if (text[i] != start[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 LookupResult lookup_command(std::string_view line, Output& out) {
     std::string lowered;
     const std::string_view word = command_word(line, lowered);
@@ -480,9 +504,9 @@ LookupResult lookup_command(std::string_view line, Output& out) {
                                  return static_cast<unsigned char>(entry.name.front()) <
                                         static_cast<unsigned char>(key.front());
                              }
-                             return entry.name < key;
+                             return sorts_before(entry.name, key);
                          });
-    if (row == std::end(rows) || !row->name.starts_with(word)) {
+    if (row == std::end(rows) || !begins_with(row->name, word)) {
         out.print("%.*s: unbekannter Befehl.\n", static_cast<int>(word.size()), word.data());
         return {nullptr, word.size()};
     }

@@ -75,8 +75,10 @@ LineRun run_command_line(Session& session, const LineText& line) {
 
 LoopEnd command_loop(Session& session, int stop_serial) {
     Streams& streams = session.streams;
-    std::string line;
+    // Lines are read into the decoded line's text, where most of them stay as read.
     DecodedLine decoded;
+    std::string& line = decoded.text;
+    std::string spare;
     for (;;) {
         if (ending_signal() != 0) return LoopEnd::signal;
         show_prompt(session);
@@ -103,7 +105,7 @@ LoopEnd command_loop(Session& session, int stop_serial) {
         const std::string name =
             session.policy.stop_on_error ? streams.input_name().shown : std::string();
         const long long line_number = streams.input().lines_read;
-        decode_line_into(streams.charset(), line, decoded);
+        decode_line_in_place(streams.charset(), decoded, spare);
         const LineRun run = run_command_line(session, LineText(decoded));
         if (session.stops_after(worse(run.outcome, streams.check_console_output()))) {
             report_error_stop(streams, name, line_number);

@@ -9,6 +9,7 @@
 
 #include "player/display.h"
 #include "text/cp437.h"
+#include "text/same_text.h"
 #include "text/table_layout.h"
 
 namespace kef {
@@ -70,7 +71,7 @@ namespace {
 // True when converting typed from UTF-8 gives name.
 bool converts_to(std::string_view typed, std::string_view name) {
     // A name in ASCII is its own spelling: most names, so they take no conversion.
-    if (typed == name &&
+    if (same_text(typed, name) &&
         std::all_of(typed.begin(), typed.end(), [](char c) { return (c & 0x80) == 0; })) {
         return true;
     }
@@ -124,7 +125,7 @@ SquadEntry squad_entry_of(const PlayerRecord& player, const WertResult& result,
 }
 
 std::string typed_spelling(const TypedName& typed, std::string_view name) {
-    return typed.cp437 == name ? typed.utf8 : cp437_to_utf8(name);
+    return same_text(typed.cp437, name) ? typed.utf8 : cp437_to_utf8(name);
 }
 
 SquadEntry squad_key(const PlayerRecord& player, const TypedName& typed) {
@@ -162,7 +163,7 @@ QuotedName take_quoted_name(const LineText& text) {
 bool same_squad_player(const SquadEntry& a, const SquadEntry& b) {
     if (!a.has_name() || !b.has_name())
         return !a.has_name() && !b.has_name() && a.display() == b.display();
-    return a.name_typed() == b.name_typed();
+    return same_text(a.name_typed(), b.name_typed());
 }
 
 const SquadEntry* find_in_squad(const SquadList& squad, const SquadEntry& key) {

@@ -37,8 +37,8 @@ TEST(Cp437, LongTextConvertsAsItsCharacters) {
     std::string text;
     std::string expected = "kept:";
     for (int i = 0; i < 2000; ++i) {
-        // Runs of ASCII of every length up to 19, each followed by one byte of the upper half.
-        const int run = i % 20;
+        // Runs of ASCII of every length up to 79, each followed by one byte of the upper half.
+        const int run = i % 80;
         for (int k = 0; k < run; ++k)
             text.push_back(static_cast<char>('a' + (i + k) % 26));
         text.push_back(static_cast<char>(0x80 + i % 128));

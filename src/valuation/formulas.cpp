@@ -82,6 +82,7 @@ void extra_adjust(int32_t& value, const PlayerRecord& player) {
     if (!is_established(player)) return;
     for (const Position position : all_positions) {
         const int64_t extra = extra_strength(player, position);
+        if (extra == 0) continue;  // no bonus, and a quotient of 0 left out
         const int32_t bonus = wrap32(extra * extra * level * 10);
         value = wrap32(int64_t{value} + rounded_quotient(bonus, 36));
     }
