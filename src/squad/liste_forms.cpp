@@ -272,12 +272,13 @@ namespace {
 // Reads the snapshot that the words name (the last one, or the one of snapshot_word, from the
 // database of file_word) and hands it and the database's shown name to use; a database or a
 // snapshot that cannot be read is reported instead. Without a database or a snapshot there is
-// nothing to compare with: the week's first run goes on.
+// nothing to use: a note says what was not done ("nichts verglichen"), and the week's first run
+// goes on.
 Outcome with_snapshot(const SquadStoreTarget& target, const LineText& file_word,
-                      std::string_view snapshot_word, Output& out,
+                      std::string_view snapshot_word, const char* not_done, Output& out,
                       const std::function<void(const std::string&, const Snapshot&)>& use) {
-    const auto nothing_to_compare = [&out](const std::string& shown) {
-        out.print("%s: noch kein Stand gespeichert; nichts verglichen.\n", shown.c_str());
+    const auto nothing_to_compare = [&out, not_done](const std::string& shown) {
+        out.print("%s: noch kein Stand gespeichert; nichts %s.\n", shown.c_str(), not_done);
         return Outcome::ok;
     };
     if (const FileName name = database_file_name(target, file_word);
@@ -403,25 +404,27 @@ void print_split(Output& out, const std::vector<SquadEntry>& rows, const Snapsho
 Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel& model,
                       const SquadStoreTarget& target, const LineText& file_word,
                       std::string_view snapshot_word, Output& out) {
-    return with_snapshot(
-        target, file_word, snapshot_word, out, [&](const std::string& shown, const Snapshot& then) {
-            out.print("%s: Vergleich mit Stand %lld vom %s\n", shown.c_str(),
-                      static_cast<long long>(then.header.number), then.header.time.c_str());
-            print_comparison(out, sorted_squad(squad, order), then);
-            print_model_change(out, then.header, model);
-        });
+    return with_snapshot(target, file_word, snapshot_word, "verglichen", out,
+                         [&](const std::string& shown, const Snapshot& then) {
+                             out.print("%s: Vergleich mit Stand %lld vom %s\n", shown.c_str(),
+                                       static_cast<long long>(then.header.number),
+                                       then.header.time.c_str());
+                             print_comparison(out, sorted_squad(squad, order), then);
+                             print_model_change(out, then.header, model);
+                         });
 }
 
 Outcome split_squad_changes(const SquadList& squad, SquadOrder order, const SquadModel& model,
                             const SquadStoreTarget& target, const LineText& file_word,
                             std::string_view snapshot_word, Output& out) {
-    return with_snapshot(
-        target, file_word, snapshot_word, out, [&](const std::string& shown, const Snapshot& then) {
-            out.print("%s: Änderungen seit Stand %lld vom %s\n"_cp, shown.c_str(),
-                      static_cast<long long>(then.header.number), then.header.time.c_str());
-            print_split(out, sorted_squad(squad, order), then,
-                        {model.params, model.table, model.season});
-        });
+    return with_snapshot(target, file_word, snapshot_word, "verglichen", out,
+                         [&](const std::string& shown, const Snapshot& then) {
+                             out.print("%s: Änderungen seit Stand %lld vom %s\n"_cp, shown.c_str(),
+                                       static_cast<long long>(then.header.number),
+                                       then.header.time.c_str());
+                             print_split(out, sorted_squad(squad, order), then,
+                                         {model.params, model.table, model.season});
+                         });
 }
 
 Outcome write_squad_command_file(const SquadList& squad, const SquadStoreTarget& target,
@@ -499,44 +502,18 @@ int16_t within(int64_t value, int16_t low, int16_t high) {
 
 }  // namespace
 
-Outcome load_squad(SquadWork& work, const SquadStoreTarget& target, const LineText& file_word,
-                   Output& out) {
-    // Without a database or a Stand there is nothing to bring back, as liste -v has nothing to
-    // compare with: the list stays as it is and the week's first run goes on.
-    const auto nothing_to_load = [&out](const std::string& shown) {
-        out.print("%s: noch kein Stand gespeichert; nichts geladen.\n", shown.c_str());
-        return Outcome::ok;
-    };
-    if (const FileName name = database_file_name(target, file_word);
-        database_is_missing(target, name)) {
-        return nothing_to_load(name.shown);
-    }
-    Outcome outcome = Outcome::ok;
-    std::optional<SquadDatabase> database =
-        open_squad_database(target, file_word, false, out, outcome);
-    if (!database) return outcome;
-    const std::string& shown = database->name.shown;
-    if (SchemaState state = SchemaState::foreign;
-        schema_state(database->db, state) == StoreStatus::ok && state == SchemaState::empty) {
-        return nothing_to_load(shown);
-    }
-    if (const Outcome readable = check_readable(*database, out); readable != Outcome::ok) {
-        return readable;
-    }
-    std::optional<int64_t> number;
-    std::optional<Snapshot> last;
-    StoreStatus status = last_snapshot_number(database->db, number);
-    if (status == StoreStatus::ok && number) status = read_snapshot(database->db, *number, last);
-    if (status != StoreStatus::ok) return report_store_status(status, shown, false, out);
-    if (!last) return nothing_to_load(shown);
+namespace {
 
+// Makes the squad of the snapshot last the list, each row valued again under the parameters of
+// now at the snapshot's week.
+void load_snapshot(SquadWork& work, const std::string& shown, const Snapshot& last, Output& out) {
     // The week of the snapshot, within the bounds of the parameters (a file may be edited).
-    const SnapshotHeader& header = last->header;
+    const SnapshotHeader& header = last.header;
     work.params.ab_runde = within(header.round, 1, max_rounds);
     work.params.in_abschnitt = within(header.section, 1, 3);
     if (header.season) work.season = within(*header.season, 1, INT16_MAX);
     SquadList squad;
-    for (const SnapshotRow& row : last->rows) {
+    for (const SnapshotRow& row : last.rows) {
         const SquadEntry entry = entry_of(row);
         put_in_squad(
             squad, revalued_entry(work.valuations, entry, entry.player(), work.params, work.table));
@@ -546,7 +523,18 @@ Outcome load_squad(SquadWork& work, const SquadStoreTarget& target, const LineTe
               static_cast<long long>(header.number),
               players_dative(work.squad.entries().size()).c_str(), work.season,
               work.params.ab_runde);
-    return Outcome::ok;
+}
+
+}  // namespace
+
+Outcome load_squad(SquadWork& work, const SquadStoreTarget& target, const LineText& file_word,
+                   Output& out) {
+    // Without a database or a Stand there is nothing to bring back, as liste -v has nothing to
+    // compare with: the list stays as it is and the week's first run goes on.
+    return with_snapshot(target, file_word, "", "geladen", out,
+                         [&](const std::string& shown, const Snapshot& last) {
+                             load_snapshot(work, shown, last, out);
+                         });
 }
 
 }  // namespace kef
