@@ -1,5 +1,6 @@
 #include "text/cp437.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -24,11 +25,34 @@ bool utf8_to_cp437(std::string_view text, std::string& out) {
     return true;
 }
 
+namespace {
+
+// The UTF-8 bytes of each upper-half character, with their count in the last of four: one
+// load and one store a character.
+using Utf8Bytes = std::array<char, 4>;
+constexpr std::array<Utf8Bytes, 128> utf8_of_upper_half = [] {
+    std::array<Utf8Bytes, 128> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const char32_t code_point = cp437_upper_half[i];
+        const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+        if (code_point < 0x800) {
+            table[i] = {byte(0xC0 | (code_point >> 6)), byte(0x80 | (code_point & 0x3F)), 0, 2};
+        } else {
+            table[i] = {byte(0xE0 | (code_point >> 12)), byte(0x80 | ((code_point >> 6) & 0x3F)),
+                        byte(0x80 | (code_point & 0x3F)), 3};
+        }
+    }
+    return table;
+}();
+
+}  // namespace
+
 void append_cp437_as_utf8(std::string& out, std::string_view text) {
     // Converted a part at a time into a block on the stack that holds the longest conversion of
-    // a part (three bytes a character), and appended from there: one append per part.
+    // a part (three bytes a character) and the wider stores below, and appended from there: one
+    // append per part.
     constexpr std::size_t kPart = 1024;
-    char block[3 * kPart];
+    char block[3 * kPart + 16];
     const char* from = text.data();
     const char* const end = from + text.size();
     while (from != end) {
@@ -36,54 +60,28 @@ void append_cp437_as_utf8(std::string& out, std::string_view text) {
             static_cast<std::size_t>(end - from) > kPart ? from + kPart : end;
         char* to = block;
         while (from != part_end) {
+            // A run of ASCII bytes goes over as it stands. Where sixteen bytes remain they are
+            // stored whole, and the output moves on past those of them that are ASCII.
 #if defined(__SSE2__)
-            // Sixteen bytes go over as they stand, and the output moves on past those of them
-            // that are ASCII before the first that is not. The block has room for the sixteen:
-            // a part's last sixteen bytes never come here.
-            // Runs of thirty-two ASCII bytes first, in one step each.
-            while (part_end - from >= 48) {
-                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-                const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-                if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) break;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), high);
-                to += 32;
-                from += 32;
-            }
-            if (part_end - from >= 16) {
+            while (part_end - from >= 16) {
                 const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(to), sixteen);
                 const auto high = static_cast<unsigned>(_mm_movemask_epi8(sixteen));
                 const int ascii = high == 0 ? 16 : std::countr_zero(high);
                 to += ascii;
                 from += ascii;
-                if (ascii == 16) continue;
+                if (ascii != 16) break;
             }
 #endif
-            // Eight ASCII bytes go over as they stand, in one piece.
-            if (part_end - from >= 8) {
-                uint64_t eight;
-                std::memcpy(&eight, from, 8);
-                if ((eight & 0x8080808080808080u) == 0) {
-                    std::memcpy(to, &eight, 8);
-                    to += 8;
-                    from += 8;
-                    continue;
-                }
+            while (from != part_end && static_cast<unsigned char>(*from) < 0x80)
+                *to++ = *from++;
+            // Then the run of upper-half characters that follows, such as a chart's bar.
+            while (from != part_end && static_cast<unsigned char>(*from) >= 0x80) {
+                const Utf8Bytes& utf8 =
+                    utf8_of_upper_half[static_cast<unsigned char>(*from++) - 0x80];
+                std::memcpy(to, utf8.data(), 4);
+                to += utf8[3];
             }
-            const auto byte = static_cast<unsigned char>(*from++);
-            if (byte < 0x80) {
-                *to++ = static_cast<char>(byte);
-                continue;
-            }
-            const char32_t code_point = cp437_upper_half[byte - 0x80];
-            if (code_point < 0x800) {
-                *to++ = static_cast<char>(0xC0 | (code_point >> 6));
-            } else {
-                *to++ = static_cast<char>(0xE0 | (code_point >> 12));
-                *to++ = static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-            }
-            *to++ = static_cast<char>(0x80 | (code_point & 0x3F));
         }
         out.append(block, static_cast<std::size_t>(to - block));
     }

@@ -12,7 +12,8 @@ PlanCell plan_cell_of(const CareerLine& line) {
     return {line.summary, line.season_count, line.trained_age, line.sale_age, line.player};
 }
 
-using CellFlags = std::array<std::array<bool, plan_capacity>, plan_capacity>;
+// The mark of a cell whose course is not yet decided.
+constexpr uint16_t undecided = 0xFFFF;
 
 // What a candidate offered to the optimizing search is: a season's sale, the end of a season
 // after which the career goes on, or the end of the career.
@@ -22,8 +23,8 @@ enum class Candidate : uint8_t { sale, season_end, career_end };
 // optimizing search, which is offered every candidate in the order it would see them.
 struct GridWork {
     PlanGrid& grid;
-    CellFlags decided{};
     int allocated_rows = 1;  // "nie" and first_age .. x
+    uint16_t empty_course = undecided;
     LineSearch best{keep_best_rule, keep_best_rule};
 
     // The rows whose training limit n lies within low .. high.
@@ -43,13 +44,17 @@ struct GridWork {
         if (age < grid.first_age || age > grid.first_age + grid.column_count - 2) return -1;
         return age - grid.first_age;
     }
-    void set(int row, int column, const PlanCell& cell) {
-        grid.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cell;
-        decided[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = true;
+    // Keeps the course of line among the grid's courses; gives its place.
+    uint16_t keep_course(const CareerLine& line) {
+        grid.courses.push_back(plan_cell_of(line));
+        return static_cast<uint16_t>(grid.courses.size() - 1);
     }
-    bool is_decided(int row, int column) const {
-        return decided[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    const PlanCell& course(uint16_t place) const { return grid.courses[place]; }
+    uint16_t& cell(int row, int column) {
+        return grid.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     }
+    void set(int row, int column, uint16_t course) { cell(row, column) = course; }
+    bool is_decided(int row, int column) { return cell(row, column) != undecided; }
     // Offers the candidate to the optimizing search; when it is taken, row and column (-1
     // for none) name its cell.
     void offer_best(const CareerLine& candidate, Candidate kind, int row, int column) {
@@ -79,32 +84,41 @@ class UntrainedPass final : public LineSink {
           high_(high),
           season_age_(high + 1),
           row_(work.first_row(low, high)),
-          kept_(plan_cell_of(career_so_far)) {}
+          kept_(work.keep_course(career_so_far)) {
+        row_cells_.fill(undecided);
+    }
 
     bool take_sale(const CareerLine& candidate) override {
-        const PlanCell cell = plan_cell_of(candidate);
         const int column = work_.column_of_sale_age(candidate.player.age);
         work_.offer_best(candidate, Candidate::sale, row_, column);
-        if (column >= 0 && !taken_[static_cast<std::size_t>(column)] &&
-            work_.grid.sale_age(column) >= season_age_) {
-            take(column, cell);
-        }
-        keep(cell);
+        const bool taken = column >= 0 &&
+                           row_cells_[static_cast<std::size_t>(column)] == undecided &&
+                           work_.grid.sale_age(column) >= season_age_;
+        const bool kept = is_kept(candidate);
+        if (!taken && !kept) return false;
+        const uint16_t course = work_.keep_course(candidate);
+        if (taken) row_cells_[static_cast<std::size_t>(column)] = course;
+        if (kept) kept_ = course;
         return false;
     }
 
     bool take_season_end(const CareerLine& record, bool career_over) override {
-        const PlanCell cell = plan_cell_of(record);
         if (career_over) {
             work_.offer_best(record, Candidate::career_end, row_, work_.grid.column_count - 1);
         } else {
             work_.offer_best(record, Candidate::season_end, row_, -1);
         }
-        keep(cell);
-        if (!career_over) return false;
+        const bool kept = is_kept(record);
+        if (!career_over) {
+            if (kept) kept_ = work_.keep_course(record);
+            return false;
+        }
+        const uint16_t end = work_.keep_course(record);
+        if (kept) kept_ = end;
         for (int column = 0; column < work_.grid.column_count; ++column) {
-            if (taken_[static_cast<std::size_t>(column)]) continue;
-            take(column, work_.grid.sale_age(column) >= season_age_ ? cell : kept_);
+            uint16_t& taken = row_cells_[static_cast<std::size_t>(column)];
+            if (taken == undecided)
+                taken = work_.grid.sale_age(column) >= season_age_ ? end : kept_;
         }
         for (int row = 0; row < work_.allocated_rows; ++row) {
             if (!work_.serves(row, low_, high_)) continue;
@@ -118,13 +132,10 @@ class UntrainedPass final : public LineSink {
     }
 
   private:
-    void take(int column, const PlanCell& cell) {
-        row_cells_[static_cast<std::size_t>(column)] = cell;
-        taken_[static_cast<std::size_t>(column)] = true;
-    }
-    // The best of the career so far and the candidates since, the later among equals.
-    void keep(const PlanCell& cell) {
-        if (cell.summary.rv_value >= kept_.summary.rv_value) kept_ = cell;
+    // Whether the candidate is the best of the career so far and the candidates since, the
+    // later among equals.
+    bool is_kept(const CareerLine& candidate) const {
+        return candidate.summary.rv_value >= work_.course(kept_).summary.rv_value;
     }
 
     GridWork& work_;
@@ -132,9 +143,8 @@ class UntrainedPass final : public LineSink {
     int high_;
     int season_age_;
     int row_;  // the row that names the course of the pass, -1 for none
-    PlanCell kept_;
-    std::array<PlanCell, plan_capacity> row_cells_;
-    std::array<bool, plan_capacity> taken_{};
+    uint16_t kept_;
+    std::array<uint16_t, plan_capacity> row_cells_;
 };
 
 // A season with training: the rows that still train in it (n from its age on) take its sale
@@ -148,9 +158,11 @@ class TrainedSeason final : public LineSink {
         const int column = work_.column_of_sale_age(candidate.player.age);
         work_.offer_best(candidate, Candidate::sale, row_, column);
         if (column < 0) return false;
-        const PlanCell cell = plan_cell_of(candidate);
+        uint16_t course = undecided;
         for (int row = 0; row < work_.allocated_rows; ++row) {
-            if (still_trains(row) && !work_.is_decided(row, column)) work_.set(row, column, cell);
+            if (!still_trains(row) || work_.is_decided(row, column)) continue;
+            if (course == undecided) course = work_.keep_course(candidate);
+            work_.set(row, column, course);
         }
         return false;
     }
@@ -162,11 +174,11 @@ class TrainedSeason final : public LineSink {
             work_.offer_best(record, Candidate::season_end, row_, -1);
         }
         if (!career_over) return false;
-        const PlanCell cell = plan_cell_of(record);
+        const uint16_t end = work_.keep_course(record);
         for (int row = 0; row < work_.allocated_rows; ++row) {
             if (!still_trains(row)) continue;
             for (int column = 0; column < work_.grid.column_count; ++column) {
-                if (!work_.is_decided(row, column)) work_.set(row, column, cell);
+                if (!work_.is_decided(row, column)) work_.set(row, column, end);
             }
         }
         return true;
@@ -210,7 +222,11 @@ PlanGrid grid_of(Simulation& simulation, const PlayerRecord& player) {
     grid.first_age = std::clamp<int16_t>(player.age, -1, 10);
     const int ages = 10 - grid.first_age + 1;
     work.allocated_rows = ages + 1;
-    grid.cells.resize(static_cast<std::size_t>(work.allocated_rows));
+    std::array<uint16_t, plan_capacity> undecided_row;
+    undecided_row.fill(undecided);
+    grid.cells.assign(static_cast<std::size_t>(work.allocated_rows), undecided_row);
+    // About a dozen courses for each season of the longest career.
+    grid.courses.reserve(static_cast<std::size_t>(12 * work.allocated_rows));
     grid.column_count = ages + 1;
 
     CareerLine career;
@@ -232,6 +248,17 @@ PlanGrid grid_of(Simulation& simulation, const PlayerRecord& player) {
     }
     const int last_row_age = std::min(age, 10);
     grid.row_count = last_row_age >= grid.first_age ? last_row_age - grid.first_age + 2 : 1;
+    // A cell that no pass reached holds an empty course, as a grid of fresh cells would.
+    for (auto& row : grid.cells) {
+        for (uint16_t& course : row) {
+            if (course != undecided) continue;
+            if (work.empty_course == undecided) {
+                grid.courses.emplace_back();
+                work.empty_course = static_cast<uint16_t>(grid.courses.size() - 1);
+            }
+            course = work.empty_course;
+        }
+    }
     grid.best = plan_cell_of(work.best.result);
     if (grid.best_row >= grid.row_count) grid.best_row = grid.best_column = -1;
     mark_named_row(grid);

@@ -50,14 +50,19 @@ int printed_width(int32_t value) {
     return width;
 }
 
-// The width of the value columns: the widest value of the grid, at least that of an age.
+// The width of the value columns: the widest value of the grid, at least that of an age. The
+// widest is the highest or the lowest.
 int value_width(const PlanGrid& grid) {
-    int width = 4;
+    int32_t low = rv_of(grid, 0, 0);
+    int32_t high = low;
     for (int row = 0; row < grid.row_count; ++row) {
-        for (int column = 0; column < grid.column_count; ++column)
-            width = std::max(width, printed_width(rv_of(grid, row, column)));
+        for (int column = 0; column < grid.column_count; ++column) {
+            const int32_t value = rv_of(grid, row, column);
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
     }
-    return width;
+    return std::max({4, printed_width(low), printed_width(high)});
 }
 
 // Writes the grid as a CSV file or, for a name ending in ".xlsx", a workbook.
@@ -148,6 +153,11 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
     bool full = true;
     for (int column = 0; column < grid.column_count; ++column) {
         std::string& display = displays[static_cast<std::size_t>(column)];
+        // The columns sold after the career's end share its course, and its display.
+        if (column > 0 && grid.course_of(row, column) == grid.course_of(row, column - 1)) {
+            display = displays[static_cast<std::size_t>(column - 1)];
+            continue;
+        }
         display = player_display(grid.cell(row, column).player, report_display_limit);
         full = full && before_display + display.size() <= report_columns;
     }
