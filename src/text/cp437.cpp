@@ -1,5 +1,6 @@
 #include "text/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -27,23 +28,52 @@ bool utf8_to_cp437(std::string_view text, std::string& out) {
 
 namespace {
 
-// The UTF-8 bytes of each upper-half character, with their count in the last of four: one
-// load and one store a character.
-using Utf8Bytes = std::array<char, 4>;
-constexpr std::array<Utf8Bytes, 128> utf8_of_upper_half = [] {
-    std::array<Utf8Bytes, 128> table{};
+// Each upper-half character repeated in UTF-8 over 48 bytes (24 times two bytes, or 16 times
+// three), with its length: a run of one character, such as a chart's bar, goes over in
+// stores of 48 bytes.
+struct Utf8Run {
+    std::array<char, 48> bytes;
+    uint8_t length;      // of one character
+    uint8_t characters;  // in the 48 bytes
+};
+constexpr std::array<Utf8Run, 128> utf8_runs = [] {
+    std::array<Utf8Run, 128> table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
         const char32_t code_point = cp437_upper_half[i];
         const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+        std::array<char, 3> one{};
+        Utf8Run& run = table[i];
         if (code_point < 0x800) {
-            table[i] = {byte(0xC0 | (code_point >> 6)), byte(0x80 | (code_point & 0x3F)), 0, 2};
+            one = {byte(0xC0 | (code_point >> 6)), byte(0x80 | (code_point & 0x3F)), 0};
+            run.length = 2;
         } else {
-            table[i] = {byte(0xE0 | (code_point >> 12)), byte(0x80 | ((code_point >> 6) & 0x3F)),
-                        byte(0x80 | (code_point & 0x3F)), 3};
+            one = {byte(0xE0 | (code_point >> 12)), byte(0x80 | ((code_point >> 6) & 0x3F)),
+                   byte(0x80 | (code_point & 0x3F))};
+            run.length = 3;
         }
+        run.characters = static_cast<uint8_t>(run.bytes.size() / run.length);
+        for (std::size_t k = 0; k < run.bytes.size(); ++k)
+            run.bytes[k] = one[k % run.length];
     }
     return table;
 }();
+
+// How many of the bytes from `from` (at most `most`) are `byte`, the first of them included.
+std::size_t run_length(const char* from, std::size_t most, char byte) {
+    std::size_t count = 1;
+#if defined(__SSE2__)
+    if (most >= 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const auto same =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(byte))));
+        count = static_cast<std::size_t>(std::countr_one(same));
+        if (count < 16) return count;
+    }
+#endif
+    while (count < most && from[count] == byte)
+        ++count;
+    return count;
+}
 
 }  // namespace
 
@@ -52,7 +82,7 @@ void append_cp437_as_utf8(std::string& out, std::string_view text) {
     // a part (three bytes a character) and the wider stores below, and appended from there: one
     // append per part.
     constexpr std::size_t kPart = 1024;
-    char block[3 * kPart + 16];
+    char block[3 * kPart + 48];
     const char* from = text.data();
     const char* const end = from + text.size();
     while (from != end) {
@@ -75,12 +105,15 @@ void append_cp437_as_utf8(std::string& out, std::string_view text) {
 #endif
             while (from != part_end && static_cast<unsigned char>(*from) < 0x80)
                 *to++ = *from++;
-            // Then the run of upper-half characters that follows, such as a chart's bar.
+            // Then the upper-half characters that follow, a run of one character at a time.
             while (from != part_end && static_cast<unsigned char>(*from) >= 0x80) {
-                const Utf8Bytes& utf8 =
-                    utf8_of_upper_half[static_cast<unsigned char>(*from++) - 0x80];
-                std::memcpy(to, utf8.data(), 4);
-                to += utf8[3];
+                const Utf8Run& run = utf8_runs[static_cast<unsigned char>(*from) - 0x80];
+                const std::size_t most = std::min<std::size_t>(
+                    run.characters, static_cast<std::size_t>(part_end - from));
+                const std::size_t count = run_length(from, most, *from);
+                std::memcpy(to, run.bytes.data(), run.bytes.size());
+                to += count * run.length;
+                from += count;
             }
         }
         out.append(block, static_cast<std::size_t>(to - block));

@@ -44,46 +44,35 @@ OutputBuffer& OutputBuffer::fill_in_parts(char c, std::size_t count) {
 }
 
 OutputBuffer& OutputBuffer::number(int64_t value, std::size_t width) {
+    // The digits from the last, two at a time, at the end of a field of 24 that begins in
+    // blanks and is followed by 24 more; where the field is short, its last `field` bytes go
+    // over in one piece of 24, the bytes past them lying within the buffer beyond its text.
     uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char digits[2 * kShortNumber];
+    std::memset(digits, ' ', sizeof digits);
+    char* const end = digits + kShortNumber;
+    char* first = end;
+    while (magnitude >= 100) {
+        const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        magnitude /= 100;
+        first -= 2;
+        std::memcpy(first, kDigitPairs + pair, 2);
+    }
+    if (magnitude >= 10) {
+        first -= 2;
+        std::memcpy(first, kDigitPairs + static_cast<std::size_t>(magnitude) * 2, 2);
+    } else {
+        *--first = static_cast<char>('0' + magnitude);
+    }
+    if (value < 0) *--first = '-';
+    const auto length = static_cast<std::size_t>(end - first);
     if (width <= kShortNumber && buffer_.size() - size_ >= kShortNumber) {
-        // Straight into the buffer: the blanks first as one block of fixed size, then the
-        // digits from the last, two at a time, ending at the field's end.
-        std::size_t length = value < 0 ? 2 : 1;
-        for (uint64_t power = 10; magnitude >= power && length < 21; power *= 10)
-            ++length;
         const std::size_t field = length < width ? width : length;
-        char* const start = buffer_.data() + size_;
-        std::memset(start, ' ', kShortNumber);
-        char* digit = start + field;
-        while (magnitude >= 100) {
-            const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
-            magnitude /= 100;
-            *--digit = kDigitPairs[pair + 1];
-            *--digit = kDigitPairs[pair];
-        }
-        if (magnitude >= 10) {
-            const auto pair = static_cast<std::size_t>(magnitude) * 2;
-            *--digit = kDigitPairs[pair + 1];
-            *--digit = kDigitPairs[pair];
-        } else {
-            *--digit = static_cast<char>('0' + magnitude);
-        }
-        if (value < 0) *--digit = '-';
+        std::memcpy(buffer_.data() + size_, end - field, kShortNumber);
         size_ += field;
         return *this;
     }
-    // The digits from the last, as "%ld" writes them.
-    char digits[24];
-    char* const end = digits + sizeof digits;
-    char* first = end;
-    uint64_t rest = magnitude;
-    do {
-        *--first = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (value < 0) *--first = '-';
-    const auto length = static_cast<std::size_t>(end - first);
     if (length < width) fill(' ', width - length);
     return text(std::string_view(first, length));
 }

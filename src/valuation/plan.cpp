@@ -250,7 +250,8 @@ PlanGrid grid_of(Simulation& simulation, const PlayerRecord& player) {
     grid.row_count = last_row_age >= grid.first_age ? last_row_age - grid.first_age + 2 : 1;
     // A cell that no pass reached holds an empty course, as a grid of fresh cells would.
     for (auto& row : grid.cells) {
-        for (uint16_t& course : row) {
+        for (int column = 0; column < grid.column_count; ++column) {
+            uint16_t& course = row[static_cast<std::size_t>(column)];
             if (course != undecided) continue;
             if (work.empty_course == undecided) {
                 grid.courses.emplace_back();

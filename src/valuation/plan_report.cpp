@@ -50,9 +50,10 @@ int printed_width(int32_t value) {
     return width;
 }
 
-// The width of the value columns: the widest value of the grid, at least that of an age. The
-// widest is the highest or the lowest.
-int value_width(const PlanGrid& grid) {
+}  // namespace
+
+// The widest value of the grid is its highest or its lowest.
+int plan_value_width(const PlanGrid& grid) {
     int32_t low = rv_of(grid, 0, 0);
     int32_t high = low;
     for (int row = 0; row < grid.row_count; ++row) {
@@ -65,6 +66,8 @@ int value_width(const PlanGrid& grid) {
     return std::max({4, printed_width(low), printed_width(high)});
 }
 
+namespace {
+
 // Writes the grid as a CSV file or, for a name ending in ".xlsx", a workbook.
 Outcome write_file(const PlanGrid& grid, const LineText& file, const CsvTarget& target,
                    Output& out) {
@@ -76,34 +79,33 @@ Outcome write_file(const PlanGrid& grid, const LineText& file, const CsvTarget& 
 }
 
 // Prints text in lines of at most 80 columns, broken at blanks; the lines after the first
-// begin with indent blanks. A word longer than a line stands alone in its line.
+// begin with indent blanks. A word longer than a line stands alone in its line. A line is the
+// text from its first word to its last as it stands, blanks between included.
 void print_wrapped(Output& out, std::string_view text, std::size_t indent) {
-    std::string line;
+    OutputBuffer lines(out);
+    std::size_t lead = 0;        // the blanks before the line's text
+    std::size_t line_begin = 0;  // where the line's text begins in text
+    std::size_t line_end = 0;    // and ends
     bool has_word = false;
     for (std::size_t start = 0;;) {
         const std::size_t blank = text.find(' ', start);
         const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
-        const std::string_view word = text.substr(start, end - start);
-        if (has_word && line.size() + 1 + word.size() > report_columns) {
-            out.write(line);
-            out.write("\n");
-            line.assign(indent, ' ');
-            has_word = false;
+        if (has_word && lead + (line_end - line_begin) + 1 + (end - start) > report_columns) {
+            lines.fill(' ', lead).text(text.substr(line_begin, line_end - line_begin)).text('\n');
+            lead = indent;
+            line_begin = start;
         }
-        if (has_word) line.push_back(' ');
-        line += word;
+        line_end = end;
         has_word = true;
         if (end == text.size()) break;
         start = end + 1;
     }
-    out.write(line);
-    out.write("\n");
+    lines.fill(' ', lead).text(text.substr(line_begin, line_end - line_begin)).text('\n');
 }
 
 }  // namespace
 
-void print_plan_grid(Output& out, const PlanGrid& grid) {
-    const int width = value_width(grid);
+void print_plan_grid(Output& out, const PlanGrid& grid, int width) {
     const auto cell_width = static_cast<std::size_t>(width);
     const int per_block =
         std::max(1, (static_cast<int>(report_columns) - grid_label_width) / (width + 2));
@@ -120,8 +122,9 @@ void print_plan_grid(Output& out, const PlanGrid& grid) {
             text.left(row_heading(grid, row), 5).text(' ');
             for (int column = first; column < end; ++column) {
                 const bool best = row == grid.best_row && column == grid.best_column;
-                text.text(' ').number(rv_of(grid, row, column), cell_width);
-                text.text(best ? '*' : ' ');
+                // The blank before the value is its field's first column: no value is wider
+                // than the width.
+                text.number(rv_of(grid, row, column), cell_width + 1).text(best ? '*' : ' ');
             }
             text.text('\n');
         }
@@ -130,7 +133,14 @@ void print_plan_grid(Output& out, const PlanGrid& grid) {
 
 void print_best_course(Output& out, const PlanGrid& grid, const WertResult& best) {
     const std::string_view lead = grid.best_row >= 0 ? "Am besten (*): " : "Am besten: ";
-    print_wrapped(out, std::string(lead) + career_sentence(best) + ".", lead.size());
+    std::string sentence;
+    {
+        OutputBuffer text(sentence);
+        text.text(lead);
+        print_career_sentence(text, best);
+        text.text('.');
+    }
+    print_wrapped(out, sentence, lead.size());
 }
 
 int best_training_row(const PlanGrid& grid) {
@@ -179,11 +189,12 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
     }
 }
 
-void print_plan_chart(Output& out, const PlanGrid& grid) {
+void print_plan_chart(Output& out, const PlanGrid& grid, int width) {
     std::vector<ChartBar> bars;
+    bars.reserve(static_cast<std::size_t>(grid.column_count));
     for (int column = 0; column < grid.column_count; ++column)
         bars.push_back({std::string(column_heading(grid, column)), column_best(grid, column)});
-    print_bar_chart(out, "Bester RV-Wert je Verkaufsalter:", bars, value_width(grid));
+    print_bar_chart(out, "Bester RV-Wert je Verkaufsalter:", bars, width);
 }
 
 Sheet plan_sheet(const PlanGrid& grid) {
@@ -244,10 +255,11 @@ Outcome plan_command(ValuationCache& cache, const PlayerRecord& player, const Pa
     if (given.has('c')) return write_file(grid, given.word('c'), target, out);
     const WertResult best = value_along(params, table, player, grid.best);
     print_plan_values(out, player, best);
-    print_plan_grid(out, grid);
+    const int width = plan_value_width(grid);
+    print_plan_grid(out, grid, width);
     print_best_course(out, grid, best);
     print_best_row_sales(out, grid);
-    print_plan_chart(out, grid);
+    print_plan_chart(out, grid, width);
     return Outcome::ok;
 }
 

@@ -170,7 +170,9 @@ TEST(PlanChart, BarsInFullAndHalfBlocksScaledToFiftyColumns) {
         if (!bars[column].empty()) expected += " " + bars[column];
         expected += "\n";
     }
-    EXPECT_EQ(expected, capture_output([&](Output& out) { print_plan_chart(out, grid); }));
+    EXPECT_EQ(expected, capture_output([&](Output& out) {
+                  print_plan_chart(out, grid, plan_value_width(grid));
+              }));
 }
 
 TEST(PlanOptions, LettersAndTheFileName) {
