@@ -43,15 +43,11 @@ OutputBuffer& OutputBuffer::fill_in_parts(char c, std::size_t count) {
     return *this;
 }
 
-OutputBuffer& OutputBuffer::number(int64_t value, std::size_t width) {
-    // The digits from the last, two at a time, at the end of a field of 24 that begins in
-    // blanks and is followed by 24 more; where the field is short, its last `field` bytes go
-    // over in one piece of 24, the bytes past them lying within the buffer beyond its text.
-    uint64_t magnitude =
-        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    char digits[2 * kShortNumber];
-    std::memset(digits, ' ', sizeof digits);
-    char* const end = digits + kShortNumber;
+namespace {
+
+// Writes the digits of magnitude before end, two at a time from the last; gives the first.
+template <typename Unsigned>
+char* put_digit_pairs(char* end, Unsigned magnitude) {
     char* first = end;
     while (magnitude >= 100) {
         const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
@@ -64,6 +60,27 @@ OutputBuffer& OutputBuffer::number(int64_t value, std::size_t width) {
         std::memcpy(first, kDigitPairs + static_cast<std::size_t>(magnitude) * 2, 2);
     } else {
         *--first = static_cast<char>('0' + magnitude);
+    }
+    return first;
+}
+
+}  // namespace
+
+OutputBuffer& OutputBuffer::number(int64_t value, std::size_t width) {
+    // The digits from the last, two at a time, at the end of a field of 24 that begins in
+    // blanks and is followed by 24 more; where the field is short, its last `field` bytes go
+    // over in one piece of 24, the bytes past them lying within the buffer beyond its text.
+    uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char digits[2 * kShortNumber];
+    std::memset(digits, ' ', sizeof digits);
+    char* const end = digits + kShortNumber;
+    char* first = end;
+    // Most numbers fit 32 bits, where a division by 100 is cheaper.
+    if (magnitude > UINT32_MAX) {
+        first = put_digit_pairs(first, magnitude);
+    } else {
+        first = put_digit_pairs(first, static_cast<uint32_t>(magnitude));
     }
     if (value < 0) *--first = '-';
     const auto length = static_cast<std::size_t>(end - first);

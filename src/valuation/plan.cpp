@@ -27,16 +27,16 @@ struct GridWork {
     uint16_t empty_course = undecided;
     LineSearch best{keep_best_rule, keep_best_rule};
 
-    // The rows whose training limit n lies within low .. high.
-    bool serves(int row, int low, int high) const {
-        const int n = grid.training_age(row);
-        return low <= n && n <= high;
+    // The first row whose training limit is n or later: the rows run from "nie" through the
+    // ages from first_age on, so the rows of a range of limits are a range of rows.
+    int first_row_from(int64_t n) const {
+        if (n <= never_trained) return 0;
+        return static_cast<int>(std::clamp<int64_t>(n - grid.first_age + 1, 1, allocated_rows));
     }
-    int first_row(int low, int high) const {
-        for (int row = 0; row < allocated_rows; ++row) {
-            if (serves(row, low, high)) return row;
-        }
-        return -1;
+    // The first row whose training limit lies within low .. high, or -1.
+    int first_row(int64_t low, int64_t high) const {
+        const int row = first_row_from(low);
+        return row < first_row_from(high + 1) ? row : -1;
     }
     // The column whose sale age is the age, or -1.
     int column_of_sale_age(int age) const {
@@ -80,10 +80,10 @@ class UntrainedPass final : public LineSink {
   public:
     UntrainedPass(GridWork& work, int low, int high, const CareerLine& career_so_far)
         : work_(work),
-          low_(low),
-          high_(high),
           season_age_(high + 1),
           row_(work.first_row(low, high)),
+          rows_begin_(work.first_row_from(low)),
+          rows_end_(work.first_row_from(int64_t{high} + 1)),
           kept_(work.keep_course(career_so_far)) {
         row_cells_.fill(undecided);
     }
@@ -120,8 +120,7 @@ class UntrainedPass final : public LineSink {
             if (taken == undecided)
                 taken = work_.grid.sale_age(column) >= season_age_ ? end : kept_;
         }
-        for (int row = 0; row < work_.allocated_rows; ++row) {
-            if (!work_.serves(row, low_, high_)) continue;
+        for (int row = rows_begin_; row < rows_end_; ++row) {
             for (int column = 0; column < work_.grid.column_count; ++column) {
                 if (!work_.is_decided(row, column)) {
                     work_.set(row, column, row_cells_[static_cast<std::size_t>(column)]);
@@ -139,10 +138,10 @@ class UntrainedPass final : public LineSink {
     }
 
     GridWork& work_;
-    int low_;
-    int high_;
     int season_age_;
-    int row_;  // the row that names the course of the pass, -1 for none
+    int row_;         // the row that names the course of the pass, -1 for none
+    int rows_begin_;  // the rows whose training ends before the season
+    int rows_end_;
     uint16_t kept_;
     std::array<uint16_t, plan_capacity> row_cells_;
 };
@@ -152,15 +151,17 @@ class UntrainedPass final : public LineSink {
 class TrainedSeason final : public LineSink {
   public:
     TrainedSeason(GridWork& work, int age)
-        : work_(work), age_(age), row_(work.first_row(age, std::numeric_limits<int>::max())) {}
+        : work_(work),
+          row_(work.first_row(age, std::numeric_limits<int>::max())),
+          rows_begin_(work.first_row_from(age)) {}
 
     bool take_sale(const CareerLine& candidate) override {
         const int column = work_.column_of_sale_age(candidate.player.age);
         work_.offer_best(candidate, Candidate::sale, row_, column);
         if (column < 0) return false;
         uint16_t course = undecided;
-        for (int row = 0; row < work_.allocated_rows; ++row) {
-            if (!still_trains(row) || work_.is_decided(row, column)) continue;
+        for (int row = rows_begin_; row < work_.allocated_rows; ++row) {
+            if (work_.is_decided(row, column)) continue;
             if (course == undecided) course = work_.keep_course(candidate);
             work_.set(row, column, course);
         }
@@ -175,8 +176,7 @@ class TrainedSeason final : public LineSink {
         }
         if (!career_over) return false;
         const uint16_t end = work_.keep_course(record);
-        for (int row = 0; row < work_.allocated_rows; ++row) {
-            if (!still_trains(row)) continue;
+        for (int row = rows_begin_; row < work_.allocated_rows; ++row) {
             for (int column = 0; column < work_.grid.column_count; ++column) {
                 if (!work_.is_decided(row, column)) work_.set(row, column, end);
             }
@@ -185,11 +185,9 @@ class TrainedSeason final : public LineSink {
     }
 
   private:
-    bool still_trains(int row) const { return work_.grid.training_age(row) >= age_; }
-
     GridWork& work_;
-    int age_;
     int row_;
+    int rows_begin_;  // the rows that still train in the season: their limit is its age or later
 };
 
 }  // namespace

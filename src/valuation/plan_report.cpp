@@ -229,9 +229,9 @@ void print_plan_values(Output& out, const PlayerRecord& player, const WertResult
     };
     // The lines as they will be printed, measured: the values take as many columns as they
     // have digits.
-    std::string text = lines(player_display(player, report_display_limit));
-    if (widest_line(text) > table_columns)
-        text = lines(compact_display(player_display(player, report_display_limit)));
+    // valued.display is the player's display as the report shows it.
+    std::string text = lines(valued.display);
+    if (widest_line(text) > table_columns) text = lines(compact_display(valued.display));
     out.write(text);
     out.flush();
 }
