@@ -5,15 +5,7 @@
 #include <cstring>
 
 namespace kef {
-namespace {
-
-// "00" to "99", each number's two digits.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-}  // namespace
+namespace {}  // namespace
 
 void append_integer(std::string& out, int64_t value) {
     char digits[24];
@@ -47,17 +39,17 @@ namespace {
 
 // Writes the digits of magnitude before end, two at a time from the last; gives the first.
 template <typename Unsigned>
-char* put_digit_pairs(char* end, Unsigned magnitude) {
+char* put_digit_pairs(char* end, Unsigned magnitude, const char* digit_pairs) {
     char* first = end;
     while (magnitude >= 100) {
         const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
         magnitude /= 100;
         first -= 2;
-        std::memcpy(first, kDigitPairs + pair, 2);
+        std::memcpy(first, digit_pairs + pair, 2);
     }
     if (magnitude >= 10) {
         first -= 2;
-        std::memcpy(first, kDigitPairs + static_cast<std::size_t>(magnitude) * 2, 2);
+        std::memcpy(first, digit_pairs + static_cast<std::size_t>(magnitude) * 2, 2);
     } else {
         *--first = static_cast<char>('0' + magnitude);
     }
@@ -66,7 +58,7 @@ char* put_digit_pairs(char* end, Unsigned magnitude) {
 
 }  // namespace
 
-OutputBuffer& OutputBuffer::number(int64_t value, std::size_t width) {
+OutputBuffer& OutputBuffer::number_in_full(int64_t value, std::size_t width) {
     // The digits from the last, two at a time, at the end of a field of 24 that begins in
     // blanks and is followed by 24 more; where the field is short, its last `field` bytes go
     // over in one piece of 24, the bytes past them lying within the buffer beyond its text.
@@ -78,9 +70,9 @@ OutputBuffer& OutputBuffer::number(int64_t value, std::size_t width) {
     char* first = end;
     // Most numbers fit 32 bits, where a division by 100 is cheaper.
     if (magnitude > UINT32_MAX) {
-        first = put_digit_pairs(first, magnitude);
+        first = put_digit_pairs(first, magnitude, kDigitPairs);
     } else {
-        first = put_digit_pairs(first, static_cast<uint32_t>(magnitude));
+        first = put_digit_pairs(first, static_cast<uint32_t>(magnitude), kDigitPairs);
     }
     if (value < 0) *--first = '-';
     const auto length = static_cast<std::size_t>(end - first);
