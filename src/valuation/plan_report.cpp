@@ -158,22 +158,25 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
     }
     text.text("Alter  ").right("NL-Erlös"_cp, 8).text("  Spieler\n");
     // The full displays where every one fits beside the first two columns, else the short.
+    // The columns sold after the career's end share its course, and its display.
     constexpr std::size_t before_display = 5 + 2 + 8 + 2;
-    std::array<std::string, plan_capacity> displays;
+    std::array<std::string, plan_capacity> displays;  // one per course, in the column it begins
+    std::array<std::size_t, plan_capacity> display_of{};
     bool full = true;
     for (int column = 0; column < grid.column_count; ++column) {
-        std::string& display = displays[static_cast<std::size_t>(column)];
-        // The columns sold after the career's end share its course, and its display.
+        const auto at = static_cast<std::size_t>(column);
         if (column > 0 && grid.course_of(row, column) == grid.course_of(row, column - 1)) {
-            display = displays[static_cast<std::size_t>(column - 1)];
+            display_of[at] = display_of[at - 1];
             continue;
         }
-        display = player_display(grid.cell(row, column).player, report_display_limit);
-        full = full && before_display + display.size() <= report_columns;
+        display_of[at] = at;
+        displays[at] = player_display(grid.cell(row, column).player, report_display_limit);
+        full = full && before_display + displays[at].size() <= report_columns;
     }
     for (int column = 0; column < grid.column_count; ++column) {
+        const auto at = static_cast<std::size_t>(column);
         const PlanCell& cell = grid.cell(row, column);
-        text.left(column_heading(grid, column), 5).text("  ");
+        text.left(column_heading(grid, column), 7);
         if (cell.sale_age >= no_sale) {
             text.right("-", 8);
         } else {
@@ -181,9 +184,12 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
         }
         text.text("  ");
         if (full) {
-            text.text(displays[static_cast<std::size_t>(column)]);
+            text.text(displays[display_of[at]]);
+        } else if (display_of[at] == at) {
+            displays[at] = player_display_short(cell.player);
+            text.text(displays[at]);
         } else {
-            text.text(player_display_short(cell.player));
+            text.text(displays[display_of[at]]);
         }
         text.text('\n');
     }
