@@ -184,13 +184,23 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
     for (int column = 0; column < grid.column_count; ++column) {
         const auto at = static_cast<std::size_t>(column);
         const PlanCell& cell = grid.cell(row, column);
-        text.left(column_heading(grid, column), 7);
-        if (cell.sale_age >= no_sale) {
-            text.right("-", 8);
+        // The age in 5 columns, two blanks, the proceeds right-aligned to 8 and two blanks;
+        // proceeds wider than 8 push the display on.
+        const int32_t proceeds = cell.summary.nl_proceeds;
+        const bool sold = cell.sale_age < no_sale;
+        const bool fits = !sold || (proceeds > -10'000'000 && proceeds < 100'000'000);
+        if (fits) {
+            char* const line = text.blanks_in_place(before_display);
+            const std::string_view age = column_heading(grid, column);
+            std::memcpy(line, age.data(), age.size());
+            if (sold) {
+                put_number_before(line + 15, proceeds);
+            } else {
+                line[14] = '-';
+            }
         } else {
-            text.number(cell.summary.nl_proceeds, 8);
+            text.left(column_heading(grid, column), 7).number(proceeds, 8).text("  ");
         }
-        text.text("  ");
         if (full) {
             text.text(displays[display_of[at]]);
         } else if (display_of[at] == at) {
@@ -207,7 +217,7 @@ void print_plan_chart(Output& out, const PlanGrid& grid, int width) {
     std::vector<ChartBar> bars;
     bars.reserve(static_cast<std::size_t>(grid.column_count));
     for (int column = 0; column < grid.column_count; ++column)
-        bars.push_back({std::string(column_heading(grid, column)), column_best(grid, column)});
+        bars.push_back({column_heading(grid, column), column_best(grid, column)});
     print_bar_chart(out, "Bester RV-Wert je Verkaufsalter:", bars, width);
 }
 
