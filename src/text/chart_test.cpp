@@ -55,7 +55,8 @@ TEST(Chart, LinesOfLabelValueAndBar) {
             blocks(25, false) + "\n",
         capture_output([&](Output& out) { print_bar_chart(out, "Titel:", bars, 4); }));
     EXPECT_EQ("T\nx         100 " + blocks(50, false) + "\n", capture_output([&](Output& out) {
-                  print_bar_chart(out, "T", {{"x", 100}}, 6);
+                  const ChartBar one[] = {{"x", 100}};
+                  print_bar_chart(out, "T", one, 6);
               }));
 }
 
