@@ -58,6 +58,13 @@ TEST(Chart, LinesOfLabelValueAndBar) {
                   const ChartBar one[] = {{"x", 100}};
                   print_bar_chart(out, "T", one, 6);
               }));
+    // A label longer than a line puts together in place pushes the value on.
+    const std::string long_label(70, 'L');
+    EXPECT_EQ("T\n" + long_label + "    7 " + blocks(50, false) + "\n",
+              capture_output([&](Output& out) {
+                  const ChartBar one[] = {{long_label, 7}};
+                  print_bar_chart(out, "T", one, 3);
+              }));
 }
 
 }  // namespace
