@@ -88,8 +88,9 @@ class OutputBuffer {
     void flush();
 
   private:
-    // Kept out of line, so that the short paths of text() and fill() need no saved registers.
-    [[gnu::noinline]] OutputBuffer& text_in_parts(std::string_view text);
+    // Kept out of line, so that the short paths of text() and fill() need no saved registers;
+    // a text rarely overruns the buffer, and so the compiler inlines text() wherever it can.
+    [[gnu::noinline, gnu::cold]] OutputBuffer& text_in_parts(std::string_view text);
     [[gnu::noinline]] OutputBuffer& fill_in_parts(char c, std::size_t count);
 
     static constexpr std::size_t kShortFill = 16;
