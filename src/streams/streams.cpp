@@ -155,9 +155,7 @@ LineStatus Streams::read_input_line(std::string& line, LinePlace place) {
 }
 
 void Streams::flush_before_waiting(std::FILE* input) {
-    const bool waiting = (console_out_.reader() == Reader::following && console_out_.pending()) ||
-                         (output_.reader() == Reader::following && output_.pending());
-    if (!waiting || !input_.reads_wait) return;
+    if (!input_.reads_wait || !(console_out_.pending() || output_.pending())) return;
     // A stream without a descriptor is in memory: its reads never wait.
     const int descriptor = fileno(input);
     if (descriptor < 0) return;

@@ -103,8 +103,8 @@ class Streams {
     // when it was covered.
     void flush_for_followers();
     // Reads the next line of the current input as read_line does. Where the read would wait
-    // for the input's writer (it is no regular file and has no byte ready) while what is
-    // written waits for a follower, flush_for_followers first.
+    // for the input's writer (it is no regular file and has no byte ready) while written bytes
+    // wait in a buffer, flush_for_followers first.
     LineStatus read_input_line(std::string& line, LinePlace place);
     // What read_input_line does before the line reader reads on from input, the current input.
     void flush_before_waiting(std::FILE* input);
