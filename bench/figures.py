@@ -21,7 +21,8 @@ startup  `kef -z empty` against a C program that writes one line, both built on 
 instructions
          the instructions per `wert` in a batch of 2,000 random players (callgrind, the start-up
          taken off), and those of the search alone; goals: at most 15,000 and 8,000
-plan     the instructions of `plan` against a `wert` of the same players; goal: at most 2
+plan     the instructions of `plan` against a `wert` of the same players, in each console
+         setting; goal: at most 2
 rows     the growth of the peak resident size per player over 1,000,000 distinct players, each
          one squad row; goal: at most 120 bytes
 memory   the peak resident size of `kef -z empty` and of a run of 100,000 distinct players; the
@@ -283,18 +284,22 @@ def plan(kef, directory, count=500):
     rng_file = players_file(directory, count, "random", "")
     with open(rng_file, encoding="latin-1") as text:
         entries = [line for line in text if line.startswith(":")]
-    costs = {}
-    for command in ("", "wert\n", "plan\n"):
-        path = os.path.join(directory, "plan_%d.kef" % len(command))
+    paths = {}
+    for name, command in (("entries", ""), ("wert", "wert\n"), ("plan", "plan\n")):
+        path = os.path.join(directory, "plan_%s.kef" % name)
         with open(path, "w", encoding="latin-1") as out:
             out.write("".join(entry + command for entry in entries))
-        costs[command] = callgrind(kef, directory, path)
-    if None in costs.values():
-        print("plan: skipped, valgrind is not installed")
-        return
-    wert, planned = costs["wert\n"] - costs[""], costs["plan\n"] - costs[""]
-    print("plan: %.0f instructions per plan, %.0f per wert of the same %d players: ratio %.2f "
-          "(goal: at most 2)" % (planned / count, wert / count, count, planned / wert))
+        paths[command] = path
+    for charset in SETTINGS:
+        costs = {command: callgrind(kef, directory, path, env=setting_env(charset))
+                 for command, path in paths.items()}
+        if None in costs.values():
+            print("plan: skipped, valgrind is not installed")
+            return
+        wert, planned = costs["wert\n"] - costs[""], costs["plan\n"] - costs[""]
+        print("plan: %s: %.0f instructions per plan, %.0f per wert of the same %d players: "
+              "ratio %.2f (goal: at most 2)" % (charset, planned / count, wert / count, count,
+                                                planned / wert))
 
 
 def main():

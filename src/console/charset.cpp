@@ -58,6 +58,13 @@ int close_converted(void* cookie) {
     return stream->close_inner(stream->inner);
 }
 
+// A stream of ours is fully buffered, by BUFSIZ bytes, without a word: it has no descriptor
+// that could be a terminal. Its buffer is then taken at its first write, where setvbuf would
+// take it at once, so that a stream that is never written takes none.
+void set_buffering(std::FILE* file, int mode) {
+    if (mode != _IOFBF) std::setvbuf(file, nullptr, mode, BUFSIZ);
+}
+
 std::FILE* open_converting(std::FILE* inner, CloseInner close_inner, const char* mode,
                            cookie_io_functions_t functions) {
     auto* stream = new ConvertingStream{inner, std::move(close_inner)};
@@ -202,14 +209,14 @@ std::FILE* open_console_writer(std::FILE* inner, int mode, bool utf8, bool visib
         delete stream;
         return nullptr;
     }
-    std::setvbuf(file, nullptr, mode, BUFSIZ);
+    set_buffering(file, mode);
     return file;
 }
 
 std::FILE* open_converting_writer(std::FILE* inner, int mode, CloseInner close_inner) {
     std::FILE* file = open_converting(inner, std::move(close_inner), "w",
                                       {nullptr, write_converted, nullptr, close_converted});
-    if (file != nullptr) std::setvbuf(file, nullptr, mode, BUFSIZ);
+    if (file != nullptr) set_buffering(file, mode);
     return file;
 }
 

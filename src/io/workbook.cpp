@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -477,6 +477,23 @@ class Scratch {
     bool named_ = false;
 };
 
+// The host's directory for temporary files: the first of TMPDIR, TMP, TEMP and TEMPDIR that is
+// set (read as secure_getenv reads them, so that a privileged run takes none of them), else
+// /tmp. It must be a directory, a symbolic link followed; false when it is none or cannot be
+// looked at.
+bool temporary_directory(std::string& directory) {
+    const char* named = nullptr;
+    for (const char* variable : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+        named = secure_getenv(variable);
+        if (named != nullptr) break;
+    }
+    std::string candidate = named != nullptr ? named : "/tmp";
+    struct stat status {};
+    if (::stat(candidate.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+    directory = std::move(candidate);
+    return true;
+}
+
 // The directory for temporary files as a message names it: in CP437, as kef's texts.
 std::string shown_directory(const std::string& directory) {
     std::string shown;
@@ -510,13 +527,14 @@ Status workbook_bytes(const std::vector<const Sheet*>& sheets, std::string& byte
     // its own for the rows (which it writes row by row, so that a sheet of any length takes
     // little memory) and in the scratch file, which is read back: the target itself is only
     // ever written by replace_file.
-    std::error_code error;
-    const std::filesystem::path directory_path = std::filesystem::temp_directory_path(error);
-    const char* tmpdir = std::getenv("TMPDIR");
-    std::string directory =
-        error ? std::string(tmpdir != nullptr ? tmpdir : "") : directory_path.string();
+    std::string directory;
+    const bool found = temporary_directory(directory);
+    if (!found) {
+        const char* tmpdir = std::getenv("TMPDIR");
+        directory = tmpdir != nullptr ? tmpdir : "";
+    }
     Scratch scratch;
-    if (error || !scratch.make(directory)) {
+    if (!found || !scratch.make(directory)) {
         return Status::failed(shown_directory(directory),
                               "Verzeichnis für temporäre Dateien kann nicht benutzt werden."_cp);
     }

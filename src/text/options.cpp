@@ -7,8 +7,10 @@
 namespace kef {
 namespace {
 
+// Options are letters: their places run from 'A' to 'z', and every other character lies past
+// the last.
 std::size_t index_of(char letter) {
-    return static_cast<unsigned char>(letter);
+    return static_cast<std::size_t>(static_cast<unsigned char>(letter) - 'A');
 }
 
 // Where the quote that closes an operand beginning at start stands; npos for an operand that

@@ -65,11 +65,12 @@ class GivenOptions {
 
   private:
     friend GivenOptions parse_options(const CommandSyntax& syntax, const LineText& text);
-    static constexpr std::size_t letter_count = 128;
+    // The places of the letters from 'A' to 'z': kept small, as every command line makes one.
+    static constexpr std::size_t letter_count = 'z' - 'A' + 1;
 
     int order_of(char letter) const;
 
-    // Per ASCII letter: 0 when not given, else one more than the count of letters given
+    // Per letter: 0 when not given, else one more than the count of letters given
     // before its last mention.
     std::array<int, letter_count> order_{};
     std::array<LineText, letter_count> words_{};

@@ -5,15 +5,7 @@
 #include <cstring>
 
 namespace kef {
-namespace {
-
-// "00" to "99", each number's two digits.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-}  // namespace
+namespace {}  // namespace
 
 void append_integer(std::string& out, int64_t value) {
     char digits[24];
@@ -43,47 +35,53 @@ OutputBuffer& OutputBuffer::fill_in_parts(char c, std::size_t count) {
     return *this;
 }
 
-OutputBuffer& OutputBuffer::number(int64_t value, std::size_t width) {
+namespace {
+
+// Writes the digits of magnitude before end, two at a time from the last; gives the first.
+template <typename Unsigned>
+char* put_digit_pairs(char* end, Unsigned magnitude, const char* digit_pairs) {
+    char* first = end;
+    while (magnitude >= 100) {
+        const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        magnitude /= 100;
+        first -= 2;
+        std::memcpy(first, digit_pairs + pair, 2);
+    }
+    if (magnitude >= 10) {
+        first -= 2;
+        std::memcpy(first, digit_pairs + static_cast<std::size_t>(magnitude) * 2, 2);
+    } else {
+        *--first = static_cast<char>('0' + magnitude);
+    }
+    return first;
+}
+
+}  // namespace
+
+OutputBuffer& OutputBuffer::number_in_full(int64_t value, std::size_t width) {
+    // The digits from the last, two at a time, at the end of a field of 24 that begins in
+    // blanks and is followed by 24 more; where the field is short, its last `field` bytes go
+    // over in one piece of 24, the bytes past them lying within the buffer beyond its text.
     uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char digits[2 * kShortNumber];
+    std::memset(digits, ' ', sizeof digits);
+    char* const end = digits + kShortNumber;
+    char* first = end;
+    // Most numbers fit 32 bits, where a division by 100 is cheaper.
+    if (magnitude > UINT32_MAX) {
+        first = put_digit_pairs(first, magnitude, kDigitPairs);
+    } else {
+        first = put_digit_pairs(first, static_cast<uint32_t>(magnitude), kDigitPairs);
+    }
+    if (value < 0) *--first = '-';
+    const auto length = static_cast<std::size_t>(end - first);
     if (width <= kShortNumber && buffer_.size() - size_ >= kShortNumber) {
-        // Straight into the buffer: the blanks first as one block of fixed size, then the
-        // digits from the last, two at a time, ending at the field's end.
-        std::size_t length = value < 0 ? 2 : 1;
-        for (uint64_t power = 10; magnitude >= power && length < 21; power *= 10)
-            ++length;
         const std::size_t field = length < width ? width : length;
-        char* const start = buffer_.data() + size_;
-        std::memset(start, ' ', kShortNumber);
-        char* digit = start + field;
-        while (magnitude >= 100) {
-            const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
-            magnitude /= 100;
-            *--digit = kDigitPairs[pair + 1];
-            *--digit = kDigitPairs[pair];
-        }
-        if (magnitude >= 10) {
-            const auto pair = static_cast<std::size_t>(magnitude) * 2;
-            *--digit = kDigitPairs[pair + 1];
-            *--digit = kDigitPairs[pair];
-        } else {
-            *--digit = static_cast<char>('0' + magnitude);
-        }
-        if (value < 0) *--digit = '-';
+        std::memcpy(buffer_.data() + size_, end - field, kShortNumber);
         size_ += field;
         return *this;
     }
-    // The digits from the last, as "%ld" writes them.
-    char digits[24];
-    char* const end = digits + sizeof digits;
-    char* first = end;
-    uint64_t rest = magnitude;
-    do {
-        *--first = static_cast<char>('0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (value < 0) *--first = '-';
-    const auto length = static_cast<std::size_t>(end - first);
     if (length < width) fill(' ', width - length);
     return text(std::string_view(first, length));
 }

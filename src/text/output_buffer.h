@@ -80,7 +80,40 @@ class OutputBuffer {
         return this->text(text);
     }
     // The number right-aligned to width ("%*ld").
-    OutputBuffer& number(int64_t value, std::size_t width = 0);
+    OutputBuffer& number(int64_t value, std::size_t width = 0) {
+        // Most numbers of the reports have at most four digits: they are put together here,
+        // after a block of blanks of fixed size that the next piece writes over where the
+        // field is shorter.
+        const uint64_t magnitude =
+            value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+        if (magnitude >= 10000 || width > kShortFill || buffer_.size() - size_ < kShortFill) {
+            return number_in_full(value, width);
+        }
+        auto rest = static_cast<uint32_t>(magnitude);
+        const std::size_t length = (rest < 10     ? 1u
+                                    : rest < 100  ? 2u
+                                    : rest < 1000 ? 3u
+                                                  : 4u) +
+                                   (value < 0 ? 1u : 0u);
+        const std::size_t field = length < width ? width : length;
+        char* const start = buffer_.data() + size_;
+        std::memset(start, ' ', kShortFill);
+        char* digit = start + field;
+        if (rest >= 100) {
+            digit -= 2;
+            std::memcpy(digit, kDigitPairs + rest % 100 * 2, 2);
+            rest /= 100;
+        }
+        if (rest >= 10) {
+            digit -= 2;
+            std::memcpy(digit, kDigitPairs + rest * 2, 2);
+        } else {
+            *--digit = static_cast<char>('0' + rest);
+        }
+        if (value < 0) *--digit = '-';
+        size_ += field;
+        return *this;
+    }
     // A count of hundredths as "%*.1f" writes hundredths / 100.0: right-aligned to width, with
     // one decimal, rounded as printf rounds that double.
     OutputBuffer& tenths(int16_t hundredths, std::size_t width);
@@ -92,6 +125,14 @@ class OutputBuffer {
     // a text rarely overruns the buffer, and so the compiler inlines text() wherever it can.
     [[gnu::noinline, gnu::cold]] OutputBuffer& text_in_parts(std::string_view text);
     [[gnu::noinline]] OutputBuffer& fill_in_parts(char c, std::size_t count);
+    // Any number, to any width.
+    [[gnu::noinline]] OutputBuffer& number_in_full(int64_t value, std::size_t width);
+
+    // "00" to "99", each number's two digits.
+    static constexpr char kDigitPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
 
     static constexpr std::size_t kShortFill = 16;
     // The most bytes number() writes in one piece: 20 digits and a sign, padded to at most

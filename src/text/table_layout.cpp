@@ -7,8 +7,11 @@
 namespace kef {
 
 std::size_t line_columns(std::string_view line) {
-    std::size_t columns = 0;
-    for (const char c : line)
+    // Up to the first tab a character is a column.
+    const std::size_t first_tab = line.find('\t');
+    if (first_tab == std::string_view::npos) return line.size();
+    std::size_t columns = first_tab;
+    for (const char c : line.substr(first_tab))
         columns = c == '\t' ? (columns / 8 + 1) * 8 : columns + 1;
     return columns;
 }

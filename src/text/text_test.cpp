@@ -32,16 +32,22 @@ TEST(Cp437, RoundTripsEveryByte) {
 }
 
 // A long text converts as its characters one by one do, whatever lies on either side of
-// the ASCII runs of eight and of the parts the conversion works in.
+// the ASCII runs of sixteen, the runs of the upper half, the runs of one character and the
+// parts the conversion works in.
 TEST(Cp437, LongTextConvertsAsItsCharacters) {
     std::string text;
     std::string expected = "kept:";
     for (int i = 0; i < 2000; ++i) {
-        // Runs of ASCII of every length up to 79, each followed by one byte of the upper half.
+        // Runs of ASCII of every length up to 79, each followed by one to five bytes of the
+        // upper half.
         const int run = i % 80;
         for (int k = 0; k < run; ++k)
             text.push_back(static_cast<char>('a' + (i + k) % 26));
-        text.push_back(static_cast<char>(0x80 + i % 128));
+        for (int k = 0; k <= i % 5; ++k)
+            text.push_back(static_cast<char>(0x80 + (i + k) % 128));
+        // And runs of one character of every length up to 60, such as a chart's bars.
+        if (i % 3 == 0)
+            text.append(static_cast<std::size_t>(1 + i % 60), static_cast<char>(0x80 + i % 128));
     }
     for (const char c : text)
         expected += cp437_to_utf8(std::string(1, c));

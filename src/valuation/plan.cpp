@@ -12,7 +12,8 @@ PlanCell plan_cell_of(const CareerLine& line) {
     return {line.summary, line.season_count, line.trained_age, line.sale_age, line.player};
 }
 
-using CellFlags = std::array<std::array<bool, plan_capacity>, plan_capacity>;
+// The mark of a cell whose course is not yet decided.
+constexpr uint16_t undecided = 0xFFFF;
 
 // What a candidate offered to the optimizing search is: a season's sale, the end of a season
 // after which the career goes on, or the end of the career.
@@ -22,20 +23,20 @@ enum class Candidate : uint8_t { sale, season_end, career_end };
 // optimizing search, which is offered every candidate in the order it would see them.
 struct GridWork {
     PlanGrid& grid;
-    CellFlags decided{};
     int allocated_rows = 1;  // "nie" and first_age .. x
+    uint16_t empty_course = undecided;
     LineSearch best{keep_best_rule, keep_best_rule};
 
-    // The rows whose training limit n lies within low .. high.
-    bool serves(int row, int low, int high) const {
-        const int n = grid.training_age(row);
-        return low <= n && n <= high;
+    // The first row whose training limit is n or later: the rows run from "nie" through the
+    // ages from first_age on, so the rows of a range of limits are a range of rows.
+    int first_row_from(int64_t n) const {
+        if (n <= never_trained) return 0;
+        return static_cast<int>(std::clamp<int64_t>(n - grid.first_age + 1, 1, allocated_rows));
     }
-    int first_row(int low, int high) const {
-        for (int row = 0; row < allocated_rows; ++row) {
-            if (serves(row, low, high)) return row;
-        }
-        return -1;
+    // The first row whose training limit lies within low .. high, or -1.
+    int first_row(int64_t low, int64_t high) const {
+        const int row = first_row_from(low);
+        return row < first_row_from(high + 1) ? row : -1;
     }
     // The column whose sale age is the age, or -1.
     int column_of_sale_age(int age) const {
@@ -43,13 +44,17 @@ struct GridWork {
         if (age < grid.first_age || age > grid.first_age + grid.column_count - 2) return -1;
         return age - grid.first_age;
     }
-    void set(int row, int column, const PlanCell& cell) {
-        grid.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cell;
-        decided[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = true;
+    // Keeps the course of line among the grid's courses; gives its place.
+    uint16_t keep_course(const CareerLine& line) {
+        grid.courses.push_back(plan_cell_of(line));
+        return static_cast<uint16_t>(grid.courses.size() - 1);
     }
-    bool is_decided(int row, int column) const {
-        return decided[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    const PlanCell& course(uint16_t place) const { return grid.courses[place]; }
+    uint16_t& cell(int row, int column) {
+        return grid.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     }
+    void set(int row, int column, uint16_t course) { cell(row, column) = course; }
+    bool is_decided(int row, int column) { return cell(row, column) != undecided; }
     // Offers the candidate to the optimizing search; when it is taken, row and column (-1
     // for none) name its cell.
     void offer_best(const CareerLine& candidate, Candidate kind, int row, int column) {
@@ -75,39 +80,47 @@ class UntrainedPass final : public LineSink {
   public:
     UntrainedPass(GridWork& work, int low, int high, const CareerLine& career_so_far)
         : work_(work),
-          low_(low),
-          high_(high),
           season_age_(high + 1),
           row_(work.first_row(low, high)),
-          kept_(plan_cell_of(career_so_far)) {}
+          rows_begin_(work.first_row_from(low)),
+          rows_end_(work.first_row_from(int64_t{high} + 1)),
+          kept_(work.keep_course(career_so_far)) {
+        row_cells_.fill(undecided);
+    }
 
     bool take_sale(const CareerLine& candidate) override {
-        const PlanCell cell = plan_cell_of(candidate);
         const int column = work_.column_of_sale_age(candidate.player.age);
         work_.offer_best(candidate, Candidate::sale, row_, column);
-        if (column >= 0 && !taken_[static_cast<std::size_t>(column)] &&
-            work_.grid.sale_age(column) >= season_age_) {
-            take(column, cell);
-        }
-        keep(cell);
+        const bool taken = column >= 0 &&
+                           row_cells_[static_cast<std::size_t>(column)] == undecided &&
+                           work_.grid.sale_age(column) >= season_age_;
+        const bool kept = is_kept(candidate);
+        if (!taken && !kept) return false;
+        const uint16_t course = work_.keep_course(candidate);
+        if (taken) row_cells_[static_cast<std::size_t>(column)] = course;
+        if (kept) kept_ = course;
         return false;
     }
 
     bool take_season_end(const CareerLine& record, bool career_over) override {
-        const PlanCell cell = plan_cell_of(record);
         if (career_over) {
             work_.offer_best(record, Candidate::career_end, row_, work_.grid.column_count - 1);
         } else {
             work_.offer_best(record, Candidate::season_end, row_, -1);
         }
-        keep(cell);
-        if (!career_over) return false;
-        for (int column = 0; column < work_.grid.column_count; ++column) {
-            if (taken_[static_cast<std::size_t>(column)]) continue;
-            take(column, work_.grid.sale_age(column) >= season_age_ ? cell : kept_);
+        const bool kept = is_kept(record);
+        if (!career_over) {
+            if (kept) kept_ = work_.keep_course(record);
+            return false;
         }
-        for (int row = 0; row < work_.allocated_rows; ++row) {
-            if (!work_.serves(row, low_, high_)) continue;
+        const uint16_t end = work_.keep_course(record);
+        if (kept) kept_ = end;
+        for (int column = 0; column < work_.grid.column_count; ++column) {
+            uint16_t& taken = row_cells_[static_cast<std::size_t>(column)];
+            if (taken == undecided)
+                taken = work_.grid.sale_age(column) >= season_age_ ? end : kept_;
+        }
+        for (int row = rows_begin_; row < rows_end_; ++row) {
             for (int column = 0; column < work_.grid.column_count; ++column) {
                 if (!work_.is_decided(row, column)) {
                     work_.set(row, column, row_cells_[static_cast<std::size_t>(column)]);
@@ -118,23 +131,19 @@ class UntrainedPass final : public LineSink {
     }
 
   private:
-    void take(int column, const PlanCell& cell) {
-        row_cells_[static_cast<std::size_t>(column)] = cell;
-        taken_[static_cast<std::size_t>(column)] = true;
-    }
-    // The best of the career so far and the candidates since, the later among equals.
-    void keep(const PlanCell& cell) {
-        if (cell.summary.rv_value >= kept_.summary.rv_value) kept_ = cell;
+    // Whether the candidate is the best of the career so far and the candidates since, the
+    // later among equals.
+    bool is_kept(const CareerLine& candidate) const {
+        return candidate.summary.rv_value >= work_.course(kept_).summary.rv_value;
     }
 
     GridWork& work_;
-    int low_;
-    int high_;
     int season_age_;
-    int row_;  // the row that names the course of the pass, -1 for none
-    PlanCell kept_;
-    std::array<PlanCell, plan_capacity> row_cells_;
-    std::array<bool, plan_capacity> taken_{};
+    int row_;         // the row that names the course of the pass, -1 for none
+    int rows_begin_;  // the rows whose training ends before the season
+    int rows_end_;
+    uint16_t kept_;
+    std::array<uint16_t, plan_capacity> row_cells_;
 };
 
 // A season with training: the rows that still train in it (n from its age on) take its sale
@@ -142,15 +151,19 @@ class UntrainedPass final : public LineSink {
 class TrainedSeason final : public LineSink {
   public:
     TrainedSeason(GridWork& work, int age)
-        : work_(work), age_(age), row_(work.first_row(age, std::numeric_limits<int>::max())) {}
+        : work_(work),
+          row_(work.first_row(age, std::numeric_limits<int>::max())),
+          rows_begin_(work.first_row_from(age)) {}
 
     bool take_sale(const CareerLine& candidate) override {
         const int column = work_.column_of_sale_age(candidate.player.age);
         work_.offer_best(candidate, Candidate::sale, row_, column);
         if (column < 0) return false;
-        const PlanCell cell = plan_cell_of(candidate);
-        for (int row = 0; row < work_.allocated_rows; ++row) {
-            if (still_trains(row) && !work_.is_decided(row, column)) work_.set(row, column, cell);
+        uint16_t course = undecided;
+        for (int row = rows_begin_; row < work_.allocated_rows; ++row) {
+            if (work_.is_decided(row, column)) continue;
+            if (course == undecided) course = work_.keep_course(candidate);
+            work_.set(row, column, course);
         }
         return false;
     }
@@ -162,22 +175,19 @@ class TrainedSeason final : public LineSink {
             work_.offer_best(record, Candidate::season_end, row_, -1);
         }
         if (!career_over) return false;
-        const PlanCell cell = plan_cell_of(record);
-        for (int row = 0; row < work_.allocated_rows; ++row) {
-            if (!still_trains(row)) continue;
+        const uint16_t end = work_.keep_course(record);
+        for (int row = rows_begin_; row < work_.allocated_rows; ++row) {
             for (int column = 0; column < work_.grid.column_count; ++column) {
-                if (!work_.is_decided(row, column)) work_.set(row, column, cell);
+                if (!work_.is_decided(row, column)) work_.set(row, column, end);
             }
         }
         return true;
     }
 
   private:
-    bool still_trains(int row) const { return work_.grid.training_age(row) >= age_; }
-
     GridWork& work_;
-    int age_;
     int row_;
+    int rows_begin_;  // the rows that still train in the season: their limit is its age or later
 };
 
 }  // namespace
@@ -210,7 +220,11 @@ PlanGrid grid_of(Simulation& simulation, const PlayerRecord& player) {
     grid.first_age = std::clamp<int16_t>(player.age, -1, 10);
     const int ages = 10 - grid.first_age + 1;
     work.allocated_rows = ages + 1;
-    grid.cells.resize(static_cast<std::size_t>(work.allocated_rows));
+    std::array<uint16_t, plan_capacity> undecided_row;
+    undecided_row.fill(undecided);
+    grid.cells.assign(static_cast<std::size_t>(work.allocated_rows), undecided_row);
+    // About a dozen courses for each season of the longest career.
+    grid.courses.reserve(static_cast<std::size_t>(12 * work.allocated_rows));
     grid.column_count = ages + 1;
 
     CareerLine career;
@@ -232,6 +246,18 @@ PlanGrid grid_of(Simulation& simulation, const PlayerRecord& player) {
     }
     const int last_row_age = std::min(age, 10);
     grid.row_count = last_row_age >= grid.first_age ? last_row_age - grid.first_age + 2 : 1;
+    // A cell that no pass reached holds an empty course, as a grid of fresh cells would.
+    for (auto& row : grid.cells) {
+        for (int column = 0; column < grid.column_count; ++column) {
+            uint16_t& course = row[static_cast<std::size_t>(column)];
+            if (course != undecided) continue;
+            if (work.empty_course == undecided) {
+                grid.courses.emplace_back();
+                work.empty_course = static_cast<uint16_t>(grid.courses.size() - 1);
+            }
+            course = work.empty_course;
+        }
+    }
     grid.best = plan_cell_of(work.best.result);
     if (grid.best_row >= grid.row_count) grid.best_row = grid.best_column = -1;
     mark_named_row(grid);

@@ -49,9 +49,12 @@ struct PlanGrid {
     int row_count = 1;
     // The ages from first_age to x, then "nie".
     int column_count = 1;
-    // One row of cells per training row that the grid works on: "nie" and the ages from
-    // first_age to x.
-    std::vector<std::array<PlanCell, plan_capacity>> cells;
+    // Every course that a cell of the grid holds, once: a course that serves many cells, such
+    // as the career's end for every column sold after it, is kept one time.
+    std::vector<PlanCell> courses;
+    // The courses of the cells, by their place in courses: one row per training row that the
+    // grid works on, "nie" and the ages from first_age to x.
+    std::vector<std::array<uint16_t, plan_capacity>> cells;
     // What the course that `optimize_career` chooses comes to, and its cell; best_row and
     // best_column are -1 when that course is no cell of the grid (a career stopped at a
     // season's end).
@@ -67,9 +70,10 @@ struct PlanGrid {
     int16_t sale_age(int column) const {
         return column == column_count - 1 ? no_sale : static_cast<int16_t>(first_age + column);
     }
-    const PlanCell& cell(int row, int column) const {
+    uint16_t course_of(int row, int column) const {
         return cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     }
+    const PlanCell& cell(int row, int column) const { return courses[course_of(row, column)]; }
 };
 
 // The grid of the player's courses under params.

@@ -50,15 +50,23 @@ int printed_width(int32_t value) {
     return width;
 }
 
-// The width of the value columns: the widest value of the grid, at least that of an age.
-int value_width(const PlanGrid& grid) {
-    int width = 4;
+}  // namespace
+
+// The widest value of the grid is its highest or its lowest.
+int plan_value_width(const PlanGrid& grid) {
+    int32_t low = rv_of(grid, 0, 0);
+    int32_t high = low;
     for (int row = 0; row < grid.row_count; ++row) {
-        for (int column = 0; column < grid.column_count; ++column)
-            width = std::max(width, printed_width(rv_of(grid, row, column)));
+        for (int column = 0; column < grid.column_count; ++column) {
+            const int32_t value = rv_of(grid, row, column);
+            low = std::min(low, value);
+            high = std::max(high, value);
+        }
     }
-    return width;
+    return std::max({4, printed_width(low), printed_width(high)});
 }
+
+namespace {
 
 // Writes the grid as a CSV file or, for a name ending in ".xlsx", a workbook.
 Outcome write_file(const PlanGrid& grid, const LineText& file, const CsvTarget& target,
@@ -71,34 +79,33 @@ Outcome write_file(const PlanGrid& grid, const LineText& file, const CsvTarget& 
 }
 
 // Prints text in lines of at most 80 columns, broken at blanks; the lines after the first
-// begin with indent blanks. A word longer than a line stands alone in its line.
+// begin with indent blanks. A word longer than a line stands alone in its line. A line is the
+// text from its first word to its last as it stands, blanks between included.
 void print_wrapped(Output& out, std::string_view text, std::size_t indent) {
-    std::string line;
+    OutputBuffer lines(out);
+    std::size_t lead = 0;        // the blanks before the line's text
+    std::size_t line_begin = 0;  // where the line's text begins in text
+    std::size_t line_end = 0;    // and ends
     bool has_word = false;
     for (std::size_t start = 0;;) {
         const std::size_t blank = text.find(' ', start);
         const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
-        const std::string_view word = text.substr(start, end - start);
-        if (has_word && line.size() + 1 + word.size() > report_columns) {
-            out.write(line);
-            out.write("\n");
-            line.assign(indent, ' ');
-            has_word = false;
+        if (has_word && lead + (line_end - line_begin) + 1 + (end - start) > report_columns) {
+            lines.fill(' ', lead).text(text.substr(line_begin, line_end - line_begin)).text('\n');
+            lead = indent;
+            line_begin = start;
         }
-        if (has_word) line.push_back(' ');
-        line += word;
+        line_end = end;
         has_word = true;
         if (end == text.size()) break;
         start = end + 1;
     }
-    out.write(line);
-    out.write("\n");
+    lines.fill(' ', lead).text(text.substr(line_begin, line_end - line_begin)).text('\n');
 }
 
 }  // namespace
 
-void print_plan_grid(Output& out, const PlanGrid& grid) {
-    const int width = value_width(grid);
+void print_plan_grid(Output& out, const PlanGrid& grid, int width) {
     const auto cell_width = static_cast<std::size_t>(width);
     const int per_block =
         std::max(1, (static_cast<int>(report_columns) - grid_label_width) / (width + 2));
@@ -115,8 +122,9 @@ void print_plan_grid(Output& out, const PlanGrid& grid) {
             text.left(row_heading(grid, row), 5).text(' ');
             for (int column = first; column < end; ++column) {
                 const bool best = row == grid.best_row && column == grid.best_column;
-                text.text(' ').number(rv_of(grid, row, column), cell_width);
-                text.text(best ? '*' : ' ');
+                // The blank before the value is its field's first column: no value is wider
+                // than the width.
+                text.number(rv_of(grid, row, column), cell_width + 1).text(best ? '*' : ' ');
             }
             text.text('\n');
         }
@@ -125,7 +133,14 @@ void print_plan_grid(Output& out, const PlanGrid& grid) {
 
 void print_best_course(Output& out, const PlanGrid& grid, const WertResult& best) {
     const std::string_view lead = grid.best_row >= 0 ? "Am besten (*): " : "Am besten: ";
-    print_wrapped(out, std::string(lead) + career_sentence(best) + ".", lead.size());
+    std::string sentence;
+    {
+        OutputBuffer text(sentence);
+        text.text(lead);
+        print_career_sentence(text, best);
+        text.text('.');
+    }
+    print_wrapped(out, sentence, lead.size());
 }
 
 int best_training_row(const PlanGrid& grid) {
@@ -143,17 +158,25 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
     }
     text.text("Alter  ").right("NL-Erlös"_cp, 8).text("  Spieler\n");
     // The full displays where every one fits beside the first two columns, else the short.
+    // The columns sold after the career's end share its course, and its display.
     constexpr std::size_t before_display = 5 + 2 + 8 + 2;
-    std::array<std::string, plan_capacity> displays;
+    std::array<std::string, plan_capacity> displays;  // one per course, in the column it begins
+    std::array<std::size_t, plan_capacity> display_of{};
     bool full = true;
     for (int column = 0; column < grid.column_count; ++column) {
-        std::string& display = displays[static_cast<std::size_t>(column)];
-        display = player_display(grid.cell(row, column).player, report_display_limit);
-        full = full && before_display + display.size() <= report_columns;
+        const auto at = static_cast<std::size_t>(column);
+        if (column > 0 && grid.course_of(row, column) == grid.course_of(row, column - 1)) {
+            display_of[at] = display_of[at - 1];
+            continue;
+        }
+        display_of[at] = at;
+        displays[at] = player_display(grid.cell(row, column).player, report_display_limit);
+        full = full && before_display + displays[at].size() <= report_columns;
     }
     for (int column = 0; column < grid.column_count; ++column) {
+        const auto at = static_cast<std::size_t>(column);
         const PlanCell& cell = grid.cell(row, column);
-        text.left(column_heading(grid, column), 5).text("  ");
+        text.left(column_heading(grid, column), 7);
         if (cell.sale_age >= no_sale) {
             text.right("-", 8);
         } else {
@@ -161,19 +184,23 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
         }
         text.text("  ");
         if (full) {
-            text.text(displays[static_cast<std::size_t>(column)]);
+            text.text(displays[display_of[at]]);
+        } else if (display_of[at] == at) {
+            displays[at] = player_display_short(cell.player);
+            text.text(displays[at]);
         } else {
-            text.text(player_display_short(cell.player));
+            text.text(displays[display_of[at]]);
         }
         text.text('\n');
     }
 }
 
-void print_plan_chart(Output& out, const PlanGrid& grid) {
+void print_plan_chart(Output& out, const PlanGrid& grid, int width) {
     std::vector<ChartBar> bars;
+    bars.reserve(static_cast<std::size_t>(grid.column_count));
     for (int column = 0; column < grid.column_count; ++column)
         bars.push_back({std::string(column_heading(grid, column)), column_best(grid, column)});
-    print_bar_chart(out, "Bester RV-Wert je Verkaufsalter:", bars, value_width(grid));
+    print_bar_chart(out, "Bester RV-Wert je Verkaufsalter:", bars, width);
 }
 
 Sheet plan_sheet(const PlanGrid& grid) {
@@ -208,9 +235,9 @@ void print_plan_values(Output& out, const PlayerRecord& player, const WertResult
     };
     // The lines as they will be printed, measured: the values take as many columns as they
     // have digits.
-    std::string text = lines(player_display(player, report_display_limit));
-    if (widest_line(text) > table_columns)
-        text = lines(compact_display(player_display(player, report_display_limit)));
+    // valued.display is the player's display as the report shows it.
+    std::string text = lines(valued.display);
+    if (widest_line(text) > table_columns) text = lines(compact_display(valued.display));
     out.write(text);
     out.flush();
 }
@@ -234,10 +261,11 @@ Outcome plan_command(ValuationCache& cache, const PlayerRecord& player, const Pa
     if (given.has('c')) return write_file(grid, given.word('c'), target, out);
     const WertResult best = value_along(params, table, player, grid.best);
     print_plan_values(out, player, best);
-    print_plan_grid(out, grid);
+    const int width = plan_value_width(grid);
+    print_plan_grid(out, grid, width);
     print_best_course(out, grid, best);
     print_best_row_sales(out, grid);
-    print_plan_chart(out, grid);
+    print_plan_chart(out, grid, width);
     return Outcome::ok;
 }
 

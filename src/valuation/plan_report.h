@@ -38,11 +38,14 @@ inline constexpr CommandOption plan_options[] = {
 };
 
 // The parts of the report.
-void print_plan_grid(Output& out, const PlanGrid& grid);
+// The width of the value columns of the grid and the chart: the widest value of the grid, at
+// least that of an age.
+int plan_value_width(const PlanGrid& grid);
+void print_plan_grid(Output& out, const PlanGrid& grid, int width);
 // The sentence of the best course, which valued holds (value_along of grid.best).
 void print_best_course(Output& out, const PlanGrid& grid, const WertResult& best);
 void print_best_row_sales(Output& out, const PlanGrid& grid);
-void print_plan_chart(Output& out, const PlanGrid& grid);
+void print_plan_chart(Output& out, const PlanGrid& grid, int width);
 
 // The row that the report's sales follow: the best course's, or "nie" when that course is no
 // cell of the grid.

@@ -153,8 +153,10 @@ TEST(PlanChart, BarsInFullAndHalfBlocksScaledToFiftyColumns) {
     grid.column_count = 6;
     grid.cells.resize(1);
     const int32_t values[] = {1000, 510, 10, 0, -300, 999};
-    for (int column = 0; column < 6; ++column)
-        grid.cells[0][static_cast<std::size_t>(column)].summary.rv_value = values[column];
+    for (int column = 0; column < 6; ++column) {
+        grid.courses.emplace_back().summary.rv_value = values[column];
+        grid.cells[0][static_cast<std::size_t>(column)] = static_cast<uint16_t>(column);
+    }
     const std::string full = "█"_cp;
     const std::string half = "▌"_cp;
     std::string bars[] = {std::string(50, full[0]), std::string(25, full[0]) + half, half, "", "",
@@ -168,7 +170,9 @@ TEST(PlanChart, BarsInFullAndHalfBlocksScaledToFiftyColumns) {
         if (!bars[column].empty()) expected += " " + bars[column];
         expected += "\n";
     }
-    EXPECT_EQ(expected, capture_output([&](Output& out) { print_plan_chart(out, grid); }));
+    EXPECT_EQ(expected, capture_output([&](Output& out) {
+                  print_plan_chart(out, grid, plan_value_width(grid));
+              }));
 }
 
 TEST(PlanOptions, LettersAndTheFileName) {
