@@ -97,6 +97,8 @@ Outcome print_history_split(const std::vector<PlayerHistoryLine>& lines, const S
         }
         model_before = model;
         player_before = valued;
+        // A Stand read whole for each line: the table above reaches its follower meanwhile.
+        out.keep_up();
     }
     // One Stand has no step between two: the title and an empty table would say nothing.
     if (steps.empty()) {
