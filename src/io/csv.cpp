@@ -76,8 +76,13 @@ FileName export_file_name(const CsvTarget& target, const LineText& file_word) {
 
 Exported export_file(const CsvTarget& target, const FileName& completed, const FileWriter& write,
                      Output& out) {
-    const Status status = target.in_use(completed.host) ? Status::cannot_open(completed.shown)
-                                                        : write(target.files, completed);
+    if (target.in_use(completed.host)) {
+        return {report(Status::cannot_open(completed.shown), out), completed.shown};
+    }
+    // Writing a file and making it last (a workbook closed, the file synced) can take long
+    // without a word: what the run wrote so far reaches its file first.
+    out.flush_now();
+    const Status status = write(target.files, completed);
     return {report(status, out), completed.shown};
 }
 

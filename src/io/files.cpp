@@ -524,7 +524,7 @@ void take_buffered(std::FILE*, std::size_t) {}
 // Reads the rest of a line whose first bytes (a part of a byte-order mark that was not one) are
 // in line already, length bytes read so far.
 LineStatus read_rest_of_line(std::FILE* file, std::string& line, std::size_t length,
-                             std::size_t max_length) {
+                             std::size_t max_length, BeforeReadingOn* before) {
     const StreamLocked locked(file);
     bool cut = false;  // a NUL byte was met: the rest of the line is dropped
     char single = 0;
@@ -533,6 +533,7 @@ LineStatus read_rest_of_line(std::FILE* file, std::string& line, std::size_t len
         const bool in_buffer = !piece.empty();
         if (!in_buffer) {
             // The buffer is empty: the stream reads on, and hands out the first byte.
+            if (before != nullptr) before->before_reading_on(file);
             const int c = getc_unlocked(file);
             if (c == EOF) break;
             single = static_cast<char>(c);
@@ -567,24 +568,23 @@ LineStatus read_rest_of_line(std::FILE* file, std::string& line, std::size_t len
 
 }  // namespace
 
-LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length) {
-    line.clear();
-    return read_rest_of_line(file, line, 0, max_length);
-}
+namespace {
 
-LineStatus read_line(std::FILE* file, std::string& line, LinePlace place, std::size_t max_length) {
+LineStatus read_line_at(std::FILE* file, std::string& line, LinePlace place, std::size_t max_length,
+                        BeforeReadingOn* before) {
     line.clear();
-    if (place == LinePlace::later) return read_rest_of_line(file, line, 0, max_length);
+    if (place == LinePlace::later) return read_rest_of_line(file, line, 0, max_length, before);
     // A line that the buffer shows not to begin as the mark does is read as any other.
     constexpr char mark_begins = '\xEF';
     if (const std::string_view ahead = buffered(file); !ahead.empty() && ahead[0] != mark_begins) {
-        return read_rest_of_line(file, line, 0, max_length);
+        return read_rest_of_line(file, line, 0, max_length, before);
     }
     // The mark is taken byte by byte: bytes that begin it but are not all of it belong to the
     // line, and a file of the mark alone is at its end after it.
     constexpr std::string_view mark = "\xEF\xBB\xBF";
     std::size_t matched = 0;
     while (matched < mark.size()) {
+        if (before != nullptr && buffered(file).empty()) before->before_reading_on(file);
         const int c = std::getc(file);
         if (c == EOF) {
             line.assign(mark.substr(0, matched));
@@ -594,11 +594,27 @@ LineStatus read_line(std::FILE* file, std::string& line, LinePlace place, std::s
         if (static_cast<char>(c) != mark[matched]) {
             line.assign(mark.substr(0, matched));
             std::ungetc(c, file);
-            return read_rest_of_line(file, line, matched, max_length);
+            return read_rest_of_line(file, line, matched, max_length, before);
         }
         ++matched;
     }
-    return read_rest_of_line(file, line, matched, max_length);
+    return read_rest_of_line(file, line, matched, max_length, before);
+}
+
+}  // namespace
+
+LineStatus read_line(std::FILE* file, std::string& line, std::size_t max_length) {
+    line.clear();
+    return read_rest_of_line(file, line, 0, max_length, nullptr);
+}
+
+LineStatus read_line(std::FILE* file, std::string& line, LinePlace place, std::size_t max_length) {
+    return read_line_at(file, line, place, max_length, nullptr);
+}
+
+LineStatus read_line(std::FILE* file, std::string& line, LinePlace place, BeforeReadingOn& before,
+                     std::size_t max_length) {
+    return read_line_at(file, line, place, max_length, &before);
 }
 
 }  // namespace kef

@@ -224,6 +224,20 @@ enum class LinePlace { first, later };
 LineStatus read_line(std::FILE* file, std::string& line, LinePlace place,
                      std::size_t max_length = max_line_length);
 
+// Told by read_line before it reads on from a stream whose buffer is empty: the read may wait
+// for whoever writes the stream (a pipe, a FIFO, a terminal), and what kef wrote so far may
+// be handed on before it does.
+class BeforeReadingOn {
+  public:
+    virtual void before_reading_on(std::FILE* file) = 0;
+
+  protected:
+    ~BeforeReadingOn() = default;
+};
+// Reads a line as read_line does, telling before whenever it reads on from file.
+LineStatus read_line(std::FILE* file, std::string& line, LinePlace place, BeforeReadingOn& before,
+                     std::size_t max_length = max_line_length);
+
 // Drops the byte-order mark from the front of first_line, the first line of a stream that
 // read_line does not read (a line of the line editor), if it is there.
 void drop_byte_order_mark(std::string& first_line);

@@ -257,5 +257,64 @@ TEST(CreatedHostFile, IsRemovedOnlyWhileItIsTheFileThatWasMadeAndEmpty) {
     }
 }
 
+// Whoever reads lines from a pipe is told before each read that would wait for its writer,
+// also within a line and within a byte-order mark, and never while the buffer holds bytes:
+// the writer here hands on the next piece only when told, and a read it was not told of meets
+// the empty pipe (which does not wait here) as an error.
+TEST(ReadLine, TellsBeforeItReadsOnFromAnEmptyBuffer) {
+    struct Case {
+        LinePlace place;
+        std::vector<std::string> pieces;  // one written at each telling
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {LinePlace::later,
+         {"eins\nzw", "ei\n", "drei\nvier\n"},
+         {"eins\n", "zwei\n", "drei\n", "vier\n"}},
+        {LinePlace::first,
+         {"\xEF", "\xBB",
+          "\xBF"
+          "f\xFCnf\n"},
+         {"f\xFCnf\n"}},
+        {LinePlace::first, {"\xEF\xBB", "x\n"}, {"\xEF\xBBx\n"}},
+    };
+    struct Writer : BeforeReadingOn {
+        int descriptor = -1;
+        std::vector<std::string> pieces;
+        std::size_t told = 0;
+        void before_reading_on(std::FILE*) override {
+            if (told < pieces.size()) {
+                const std::string& piece = pieces[told];
+                EXPECT_EQ(static_cast<ssize_t>(piece.size()),
+                          ::write(descriptor, piece.data(), piece.size()));
+            } else if (descriptor >= 0) {
+                ::close(descriptor);
+                descriptor = -1;
+            }
+            ++told;
+        }
+    };
+    for (const Case& c : cases) {
+        int ends[2];
+        ASSERT_EQ(0, pipe(ends));
+        ASSERT_EQ(0, fcntl(ends[0], F_SETFL, O_NONBLOCK));
+        std::FILE* file = fdopen(ends[0], "r");
+        ASSERT_NE(nullptr, file);
+        Writer writer;
+        writer.descriptor = ends[1];
+        writer.pieces = c.pieces;
+        std::string line;
+        for (const std::string& want : c.lines) {
+            EXPECT_EQ(LineStatus::ok, read_line(file, line, c.place, writer)) << want;
+            EXPECT_EQ(want, line);
+        }
+        EXPECT_EQ(LineStatus::end, read_line(file, line, c.place, writer));
+        // Told once for each piece and once more, when the writer closed the pipe.
+        EXPECT_EQ(c.pieces.size() + 1, writer.told);
+        std::fclose(file);
+        if (writer.descriptor >= 0) ::close(writer.descriptor);
+    }
+}
+
 }  // namespace
 }  // namespace kef

@@ -34,15 +34,18 @@ void show_prompt(Session& session) {
 // Reads the next line of the current input, as it stands: through the line editor when the
 // input is the console and there is one, otherwise from the input stream. A byte-order mark
 // at the start of the input is dropped; in the UTF-8 setting at the start of every line, as
-// files joined into one (cat a.kef b.kef) bring it along in their midst.
+// files joined into one (cat a.kef b.kef) bring it along in their midst. Where the read waits
+// for its writer or for keys, what kef wrote so far is handed on first.
 LineStatus read_input_line(Streams& streams, std::string& line) {
     Terminal* terminal = streams.terminal();
     const LinePlace place = streams.input().lines_read == 0 || streams.charset() == Charset::utf8
                                 ? LinePlace::first
                                 : LinePlace::later;
     if (!streams.input_is_console() || terminal == nullptr || !terminal->editing()) {
-        return read_line(streams.input().file, line, place);
+        return streams.read_input_line(line, place);
     }
+    // The line editor waits for keys.
+    streams.flush_for_followers();
     const LineStatus status = terminal->read_line(line);
     if (status == LineStatus::ok && place == LinePlace::first) drop_byte_order_mark(line);
     return status;

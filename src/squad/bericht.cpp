@@ -524,6 +524,9 @@ Outcome read_history(const SquadStoreTarget& store, const LineText& word, const 
 Outcome bericht_command(const SquadList& squad, const PlayerRecord& current,
                         const SquadModel& model, const SquadStoreTarget& store, Output& out,
                         const LineText& rest) {
+    // The page of a big squad takes a while to build and write: what the run wrote so far
+    // reaches its file first, so one who follows the output sees it meanwhile.
+    out.flush_now();
     const GivenOptions given = parse_options(bericht_syntax, rest);
     if (refuse_unknown_option(given, "bericht", out) != Outcome::ok) return Outcome::refused;
     if (refuse_missing_word(given, bericht_options, out) != Outcome::ok) return Outcome::refused;

@@ -97,6 +97,8 @@ Outcome print_history_split(const std::vector<PlayerHistoryLine>& lines, const S
         }
         model_before = model;
         player_before = valued;
+        // A Stand read whole for each line: the table above reaches its follower meanwhile.
+        out.keep_up();
     }
     // One Stand has no step between two: the title and an empty table would say nothing.
     if (steps.empty()) {
@@ -167,14 +169,16 @@ Outcome show_player(const SquadEntry& current, const LineText& file, bool split,
               database.name.shown.c_str());
     out.print("%5s  %-19s  %5s  %-*s %7s %7s %7s\n", "Stand", "Datum", "Runde", width, "Spieler",
               "NL-Wert", "GH-Wert", "RV-Wert");
+    std::vector<std::string> labels;  // the numbers of the Stände, which the bars show
     std::vector<ChartBar> bars;
+    labels.reserve(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const PlayerHistoryLine& line = lines[i];
         out.print("%5lld  %-19s  %5d  %-*s %7ld %7ld %7ld\n", static_cast<long long>(line.number),
                   line.time.c_str(), line.round, width, column.text(cells[i], i).c_str(),
                   static_cast<long>(line.nl_value), static_cast<long>(line.gh_value),
                   static_cast<long>(line.rv_value));
-        bars.push_back({std::to_string(line.number), line.rv_value});
+        bars.push_back({labels.emplace_back(std::to_string(line.number)), line.rv_value});
     }
     print_bar_chart(out, "RV-Wert je Stand:", bars, 4);
     if (split) return print_history_split(lines, current, database, out);
@@ -213,13 +217,15 @@ Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDat
     out.print("Chronik des Kaders (%s):\n", database.name.shown.c_str());
     out.print("%5s  %-19s  %5s  %7s %8s %8s %8s\n", "Stand", "Datum", "Runde", "Spieler",
               "NL-Summe", "GH-Summe", "RV-Summe");
+    std::vector<std::string> labels;  // the numbers of the Stände, which the bars show
     std::vector<ChartBar> bars;
+    labels.reserve(lines.size());
     for (const SquadHistoryLine& line : lines) {
         out.print("%5lld  %-19s  %5d  %7lld %8lld %8lld %8lld\n",
                   static_cast<long long>(line.number), line.time.c_str(), line.round,
                   static_cast<long long>(line.players), static_cast<long long>(line.nl_total),
                   static_cast<long long>(line.gh_total), static_cast<long long>(line.rv_total));
-        bars.push_back({std::to_string(line.number), line.rv_total});
+        bars.push_back({labels.emplace_back(std::to_string(line.number)), line.rv_total});
     }
     print_bar_chart(out, "RV-Summe je Stand:", bars, 4);
     return Outcome::ok;

@@ -89,6 +89,8 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
                                       row.gh_value, change(row.gh_value, &SnapshotRow::gh_value),
                                       row.rv_value, change(row.rv_value, &SnapshotRow::rv_value)) +
                         row_mark(row));
+        // The title line above waits for its follower no longer than the delay.
+        out.keep_up();
     }
     for (const SnapshotRow& row : then.rows) {
         before.nl += row.nl_value;
@@ -359,6 +361,8 @@ void print_split(Output& out, const std::vector<SquadEntry>& rows, const Snapsho
         }
         splits.push_back(split);
         known.push_back(split);
+        // Four valuations a row: the title line above reaches its follower meanwhile.
+        out.keep_up();
     }
     std::vector<const SnapshotRow*> gone;
     for (const SnapshotRow& row : then.rows) {

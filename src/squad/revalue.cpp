@@ -28,11 +28,13 @@ SquadEntry revalued_entry(ValuationCache& cache, const SquadEntry& row, const Pl
 }
 
 void revalue_squad(ValuationCache& cache, SquadList& squad, const Parameters& params,
-                   const TradeValueTable& table) {
+                   const TradeValueTable& table, Output& out) {
     // Put one by one: two players without a name whose displays became alike are one row.
     SquadList valued;
-    for (const SquadEntry& row : squad.entries())
+    for (const SquadEntry& row : squad.entries()) {
         put_in_squad(valued, revalued_entry(cache, row, row.player(), params, table));
+        out.keep_up();
+    }
     squad = std::move(valued);
 }
 

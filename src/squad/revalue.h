@@ -28,8 +28,9 @@ WertResult value_with_words(ValuationCache& cache, const PlayerRecord& player,
 SquadEntry revalued_entry(ValuationCache& cache, const SquadEntry& row, const PlayerRecord& player,
                           const Parameters& params, const TradeValueTable& table);
 
-// Every row valued again in its place, the rows sharing the cache.
+// Every row valued again in its place, the rows sharing the cache. What out holds reaches one
+// who follows it while the rows are valued (Output::keep_up).
 void revalue_squad(ValuationCache& cache, SquadList& squad, const Parameters& params,
-                   const TradeValueTable& table);
+                   const TradeValueTable& table, Output& out);
 
 }  // namespace kef

@@ -29,9 +29,10 @@ void append_named(std::vector<std::string>& pieces, const char* what,
 }
 
 // The step into the next season: every row one class older, or out of the list when his
-// career ends; the current player too. The names of both kinds go to aged and ended.
-void age_everyone(SquadWork& work, std::vector<std::string>& aged,
-                  std::vector<std::string>& ended) {
+// career ends; the current player too. The names of both kinds go to aged and ended. What out
+// holds reaches one who follows it meanwhile.
+void age_everyone(SquadWork& work, std::vector<std::string>& aged, std::vector<std::string>& ended,
+                  Output& out) {
     const SquadEntry current_key = squad_key(work.player, work.typed_name);
     const bool current_in_list = find_in_squad(work.squad, current_key) != nullptr;
     SquadList older;
@@ -45,6 +46,7 @@ void age_everyone(SquadWork& work, std::vector<std::string>& aged,
         SquadEntry moved = row;
         moved.set_player(one_class_older(player));
         put_in_squad(older, moved);
+        out.keep_up();
     }
     work.squad = std::move(older);
     if (!current_in_list && !work.player.name.empty()) {
@@ -61,12 +63,12 @@ void move_to(SquadWork& work, int16_t round, bool next_season, Output& out) {
     std::vector<std::string> aged, ended;
     if (next_season) {
         work.season = wrap16(int64_t{work.season} + 1);
-        age_everyone(work, aged, ended);
+        age_everyone(work, aged, ended, out);
     }
     const bool section_changed = params.in_abschnitt != 1;
     params.ab_runde = round;
     params.in_abschnitt = 1;
-    revalue_squad(work.valuations, work.squad, params, work.table);
+    revalue_squad(work.valuations, work.squad, params, work.table, out);
 
     std::string line;
     append_format(line, "Saison %d, Ab-Runde %d", work.season, params.ab_runde);

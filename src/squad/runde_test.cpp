@@ -98,6 +98,23 @@ TEST(Runde, AtTheSeasonsEndAPlayerAtAgeXLeavesTheList) {
     EXPECT_EQ("S III 3", player_display(week.player));
 }
 
+// What waits for one who follows the output reaches him while the squad ages and is valued
+// again, not only at the next flush point after `runde`.
+TEST(Runde, WhatWaitsForAFollowerReachesHimWhileTheSquadIsValuedAgain) {
+    for (const char* rest : {"+", "2"}) {  // a new season, a round of this one
+        Week week;
+        week.params.anzahl_runden = 3;
+        week.params.ab_runde = 3;
+        week.squad = SquadList({valued(entered("'Keller' T iv 9"), "", week),
+                                valued(entered("'Jung' M tt 4"), "1 3", week)});
+        FollowedOutput followed;
+        followed.out().write("vorher\n");
+        SquadWork work = week.work();
+        runde_command(work, followed.out(), rest);
+        EXPECT_EQ("vorher\n", followed.reached()) << rest;
+    }
+}
+
 TEST(Runde, OneClassOlderKeepsAWrittenLimitAndMovesADefaultOne) {
     struct Case {
         const char* line;

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -369,6 +370,47 @@ TEST_F(HostDatabase, RefusesFilesThatAreNoKefDatabaseAndLeavesThemUntouched) {
         EXPECT_EQ(Outcome::refused, compared) << c.what;
         EXPECT_EQ(before, file_bytes(path())) << c.what;
         EXPECT_FALSE(fs::exists(dir / "kader.db-journal")) << c.what;
+    }
+}
+
+// liste -v, liste -a and chronik -a print a title, then work through every row or Stand before
+// they print the table: the title reaches one who follows the output meanwhile.
+TEST_F(HostDatabase, TheTitleOfAComparisonReachesItsFollowerWhileTheRowsAreWorkedThrough) {
+    SquadList squad = squad_of(3);
+    save(squad);
+    squad = squad_of(4);
+    save(squad);
+    struct Case {
+        const char* what;
+        std::function<void(Output&)> run;
+        std::string rest;  // where the text that follows the title begins
+    };
+    const Case cases[] = {
+        {"liste -v",
+         [&](Output& out) {
+             compare_squad(squad, SquadOrder::rv, model, target, LineText::as_is(word()), "1", out);
+         },
+         "\nSpieler"},
+        {"liste -a",
+         [&](Output& out) {
+             split_squad_changes(squad, SquadOrder::rv, model, target, LineText::as_is(word()), "1",
+                                 out);
+         },
+         "\n"},
+        {"chronik -a",
+         [&](Output& out) {
+             const std::string rest = "'Spieler 1' -a -d " + word();
+             chronik_command(squad_key(PlayerRecord{}, {}), target, out, LineText::as_is(rest));
+         },
+         "\n\x8Enderungen je Stand"},
+    };
+    for (const Case& c : cases) {
+        const std::string whole = capture_output(c.run);
+        const std::size_t title_end = whole.find(c.rest);
+        ASSERT_NE(std::string::npos, title_end) << c.what << ":\n" << whole;
+        FollowedOutput followed;
+        c.run(followed.out());
+        EXPECT_EQ(whole.substr(0, title_end + 1), followed.reached()) << c.what;
     }
 }
 

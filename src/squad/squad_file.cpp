@@ -100,6 +100,9 @@ std::optional<SquadDatabase> open_squad_database(const SquadStoreTarget& target,
         outcome = report(Status::cannot_open(shown), out);
         return std::nullopt;
     }
+    // A database can keep kef waiting without a word (another program's lock, a long read, a
+    // save synced to the disk): what the run wrote so far reaches its file first.
+    out.flush_now();
     StoreStatus status;
     if (target.setup.medium == DatabaseMedium::host_files) {
         if (const Status prepared = prepare_host_database(database, for_save); !prepared.ok()) {

@@ -31,6 +31,8 @@ Outcome open_and_push(Streams& streams, Direction direction, const FileName& nam
             return report(Status::refused(name.shown, refusal), streams.console_err());
         }
     }
+    // Opening a FIFO waits for the other end.
+    streams.flush_for_followers();
     const OpenedFile opened =
         direction == Direction::input     ? open_for_reading(streams.files(), name)
         : streams.is_open_file(name.host) ? OpenedFile{nullptr, Status::cannot_open(name.shown)}

@@ -1,5 +1,7 @@
 #include "streams/streams.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 #include "console/signals.h"
@@ -23,6 +25,7 @@ Streams::Streams(FileSystem& files, const Console& console)
     // Messages on the error stream come after what the output said before them.
     console_err_.flush_before_writing(&console_out_);
     input_.file = console.in;
+    input_.reads_wait = !is_regular_stream(console.host_files[0]);
     output_stream_.file = console.out;
     output_stream_.reader = reader_of(is_regular_stream(console.host_files[1]));
     console_out_.set_file(console.out, output_stream_.reader);
@@ -85,10 +88,19 @@ bool Streams::is_open_file(const std::string& host_name) {
 }
 
 void Streams::push(Direction direction, std::FILE* file, const FileName& name) {
+    Stream pushed;
+    pushed.file = file;
+    pushed.name = name;
+    pushed.serial = next_serial_++;
+    if (direction == Direction::output) {
+        // The output below is not written until this one is closed: what it holds goes now.
+        output_.flush_now();
+        pushed.reader = reader_of(files_.is_regular_file(file));
+    } else {
+        pushed.reads_wait = !files_.is_regular_file(file);
+    }
     stack(direction).push_back(current(direction));
-    const Reader reader =
-        direction == Direction::output ? reader_of(files_.is_regular_file(file)) : Reader::waiting;
-    make_current(direction, Stream{file, name, next_serial_++, 0, reader});
+    make_current(direction, std::move(pushed));
 }
 
 bool Streams::can_pop(Direction direction) const {
@@ -116,6 +128,40 @@ Outcome Streams::close_all() {
         outcome = worse(outcome, pop(Direction::input));
     console_out_.flush_now();
     return worse(outcome, check_console_output());
+}
+
+void Streams::flush_for_followers() {
+    if (console_out_.pending()) console_out_.flush_now();
+    if (output_.pending()) output_.flush_now();
+}
+
+namespace {
+
+// The line reader tells the Streams when it reads on from the current input.
+class FlushBeforeWaiting final : public BeforeReadingOn {
+  public:
+    explicit FlushBeforeWaiting(Streams& streams) : streams_(streams) {}
+    void before_reading_on(std::FILE* input) override { streams_.flush_before_waiting(input); }
+
+  private:
+    Streams& streams_;
+};
+
+}  // namespace
+
+LineStatus Streams::read_input_line(std::string& line, LinePlace place) {
+    FlushBeforeWaiting before(*this);
+    return read_line(input_.file, line, place, before);
+}
+
+void Streams::flush_before_waiting(std::FILE* input) {
+    if (!input_.reads_wait || !(console_out_.pending() || output_.pending())) return;
+    // A stream without a descriptor is in memory: its reads never wait.
+    const int descriptor = fileno(input);
+    if (descriptor < 0) return;
+    pollfd ready{descriptor, POLLIN, 0};
+    if (poll(&ready, 1, 0) == 1) return;
+    flush_for_followers();
 }
 
 Outcome Streams::check_console_output() {

@@ -35,6 +35,8 @@ struct Stream {
     int serial = 0;
     long long lines_read = 0;         // of an input: the number of the line read last, from 1
     Reader reader = Reader::waiting;  // of an output: who may read it as kef writes
+    // Of an input: whether a read may wait for its writer (it is no regular file).
+    bool reads_wait = true;
 };
 
 // The console as main (over the terminal) or a test (over memory files) sets it up.
@@ -94,6 +96,18 @@ class Streams {
     Outcome pop(Direction direction);
     // Closes every file on the stacks, and writes out the console.
     Outcome close_all();
+
+    // Hands what waits in the buffers of the current output and the console's on at once:
+    // before kef may wait long, for a line or for a file to open, one who follows a file as it
+    // grows sees everything written so far. An output that another one covers was handed on
+    // when it was covered.
+    void flush_for_followers();
+    // Reads the next line of the current input as read_line does. Where the read would wait
+    // for the input's writer (it is no regular file and has no byte ready) while written bytes
+    // wait in a buffer, flush_for_followers first.
+    LineStatus read_input_line(std::string& line, LinePlace place);
+    // What read_input_line does before the line reader reads on from input, the current input.
+    void flush_before_waiting(std::FILE* input);
     // Reports, once, that the console's standard output could not be written, if so; lost
     // when it reports it.
     Outcome check_console_output();

@@ -75,6 +75,9 @@ GhwResult ghw_command(TradeValueTable& table, FileSystem& files, Output& out,
     }
     const FileName completed = complete_file_name(word, input_name, ".dat");
     const std::string& name = completed.shown;
+    // The file may be a FIFO, whose opening and reading wait for its writer: what the run wrote
+    // so far reaches its file first.
+    out.flush_now();
     const OpenedFile opened = open_for_reading(files, completed);
     if (!opened.status.ok()) return {report(opened.status, out), false};
     TradeValueTable loaded = table;

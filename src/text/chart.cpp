@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "text/cp437.h"
@@ -12,6 +13,8 @@ namespace kef {
 namespace {
 
 constexpr int64_t chart_columns = 50;
+// The longest label and value that a line puts together in place.
+constexpr std::size_t longest_in_place = 64;
 // The blocks of a bar, one character each.
 constexpr std::string_view full_block = "█"_cp;
 constexpr std::string_view half_block = "▌"_cp;
@@ -46,7 +49,7 @@ std::string chart_bar(int64_t value, int64_t widest) {
     return bar;
 }
 
-void print_bar_chart(Output& out, std::string_view title, const std::vector<ChartBar>& bars,
+void print_bar_chart(Output& out, std::string_view title, std::span<const ChartBar> bars,
                      int min_width) {
     int64_t widest = 0;
     int width = min_width;
@@ -57,7 +60,16 @@ void print_bar_chart(Output& out, std::string_view title, const std::vector<Char
     OutputBuffer text(out);
     text.text(title).text('\n');
     for (const ChartBar& bar : bars) {
-        text.left(bar.label, 5).text("  ").number(bar.value, static_cast<std::size_t>(width));
+        // The label and the value as a line of fixed columns: no value is wider than width.
+        const std::size_t label = std::max<std::size_t>(bar.label.size(), 5);
+        const std::size_t length = label + 2 + static_cast<std::size_t>(width);
+        if (length <= longest_in_place) {
+            char* const line = text.blanks_in_place(length);
+            std::memcpy(line, bar.label.data(), bar.label.size());
+            put_number_before(line + length, bar.value);
+        } else {
+            text.left(bar.label, 5).text("  ").number(bar.value, static_cast<std::size_t>(width));
+        }
         const int64_t halves = bar_halves(bar.value, widest);
         if (halves > 0) {
             text.text(' ').fill(full_block[0], static_cast<std::size_t>(halves / 2));

@@ -3,16 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "text/output.h"
 
 namespace kef {
 
 struct ChartBar {
-    std::string label;  // at most 5 characters fill its column
+    std::string_view label;  // at most 5 characters fill its column; kept by the caller
     int64_t value = 0;
 };
 
@@ -23,7 +23,7 @@ std::string chart_bar(int64_t value, int64_t widest);
 // The title line, then per bar its label padded to 5 characters, two blanks, its value right
 // aligned to the width of the widest value (at least min_width), and a blank and the bar
 // where it has one.
-void print_bar_chart(Output& out, std::string_view title, const std::vector<ChartBar>& bars,
+void print_bar_chart(Output& out, std::string_view title, std::span<const ChartBar> bars,
                      int min_width);
 
 }  // namespace kef

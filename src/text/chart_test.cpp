@@ -55,7 +55,15 @@ TEST(Chart, LinesOfLabelValueAndBar) {
             blocks(25, false) + "\n",
         capture_output([&](Output& out) { print_bar_chart(out, "Titel:", bars, 4); }));
     EXPECT_EQ("T\nx         100 " + blocks(50, false) + "\n", capture_output([&](Output& out) {
-                  print_bar_chart(out, "T", {{"x", 100}}, 6);
+                  const ChartBar one[] = {{"x", 100}};
+                  print_bar_chart(out, "T", one, 6);
+              }));
+    // A label longer than a line puts together in place pushes the value on.
+    const std::string long_label(70, 'L');
+    EXPECT_EQ("T\n" + long_label + "    7 " + blocks(50, false) + "\n",
+              capture_output([&](Output& out) {
+                  const ChartBar one[] = {{long_label, 7}};
+                  print_bar_chart(out, "T", one, 3);
               }));
 }
 

@@ -1,5 +1,6 @@
 #include "text/output.h"
 
+#include <stdio_ext.h>
 #include <time.h>
 
 #include <cstdlib>
@@ -53,26 +54,32 @@ void Output::flush_first() {
     if (first_ != nullptr && first_->reader_ == Reader::following) first_->flush_now();
 }
 
-namespace {
-
-// A clock of milliseconds that is cheap to read: its ticks of a few milliseconds are fine
-// enough for a delay of a tenth of a second.
 long long coarse_clock_ms() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-}  // namespace
+// True, and the time taken as the last flush, when following_delay_ms passed since the last.
+bool Output::waited_delay() {
+    const long long now = clock_();
+    if (now - flushed_ms_ < following_delay_ms) return false;
+    flushed_ms_ = now;
+    return true;
+}
 
 void Output::flush() {
     if (file_ == nullptr) return;
-    if (reader_ == Reader::following) {
-        const long long now = coarse_clock_ms();
-        if (now - flushed_ms_ < following_delay_ms) return;
-        flushed_ms_ = now;
-    }
+    if (reader_ == Reader::following && !waited_delay()) return;
     std::fflush(file_);
+}
+
+void Output::keep_up() {
+    if (reader_ == Reader::following && pending() && waited_delay()) std::fflush(file_);
+}
+
+bool Output::pending() const {
+    return file_ != nullptr && __fpending(file_) > 0;
 }
 
 void Output::flush_now() {

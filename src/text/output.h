@@ -27,15 +27,23 @@ enum class Reader {
 };
 
 // How long the bytes written to a regular file may wait in its buffer, at most, where kef
-// would flush for a waiting reader, in milliseconds.
+// would flush for a waiting reader or goes on with a long piece of work, in milliseconds.
 inline constexpr long long following_delay_ms = 100;
+
+// A clock of milliseconds, which tells when bytes for a following reader waited long enough.
+using MillisecondClock = long long (*)();
+// The clock of every Output unless one is given: monotonic and cheap to read, its ticks of a
+// few milliseconds fine enough for a delay of a tenth of a second.
+long long coarse_clock_ms();
 
 class Output {
   public:
-    explicit Output(std::FILE* file = nullptr, Reader reader = Reader::waiting)
-        : file_(file), reader_(reader) {}
+    explicit Output(std::FILE* file = nullptr, Reader reader = Reader::waiting,
+                    MillisecondClock clock = coarse_clock_ms)
+        : file_(file), reader_(reader), clock_(clock) {}
 
     std::FILE* file() const { return file_; }
+    Reader reader() const { return reader_; }
     void set_file(std::FILE* file, Reader reader = Reader::waiting) {
         file_ = file;
         reader_ = reader;
@@ -55,13 +63,23 @@ class Output {
     void flush();
     // Hands what is written on at once, to whichever reader.
     void flush_now();
+    // Where a long piece of work goes on (a row of the squad, a Stand) after this output was
+    // written: hands a regular file what waits in its buffer when following_delay_ms passed
+    // since the last time, as flush does, so one who follows the file sees it while the work
+    // goes on. A waiting reader is left to the points where kef flushes for it. Costs a look
+    // at the buffer while nothing waits in it.
+    void keep_up();
+    // True when bytes written wait in the stream's buffer.
+    bool pending() const;
 
   private:
     [[gnu::format(printf, 2, 0)]] void print_list(const char* format, std::va_list args);
     void flush_first();
+    bool waited_delay();
 
     std::FILE* file_;
     Reader reader_;
+    MillisecondClock clock_;
     Output* first_ = nullptr;
     long long flushed_ms_ = 0;  // when the stream was flushed last, for a following reader
 };

@@ -39,7 +39,7 @@ namespace {
 
 // Writes the digits of magnitude before end, two at a time from the last; gives the first.
 template <typename Unsigned>
-char* put_digit_pairs(char* end, Unsigned magnitude, const char* digit_pairs) {
+char* put_digit_pairs(char* end, Unsigned magnitude) {
     char* first = end;
     while (magnitude >= 100) {
         const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
@@ -58,23 +58,24 @@ char* put_digit_pairs(char* end, Unsigned magnitude, const char* digit_pairs) {
 
 }  // namespace
 
+char* put_number_before(char* end, int64_t value) {
+    const uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    // Most numbers fit 32 bits, where a division by 100 is cheaper.
+    char* first = magnitude > UINT32_MAX ? put_digit_pairs(end, magnitude)
+                                         : put_digit_pairs(end, static_cast<uint32_t>(magnitude));
+    if (value < 0) *--first = '-';
+    return first;
+}
+
 OutputBuffer& OutputBuffer::number_in_full(int64_t value, std::size_t width) {
     // The digits from the last, two at a time, at the end of a field of 24 that begins in
     // blanks and is followed by 24 more; where the field is short, its last `field` bytes go
     // over in one piece of 24, the bytes past them lying within the buffer beyond its text.
-    uint64_t magnitude =
-        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     char digits[2 * kShortNumber];
     std::memset(digits, ' ', sizeof digits);
     char* const end = digits + kShortNumber;
-    char* first = end;
-    // Most numbers fit 32 bits, where a division by 100 is cheaper.
-    if (magnitude > UINT32_MAX) {
-        first = put_digit_pairs(first, magnitude, kDigitPairs);
-    } else {
-        first = put_digit_pairs(first, static_cast<uint32_t>(magnitude), kDigitPairs);
-    }
-    if (value < 0) *--first = '-';
+    const char* const first = put_number_before(end, value);
     const auto length = static_cast<std::size_t>(end - first);
     if (width <= kShortNumber && buffer_.size() - size_ >= kShortNumber) {
         const std::size_t field = length < width ? width : length;

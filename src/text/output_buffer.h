@@ -17,6 +17,14 @@ namespace kef {
 
 // Appends the decimal form of value, as "%d" and "%ld" write it.
 void append_integer(std::string& out, int64_t value);
+// Writes the decimal form of value so that it ends just before end; gives where it begins.
+char* put_number_before(char* end, int64_t value);
+
+// "00" to "99", each number's two digits.
+inline constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 class OutputBuffer {
   public:
@@ -101,12 +109,12 @@ class OutputBuffer {
         char* digit = start + field;
         if (rest >= 100) {
             digit -= 2;
-            std::memcpy(digit, kDigitPairs + rest % 100 * 2, 2);
+            std::memcpy(digit, digit_pairs + rest % 100 * 2, 2);
             rest /= 100;
         }
         if (rest >= 10) {
             digit -= 2;
-            std::memcpy(digit, kDigitPairs + rest * 2, 2);
+            std::memcpy(digit, digit_pairs + rest * 2, 2);
         } else {
             *--digit = static_cast<char>('0' + rest);
         }
@@ -117,21 +125,26 @@ class OutputBuffer {
     // A count of hundredths as "%*.1f" writes hundredths / 100.0: right-aligned to width, with
     // one decimal, rounded as printf rounds that double.
     OutputBuffer& tenths(int16_t hundredths, std::size_t width);
+    // A line of fixed columns put together in place: count blanks (at most the buffer's
+    // size) at the end of the text, for the caller to write its fields over, such as with
+    // put_number_before.
+    char* blanks_in_place(std::size_t count) {
+        if (count > buffer_.size() - size_) flush();
+        char* const start = buffer_.data() + size_;
+        std::memset(start, ' ', count);
+        size_ += count;
+        return start;
+    }
     // Hands what the buffer holds to the Output, or appends it to the target.
     void flush();
 
   private:
-    // Kept out of line, so that the short paths of text() and fill() need no saved registers.
-    [[gnu::noinline]] OutputBuffer& text_in_parts(std::string_view text);
+    // Kept out of line, so that the short paths of text() and fill() need no saved registers;
+    // a text rarely overruns the buffer, and so the compiler inlines text() wherever it can.
+    [[gnu::noinline, gnu::cold]] OutputBuffer& text_in_parts(std::string_view text);
     [[gnu::noinline]] OutputBuffer& fill_in_parts(char c, std::size_t count);
     // Any number, to any width.
     [[gnu::noinline]] OutputBuffer& number_in_full(int64_t value, std::size_t width);
-
-    // "00" to "99", each number's two digits.
-    static constexpr char kDigitPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
 
     static constexpr std::size_t kShortFill = 16;
     // The most bytes number() writes in one piece: 20 digits and a sign, padded to at most

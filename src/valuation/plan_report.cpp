@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "io/workbook.h"
 #include "player/display.h"
@@ -118,15 +119,22 @@ void print_plan_grid(Output& out, const PlanGrid& grid, int width) {
         for (int column = first; column < end; ++column)
             text.text(' ').right(column_heading(grid, column), cell_width).text(' ');
         text.text('\n');
+        // A row is its label in 6 columns, then a field of width + 2 per column: a blank, the
+        // value right-aligned (no value is wider than the width) and the mark of the best.
+        const std::size_t field = cell_width + 2;
+        const std::size_t row_length =
+            grid_label_width + field * static_cast<std::size_t>(end - first) + 1;
         for (int row = 0; row < grid.row_count; ++row) {
-            text.left(row_heading(grid, row), 5).text(' ');
+            char* const line = text.blanks_in_place(row_length);
+            const std::string_view label = row_heading(grid, row).substr(0, 5);
+            std::memcpy(line, label.data(), label.size());
+            char* field_end = line + grid_label_width;
             for (int column = first; column < end; ++column) {
-                const bool best = row == grid.best_row && column == grid.best_column;
-                // The blank before the value is its field's first column: no value is wider
-                // than the width.
-                text.number(rv_of(grid, row, column), cell_width + 1).text(best ? '*' : ' ');
+                field_end += field;
+                put_number_before(field_end - 1, rv_of(grid, row, column));
+                if (row == grid.best_row && column == grid.best_column) field_end[-1] = '*';
             }
-            text.text('\n');
+            line[row_length - 1] = '\n';
         }
     }
 }
@@ -176,13 +184,23 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
     for (int column = 0; column < grid.column_count; ++column) {
         const auto at = static_cast<std::size_t>(column);
         const PlanCell& cell = grid.cell(row, column);
-        text.left(column_heading(grid, column), 7);
-        if (cell.sale_age >= no_sale) {
-            text.right("-", 8);
+        // The age in 5 columns, two blanks, the proceeds right-aligned to 8 and two blanks;
+        // proceeds wider than 8 push the display on.
+        const int32_t proceeds = cell.summary.nl_proceeds;
+        const bool sold = cell.sale_age < no_sale;
+        const bool fits = !sold || (proceeds > -10'000'000 && proceeds < 100'000'000);
+        if (fits) {
+            char* const line = text.blanks_in_place(before_display);
+            const std::string_view age = column_heading(grid, column);
+            std::memcpy(line, age.data(), age.size());
+            if (sold) {
+                put_number_before(line + 15, proceeds);
+            } else {
+                line[14] = '-';
+            }
         } else {
-            text.number(cell.summary.nl_proceeds, 8);
+            text.left(column_heading(grid, column), 7).number(proceeds, 8).text("  ");
         }
-        text.text("  ");
         if (full) {
             text.text(displays[display_of[at]]);
         } else if (display_of[at] == at) {
@@ -199,7 +217,7 @@ void print_plan_chart(Output& out, const PlanGrid& grid, int width) {
     std::vector<ChartBar> bars;
     bars.reserve(static_cast<std::size_t>(grid.column_count));
     for (int column = 0; column < grid.column_count; ++column)
-        bars.push_back({std::string(column_heading(grid, column)), column_best(grid, column)});
+        bars.push_back({column_heading(grid, column), column_best(grid, column)});
     print_bar_chart(out, "Bester RV-Wert je Verkaufsalter:", bars, width);
 }
 
