@@ -45,8 +45,9 @@ ssize_t write_converted(void* cookie, const char* buffer, std::size_t size) {
         utf8.assign(text);
     }
     // What leaves the converting stream's buffer goes on at once, so a failure to write
-    // shows on the converting stream when it is flushed.
-    if (std::fwrite(utf8.data(), 1, utf8.size(), stream.inner) != utf8.size() ||
+    // shows on the converting stream when it is flushed. kef writes from one thread only: the
+    // stream below needs no lock.
+    if (fwrite_unlocked(utf8.data(), 1, utf8.size(), stream.inner) != utf8.size() ||
         std::fflush(stream.inner) != 0) {
         return -1;
     }
@@ -100,8 +101,8 @@ Charset choose_charset(const char* override_name, const char* codeset) {
         case CharsetName::unknown:
             break;
     }
-    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0 ? Charset::utf8
-                                                                    : Charset::cp437;
+    return codeset != nullptr && std::string_view(codeset) == "UTF-8" ? Charset::utf8
+                                                                      : Charset::cp437;
 }
 
 std::string_view ctype_locale_name(const char* lc_all, const char* lc_ctype, const char* lang) {
