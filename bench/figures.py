@@ -17,7 +17,7 @@ exports  `liste -c` of 100,000 players to CSV against Python's csv writing the s
          writes them as a workbook (goal: at most 60 MB) and as CSV
 startup  `kef -z empty` against a C program that writes one line, both built on this machine:
          the mean of many starts and their ratio (goal: at most 1.2), and the instructions of
-         both
+         both; and the same C program linked with libm, which kef needs, calling log once
 instructions
          the instructions per `wert` in a batch of 2,000 random players (callgrind, the start-up
          taken off), and those of the search alone; goals: at most 15,000 and 8,000
@@ -47,10 +47,11 @@ def players_file(directory, count, kind, wert):
     return path
 
 
-def build_c(directory, name):
+def build_c(directory, name, libraries=()):
     program = os.path.join(directory, name)
     if not os.path.exists(program):
-        subprocess.run(["cc", "-O2", "-o", program, os.path.join(HERE, name + ".c")], check=True)
+        subprocess.run(["cc", "-O2", "-o", program, os.path.join(HERE, name + ".c")] +
+                       list(libraries), check=True)
     return program
 
 
@@ -201,26 +202,36 @@ def exports(kef, directory, count=100000, repeats=5):
 
 def startup(kef, directory, rounds=10, runs=200):
     hello = build_c(directory, "hello")
+    # The same program with the mathematics library that kef needs: the floor kef's own start
+    # stands on.
+    hello_libm = build_c(directory, "hello_libm", ["-lm"])
     empty = empty_file(directory)
-    c_command, kef_command = [hello], [kef, "-z", empty]
+    c_command, libm_command, kef_command = [hello], [hello_libm], [kef, "-z", empty]
     spawn(directory, 50, c_command)  # warms the caches
+    spawn(directory, 50, libm_command)
     spawn(directory, 50, kef_command)
-    # Rounds of both in turn, so that a change in the machine's load meets both alike.
-    c_times, kef_times, ratios = [], [], []
+    # Rounds of each in turn, so that a change in the machine's load meets all alike.
+    c_times, libm_times, kef_times, ratios, libm_ratios = [], [], [], [], []
     for _ in range(rounds):
         c_times.append(spawn(directory, runs, c_command)[0] * 1e6)
+        libm_times.append(spawn(directory, runs, libm_command)[0] * 1e6)
         kef_times.append(spawn(directory, runs, kef_command)[0] * 1e6)
         ratios.append(kef_times[-1] / c_times[-1])
+        libm_ratios.append(libm_times[-1] / c_times[-1])
     middle = rounds // 2
     print("startup: C hello-world %.0f us, kef -z empty %.0f us (medians of %d rounds of %d "
           "starts): ratio %.2f (goal: at most 1.2)" %
           (sorted(c_times)[middle], sorted(kef_times)[middle], rounds, runs,
            sorted(ratios)[middle]))
+    print("startup: C hello-world with libm %.0f us: ratio %.2f to the C hello-world" %
+          (sorted(libm_times)[middle], sorted(libm_ratios)[middle]))
     c_instructions = callgrind(hello, directory, None)
+    libm_instructions = callgrind(hello_libm, directory, None)
     kef_instructions = callgrind(kef, directory, empty)
-    if c_instructions and kef_instructions:
-        print("startup: instructions: C hello-world %d, kef -z empty %d: ratio %.2f" %
-              (c_instructions, kef_instructions, kef_instructions / c_instructions))
+    if c_instructions and libm_instructions and kef_instructions:
+        print("startup: instructions: C hello-world %d, with libm %d, kef -z empty %d: ratio "
+              "%.2f" % (c_instructions, libm_instructions, kef_instructions,
+                        kef_instructions / c_instructions))
 
 
 def memory(kef, directory, row_bytes=None, count=100000):

@@ -25,6 +25,12 @@ class DisplayText {
         size_ += count;
     }
     void number(int64_t value) {
+        // Levels and extras have one or two digits.
+        if (value >= 0 && value < 100) {
+            if (value >= 10) put(static_cast<char>('0' + value / 10));
+            put(static_cast<char>('0' + value % 10));
+            return;
+        }
         char digits[24];
         const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
         put(std::string_view(digits,
@@ -38,10 +44,13 @@ class DisplayText {
 };
 
 void put_positions_age_level(DisplayText& out, const PlayerRecord& player) {
+    bool plays_any = false;
     for (const Position position : all_positions) {
-        if (plays_position(player, position)) out.put(position_letters[position]);
+        if (!plays_position(player, position)) continue;
+        out.put(position_letters[position]);
+        plays_any = true;
     }
-    if (played_position_count(player) == 0) out.put('F');
+    if (!plays_any) out.put('F');
     out.put(' ');
     out.put(age_text(player.age));
     out.put(' ');
@@ -68,8 +77,14 @@ std::string player_display(const PlayerRecord& player, std::size_t limit) {
         out.number(player.games_blocked);
         out.put(')');
     }
+    // The extra strengths, as extra_strength gives them, with the established test made once.
+    const bool established = is_established(player);
     for (const Position position : all_positions) {
-        const int16_t extra = extra_strength(player, position);
+        const int16_t strength = player.strength[position];
+        if (strength <= 0) continue;
+        const bool plays = plays_position(player, position);
+        const int16_t extra =
+            plays ? (established ? int16_t{0} : static_cast<int16_t>(strength - 6)) : strength;
         if (extra == 0) continue;
         out.put(", ");
         out.number(extra);

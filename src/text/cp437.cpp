@@ -93,6 +93,16 @@ void append_cp437_as_utf8(std::string& out, std::string_view text) {
             // A run of ASCII bytes goes over as it stands. Where sixteen bytes remain they are
             // stored whole, and the output moves on past those of them that are ASCII.
 #if defined(__SSE2__)
+            // Thirty-two ASCII bytes in one step, while they last.
+            while (part_end - from >= 32) {
+                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+                const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
+                if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), high);
+                to += 32;
+                from += 32;
+            }
             while (part_end - from >= 16) {
                 const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(to), sixteen);
