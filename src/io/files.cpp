@@ -491,18 +491,6 @@ bool remove_created_host_file(const std::string& name, const HostFileInfo& made)
 
 namespace {
 
-// Holds the lock of a stream while a line is taken from its buffer.
-class StreamLocked {
-  public:
-    explicit StreamLocked(std::FILE* file) : file_(file) { flockfile(file_); }
-    ~StreamLocked() { funlockfile(file_); }
-    StreamLocked(const StreamLocked&) = delete;
-    StreamLocked& operator=(const StreamLocked&) = delete;
-
-  private:
-    std::FILE* file_;
-};
-
 // The bytes that the stream has read from its file and not yet handed out, and taking count
 // of them: a line is taken from the buffer a piece at a time, so no more is read from the file
 // than the stream reads anyway (a line editor or a child that shares the console's input sees
@@ -521,11 +509,17 @@ std::string_view buffered(std::FILE*) {
 void take_buffered(std::FILE*, std::size_t) {}
 #endif
 
+// Tells before that the stream reads on: rare beside the lines taken from the buffer, and kept
+// out of their way.
+[[gnu::noinline, gnu::cold]] void tell_reading_on(BeforeReadingOn* before, std::FILE* file) {
+    if (before != nullptr) before->before_reading_on(file);
+}
+
 // Reads the rest of a line whose first bytes (a part of a byte-order mark that was not one) are
 // in line already, length bytes read so far.
 LineStatus read_rest_of_line(std::FILE* file, std::string& line, std::size_t length,
                              std::size_t max_length, BeforeReadingOn* before) {
-    const StreamLocked locked(file);
+    // kef reads and writes its streams from one thread only: they need no lock.
     bool cut = false;  // a NUL byte was met: the rest of the line is dropped
     char single = 0;
     for (;;) {
@@ -533,7 +527,7 @@ LineStatus read_rest_of_line(std::FILE* file, std::string& line, std::size_t len
         const bool in_buffer = !piece.empty();
         if (!in_buffer) {
             // The buffer is empty: the stream reads on, and hands out the first byte.
-            if (before != nullptr) before->before_reading_on(file);
+            tell_reading_on(before, file);
             const int c = getc_unlocked(file);
             if (c == EOF) break;
             single = static_cast<char>(c);
@@ -562,7 +556,7 @@ LineStatus read_rest_of_line(std::FILE* file, std::string& line, std::size_t len
             return LineStatus::ok;
         }
     }
-    if (std::ferror(file)) return LineStatus::error;
+    if (ferror_unlocked(file)) return LineStatus::error;
     return line.empty() && !cut ? LineStatus::end : LineStatus::ok;
 }
 
@@ -584,7 +578,7 @@ LineStatus read_line_at(std::FILE* file, std::string& line, LinePlace place, std
     constexpr std::string_view mark = "\xEF\xBB\xBF";
     std::size_t matched = 0;
     while (matched < mark.size()) {
-        if (before != nullptr && buffered(file).empty()) before->before_reading_on(file);
+        if (buffered(file).empty()) tell_reading_on(before, file);
         const int c = std::getc(file);
         if (c == EOF) {
             line.assign(mark.substr(0, matched));

@@ -97,8 +97,6 @@ Outcome print_history_split(const std::vector<PlayerHistoryLine>& lines, const S
         }
         model_before = model;
         player_before = valued;
-        // A Stand read whole for each line: the table above reaches its follower meanwhile.
-        out.keep_up();
     }
     // One Stand has no step between two: the title and an empty table would say nothing.
     if (steps.empty()) {
@@ -181,8 +179,10 @@ Outcome show_player(const SquadEntry& current, const LineText& file, bool split,
         bars.push_back({labels.emplace_back(std::to_string(line.number)), line.rv_value});
     }
     print_bar_chart(out, "RV-Wert je Stand:", bars, 4);
-    if (split) return print_history_split(lines, current, database, out);
-    return Outcome::ok;
+    if (!split) return Outcome::ok;
+    // Each Stand is read whole for the split: the table reaches its file meanwhile.
+    out.flush_now();
+    return print_history_split(lines, current, database, out);
 }
 
 Outcome show_squad(const LineText& file, const SquadStoreTarget& store, SquadDatabase& database,

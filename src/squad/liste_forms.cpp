@@ -89,8 +89,6 @@ void print_comparison(Output& out, const std::vector<SquadEntry>& rows, const Sn
                                       row.gh_value, change(row.gh_value, &SnapshotRow::gh_value),
                                       row.rv_value, change(row.rv_value, &SnapshotRow::rv_value)) +
                         row_mark(row));
-        // The title line above waits for its follower no longer than the delay.
-        out.keep_up();
     }
     for (const SnapshotRow& row : then.rows) {
         before.nl += row.nl_value;
@@ -361,8 +359,6 @@ void print_split(Output& out, const std::vector<SquadEntry>& rows, const Snapsho
         }
         splits.push_back(split);
         known.push_back(split);
-        // Four valuations a row: the title line above reaches its follower meanwhile.
-        out.keep_up();
     }
     std::vector<const SnapshotRow*> gone;
     for (const SnapshotRow& row : then.rows) {
@@ -413,6 +409,8 @@ Outcome compare_squad(const SquadList& squad, SquadOrder order, const SquadModel
                              out.print("%s: Vergleich mit Stand %lld vom %s\n", shown.c_str(),
                                        static_cast<long long>(then.header.number),
                                        then.header.time.c_str());
+                             // The title reaches its file while the rows are compared.
+                             out.flush_now();
                              print_comparison(out, sorted_squad(squad, order), then);
                              print_model_change(out, then.header, model);
                          });
@@ -426,6 +424,9 @@ Outcome split_squad_changes(const SquadList& squad, SquadOrder order, const Squa
                              out.print("%s: Änderungen seit Stand %lld vom %s\n"_cp, shown.c_str(),
                                        static_cast<long long>(then.header.number),
                                        then.header.time.c_str());
+                             // The title reaches its file while four valuations a row split
+                             // the changes.
+                             out.flush_now();
                              print_split(out, sorted_squad(squad, order), then,
                                          {model.params, model.table, model.season});
                          });

@@ -135,26 +135,11 @@ void Streams::flush_for_followers() {
     if (output_.pending()) output_.flush_now();
 }
 
-namespace {
-
-// The line reader tells the Streams when it reads on from the current input.
-class FlushBeforeWaiting final : public BeforeReadingOn {
-  public:
-    explicit FlushBeforeWaiting(Streams& streams) : streams_(streams) {}
-    void before_reading_on(std::FILE* input) override { streams_.flush_before_waiting(input); }
-
-  private:
-    Streams& streams_;
-};
-
-}  // namespace
-
 LineStatus Streams::read_input_line(std::string& line, LinePlace place) {
-    FlushBeforeWaiting before(*this);
-    return read_line(input_.file, line, place, before);
+    return read_line(input_.file, line, place, *this);
 }
 
-void Streams::flush_before_waiting(std::FILE* input) {
+void Streams::before_reading_on(std::FILE* input) {
     if (!input_.reads_wait || !(console_out_.pending() || output_.pending())) return;
     // A stream without a descriptor is in memory: its reads never wait.
     const int descriptor = fileno(input);

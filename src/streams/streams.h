@@ -54,7 +54,9 @@ struct Console {
 
 enum class Direction { input, output };
 
-class Streams {
+// The line reader tells the Streams before it reads on from the current input
+// (read_input_line).
+class Streams : public BeforeReadingOn {
   public:
     Streams(FileSystem& files, const Console& console);
     // Closes every file that is still open; the console streams stay open.
@@ -106,11 +108,12 @@ class Streams {
     // for the input's writer (it is no regular file and has no byte ready) while written bytes
     // wait in a buffer, flush_for_followers first.
     LineStatus read_input_line(std::string& line, LinePlace place);
-    // What read_input_line does before the line reader reads on from input, the current input.
-    void flush_before_waiting(std::FILE* input);
     // Reports, once, that the console's standard output could not be written, if so; lost
     // when it reports it.
     Outcome check_console_output();
+
+    // What read_input_line does before the line reader reads on from input, the current input.
+    void before_reading_on(std::FILE* input) override;
 
   private:
     Stream current(Direction direction) const;

@@ -65,7 +65,7 @@ TEST(Streams, HandOnWhatWaitsForAFollowerBeforeAReadWaits) {
         FileConsole console;
         Streams streams(console.files, console.over(in));
         streams.console_out().write("Konsole\n");
-        streams.flush_before_waiting(in);
+        streams.before_reading_on(in);
         EXPECT_EQ(c.flushed ? 8 : 0, size_reached(console.out)) << index;
 
         // An output file (`aus`) covers the console's, which is handed on when it is covered.
@@ -73,7 +73,7 @@ TEST(Streams, HandOnWhatWaitsForAFollowerBeforeAReadWaits) {
         streams.push(Direction::output, log, {"log.txt", "log.txt"});
         EXPECT_EQ(8, size_reached(console.out)) << index;
         streams.out().write("Datei\n");
-        streams.flush_before_waiting(in);
+        streams.before_reading_on(in);
         EXPECT_EQ(c.flushed ? 6 : 0, size_reached(log)) << index;
         EXPECT_EQ(Outcome::ok, streams.pop(Direction::output));
         std::fclose(in);

@@ -139,9 +139,8 @@ class OutputBuffer {
     void flush();
 
   private:
-    // Kept out of line, so that the short paths of text() and fill() need no saved registers;
-    // a text rarely overruns the buffer, and so the compiler inlines text() wherever it can.
-    [[gnu::noinline, gnu::cold]] OutputBuffer& text_in_parts(std::string_view text);
+    // Kept out of line, so that the short paths of text() and fill() need no saved registers.
+    [[gnu::noinline]] OutputBuffer& text_in_parts(std::string_view text);
     [[gnu::noinline]] OutputBuffer& fill_in_parts(char c, std::size_t count);
     // Any number, to any width.
     [[gnu::noinline]] OutputBuffer& number_in_full(int64_t value, std::size_t width);
