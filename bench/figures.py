@@ -17,7 +17,9 @@ exports  `liste -c` of 100,000 players to CSV against Python's csv writing the s
          writes them as a workbook (goal: at most 60 MB) and as CSV
 startup  `kef -z empty` against a C program that writes one line, both built on this machine:
          the mean of many starts and their ratio (goal: at most 1.2), and the instructions of
-         both; and the same C program linked with libm, which kef needs, calling log once
+         both; and the same C program linked with libm, which kef needs, calling log once,
+         and kef as a copy written in one piece (the linker writes it in small pieces, which
+         the page cache keeps as single pages)
 instructions
          the instructions per `wert` in a batch of 2,000 random players (callgrind, the start-up
          taken off), and those of the search alone; goals: at most 15,000 and 8,000
@@ -206,18 +208,30 @@ def startup(kef, directory, rounds=10, runs=200):
     # stands on.
     hello_libm = build_c(directory, "hello_libm", ["-lm"])
     empty = empty_file(directory)
+    # The linker writes kef in some two thousand small pieces, which the page cache keeps as
+    # single pages; each page fault on them then maps its pages one by one. A copy written in
+    # one piece, as an installed program or one read anew from the disk is held, is measured
+    # beside it.
+    copy = os.path.join(directory, "kef_copy")
+    with open(kef, "rb") as original:
+        program = original.read()
+    with open(copy, "wb") as out:
+        out.write(program)
+    os.chmod(copy, 0o755)
     c_command, libm_command, kef_command = [hello], [hello_libm], [kef, "-z", empty]
-    spawn(directory, 50, c_command)  # warms the caches
-    spawn(directory, 50, libm_command)
-    spawn(directory, 50, kef_command)
+    copy_command = [copy, "-z", empty]
+    commands = (c_command, libm_command, kef_command, copy_command)
+    for command in commands:
+        spawn(directory, 50, command)  # warms the caches
     # Rounds of each in turn, so that a change in the machine's load meets all alike.
-    c_times, libm_times, kef_times, ratios, libm_ratios = [], [], [], [], []
+    c_times, libm_times, kef_times, copy_times = [], [], [], []
+    ratios, libm_ratios, copy_ratios = [], [], []
     for _ in range(rounds):
-        c_times.append(spawn(directory, runs, c_command)[0] * 1e6)
-        libm_times.append(spawn(directory, runs, libm_command)[0] * 1e6)
-        kef_times.append(spawn(directory, runs, kef_command)[0] * 1e6)
+        for times, command in zip((c_times, libm_times, kef_times, copy_times), commands):
+            times.append(spawn(directory, runs, command)[0] * 1e6)
         ratios.append(kef_times[-1] / c_times[-1])
         libm_ratios.append(libm_times[-1] / c_times[-1])
+        copy_ratios.append(copy_times[-1] / c_times[-1])
     middle = rounds // 2
     print("startup: C hello-world %.0f us, kef -z empty %.0f us (medians of %d rounds of %d "
           "starts): ratio %.2f (goal: at most 1.2)" %
@@ -225,6 +239,8 @@ def startup(kef, directory, rounds=10, runs=200):
            sorted(ratios)[middle]))
     print("startup: C hello-world with libm %.0f us: ratio %.2f to the C hello-world" %
           (sorted(libm_times)[middle], sorted(libm_ratios)[middle]))
+    print("startup: kef written anew in one piece %.0f us: ratio %.2f to the C hello-world" %
+          (sorted(copy_times)[middle], sorted(copy_ratios)[middle]))
     c_instructions = callgrind(hello, directory, None)
     libm_instructions = callgrind(hello_libm, directory, None)
     kef_instructions = callgrind(kef, directory, empty)
