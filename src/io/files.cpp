@@ -574,15 +574,16 @@ LineStatus read_line_at(std::FILE* file, std::string& line, LinePlace place, std
         return read_rest_of_line(file, line, 0, max_length, before);
     }
     // The mark is taken byte by byte: bytes that begin it but are not all of it belong to the
-    // line, and a file of the mark alone is at its end after it.
+    // line, and a file of the mark alone is at its end after it. Without the stream's lock, as
+    // the rest of the line.
     constexpr std::string_view mark = "\xEF\xBB\xBF";
     std::size_t matched = 0;
     while (matched < mark.size()) {
         if (buffered(file).empty()) tell_reading_on(before, file);
-        const int c = std::getc(file);
+        const int c = getc_unlocked(file);
         if (c == EOF) {
             line.assign(mark.substr(0, matched));
-            if (std::ferror(file)) return LineStatus::error;
+            if (ferror_unlocked(file)) return LineStatus::error;
             return line.empty() ? LineStatus::end : LineStatus::ok;
         }
         if (static_cast<char>(c) != mark[matched]) {
