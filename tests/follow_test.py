@@ -4,7 +4,7 @@
 Usage: follow_test.py KEF
 
 kef reads its lines from a FIFO or a pipe that the test holds open and writes into a regular
-file. After the lines of a command are written, the test waits for their output to appear in
+file, in both console settings (the UTF-8 one writes through a converting stream). After the lines of a command are written, the test waits for their output to appear in
 the file while kef still waits for its next line, then closes the input; the file then holds
 byte for byte what the same lines give when they are read from a regular file. No timing is
 measured: the test only waits, with a generous time-out, for the text to appear.
@@ -23,9 +23,12 @@ WAIT = 60.0  # seconds for a text to appear; kef needs milliseconds
 LINES = [b": 'Keller' T iv 9\nwert\necho Marke eins\n", b"echo Marke zwei\n"]
 
 
+SETTING = {}  # the console setting of the runs: KEF_CHARSET and LANG
+
+
 def environment():
     env = {key: value for key, value in os.environ.items() if not key.startswith("KEF_")}
-    env["LANG"] = "C"
+    env.update(SETTING)
     return env
 
 
@@ -123,8 +126,15 @@ def aus_file_at_a_pipe(kef):
 
 def main():
     kef = os.path.abspath(sys.argv[1])
-    command_file_from_fifo(kef)
-    aus_file_at_a_pipe(kef)
+    for setting in ({"KEF_CHARSET": "cp437", "LANG": "C"},
+                    {"KEF_CHARSET": "utf-8", "LANG": "C.UTF-8"}):
+        SETTING.clear()
+        SETTING.update(setting)
+        before = len(failures)
+        command_file_from_fifo(kef)
+        aus_file_at_a_pipe(kef)
+        if len(failures) > before:
+            print("(in the setting %s)" % setting)
     if failures:
         sys.exit(1)
     print("ok: the output file shows each command's output while kef waits for its input")
