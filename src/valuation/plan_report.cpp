@@ -251,9 +251,19 @@ void print_plan_values(Output& out, const PlayerRecord& player, const WertResult
         }
         return built;
     };
-    // The lines as they will be printed, measured: the values take as many columns as they
-    // have digits.
-    // valued.display is the player's display as the report shows it.
+    // valued.display is the player's display as the report shows it. A label of at most 36
+    // columns leaves room for the tab after it and three values of any size; a wider one is
+    // measured in the lines as they will be printed, as the values take as many columns as
+    // they have digits.
+    if (report_label_width(name, valued.display) <= table_columns - 8 - 3 * 12) {
+        {
+            OutputBuffer text(out);
+            print_value_header(text, ValueColumns{}, name, valued.display);
+            print_value_line(text, ValueColumns{}, name, valued.display, valued);
+        }
+        out.flush();
+        return;
+    }
     std::string text = lines(valued.display);
     if (widest_line(text) > table_columns) text = lines(compact_display(valued.display));
     out.write(text);

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "player/display.h"
 #include "testing/capture.h"
 #include "testing/memory_files.h"
 #include "text/cp437.h"
+#include "text/output_buffer.h"
+#include "text/table_layout.h"
 #include "valuation/short_model.h"
 #include "valuation/wert.h"
 
@@ -254,6 +258,27 @@ TEST_F(PlanCommand, EveryLineFitsEightyColumns) {
                 // The chart's blocks are one character each.
                 EXPECT_LE(terminal_columns(line), 80u) << line;
             }
+        }
+    }
+}
+
+// plan prints its value lines unmeasured where the label takes at most 36 columns: whatever
+// the name, the display and the values, such lines fit 80 columns.
+TEST(PlanValues, ALabelOfThirtySixColumnsLeavesRoomForAnyValues) {
+    WertResult valued;
+    valued.nl_value = valued.gh_value = valued.summary.rv_value = INT32_MIN;
+    for (std::size_t name_size = 0; name_size <= PlayerName::capacity; ++name_size) {
+        for (std::size_t display_size = 1; display_size <= 40; ++display_size) {
+            const std::string name(name_size, 'N');
+            const std::string display(display_size, 'D');
+            if (report_label_width(name, display) > 36) continue;
+            std::string lines;
+            {
+                OutputBuffer text(lines);
+                print_value_header(text, ValueColumns{}, name, display);
+                print_value_line(text, ValueColumns{}, name, display, valued);
+            }
+            EXPECT_LE(widest_line(lines), 80u) << name_size << ", " << display_size;
         }
     }
 }
