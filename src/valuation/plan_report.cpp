@@ -84,6 +84,10 @@ Outcome write_file(const PlanGrid& grid, const LineText& file, const CsvTarget& 
 // text from its first word to its last as it stands, blanks between included.
 void print_wrapped(Output& out, std::string_view text, std::size_t indent) {
     OutputBuffer lines(out);
+    if (text.size() <= report_columns) {
+        lines.text(text).text('\n');
+        return;
+    }
     std::size_t lead = 0;        // the blanks before the line's text
     std::size_t line_begin = 0;  // where the line's text begins in text
     std::size_t line_end = 0;    // and ends
@@ -287,7 +291,7 @@ Outcome plan_command(ValuationCache& cache, const PlayerRecord& player, const Pa
     }
     const PlanGrid grid = plan_grid(cache, params, player);
     if (given.has('c')) return write_file(grid, given.word('c'), target, out);
-    const WertResult best = value_along(params, table, player, grid.best);
+    const WertResult best = value_along(cache, params, table, player, grid.best);
     print_plan_values(out, player, best);
     const int width = plan_value_width(grid);
     print_plan_grid(out, grid, width);

@@ -103,13 +103,30 @@ WertResult value_along(const Parameters& params, const TradeValueTable& table,
     return valued;
 }
 
-WertResult value_along(const Parameters& params, const TradeValueTable& table,
-                       const PlayerRecord& player, const PlanCell& course_end,
-                       const WertOptions& options) {
-    WertResult valued = result_of(bounded_parameters(params), table, player, options);
+namespace {
+
+WertResult along_course_end(const Parameters& bounded, const TradeValueTable& table,
+                            const PlayerRecord& player, const PlanCell& course_end,
+                            const WertOptions& options) {
+    WertResult valued = result_of(bounded, table, player, options);
     take_line(valued, {course_end.season_count, course_end.trained_age, course_end.sale_age,
                        course_end.player, course_end.summary});
     return valued;
+}
+
+}  // namespace
+
+WertResult value_along(const Parameters& params, const TradeValueTable& table,
+                       const PlayerRecord& player, const PlanCell& course_end,
+                       const WertOptions& options) {
+    return along_course_end(bounded_parameters(params), table, player, course_end, options);
+}
+
+WertResult value_along(ValuationCache& cache, const Parameters& params,
+                       const TradeValueTable& table, const PlayerRecord& player,
+                       const PlanCell& course_end, const WertOptions& options) {
+    return along_course_end(cache.simulation_for(params).params(), table, player, course_end,
+                            options);
 }
 
 }  // namespace kef

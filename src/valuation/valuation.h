@@ -94,5 +94,9 @@ WertResult value_along(const Parameters& params, const TradeValueTable& table,
 WertResult value_along(const Parameters& params, const TradeValueTable& table,
                        const PlayerRecord& player, const PlanCell& course_end,
                        const WertOptions& options = {});
+// The same, with the parameters as the cache holds them within their bounds.
+WertResult value_along(ValuationCache& cache, const Parameters& params,
+                       const TradeValueTable& table, const PlayerRecord& player,
+                       const PlanCell& course_end, const WertOptions& options = {});
 
 }  // namespace kef
