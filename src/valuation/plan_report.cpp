@@ -35,14 +35,6 @@ int32_t rv_of(const PlanGrid& grid, int row, int column) {
     return grid.cell(row, column).summary.rv_value;
 }
 
-// The best RV value of a sale column: the highest of its rows.
-int32_t column_best(const PlanGrid& grid, int column) {
-    int32_t best = rv_of(grid, 0, column);
-    for (int row = 1; row < grid.row_count; ++row)
-        best = std::max(best, rv_of(grid, row, column));
-    return best;
-}
-
 // The characters of value in decimal, its sign included.
 int printed_width(int32_t value) {
     int width = value < 0 ? 2 : 1;
@@ -53,18 +45,23 @@ int printed_width(int32_t value) {
 
 }  // namespace
 
-// The widest value of the grid is its highest or its lowest.
-int plan_value_width(const PlanGrid& grid) {
+GridValues grid_values(const PlanGrid& grid) {
+    // The widest value of the grid is its highest or its lowest.
+    GridValues values;
     int32_t low = rv_of(grid, 0, 0);
     int32_t high = low;
-    for (int row = 0; row < grid.row_count; ++row) {
-        for (int column = 0; column < grid.column_count; ++column) {
+    for (int column = 0; column < grid.column_count; ++column) {
+        int32_t best = rv_of(grid, 0, column);
+        for (int row = 0; row < grid.row_count; ++row) {
             const int32_t value = rv_of(grid, row, column);
+            best = std::max(best, value);
             low = std::min(low, value);
-            high = std::max(high, value);
         }
+        high = std::max(high, best);
+        values.column_best[static_cast<std::size_t>(column)] = best;
     }
-    return std::max({4, printed_width(low), printed_width(high)});
+    values.width = std::max({4, printed_width(low), printed_width(high)});
+    return values;
 }
 
 namespace {
@@ -110,7 +107,8 @@ void print_wrapped(Output& out, std::string_view text, std::size_t indent) {
 
 }  // namespace
 
-void print_plan_grid(Output& out, const PlanGrid& grid, int width) {
+void print_plan_grid(Output& out, const PlanGrid& grid, const GridValues& values) {
+    const int width = values.width;
     const auto cell_width = static_cast<std::size_t>(width);
     const int per_block =
         std::max(1, (static_cast<int>(report_columns) - grid_label_width) / (width + 2));
@@ -217,12 +215,13 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
     }
 }
 
-void print_plan_chart(Output& out, const PlanGrid& grid, int width) {
+void print_plan_chart(Output& out, const PlanGrid& grid, const GridValues& values) {
     std::vector<ChartBar> bars;
     bars.reserve(static_cast<std::size_t>(grid.column_count));
     for (int column = 0; column < grid.column_count; ++column)
-        bars.push_back({column_heading(grid, column), column_best(grid, column)});
-    print_bar_chart(out, "Bester RV-Wert je Verkaufsalter:", bars, width);
+        bars.push_back(
+            {column_heading(grid, column), values.column_best[static_cast<std::size_t>(column)]});
+    print_bar_chart(out, "Bester RV-Wert je Verkaufsalter:", bars, values.width);
 }
 
 Sheet plan_sheet(const PlanGrid& grid) {
@@ -293,11 +292,11 @@ Outcome plan_command(ValuationCache& cache, const PlayerRecord& player, const Pa
     if (given.has('c')) return write_file(grid, given.word('c'), target, out);
     const WertResult best = value_along(cache, params, table, player, grid.best);
     print_plan_values(out, player, best);
-    const int width = plan_value_width(grid);
-    print_plan_grid(out, grid, width);
+    const GridValues values = grid_values(grid);
+    print_plan_grid(out, grid, values);
     print_best_course(out, grid, best);
     print_best_row_sales(out, grid);
-    print_plan_chart(out, grid, width);
+    print_plan_chart(out, grid, values);
     return Outcome::ok;
 }
 

@@ -14,6 +14,7 @@
 // The file name is the first word after c that does not begin with "-"; case matters.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,14 +39,19 @@ inline constexpr CommandOption plan_options[] = {
 };
 
 // The parts of the report.
-// The width of the value columns of the grid and the chart: the widest value of the grid, at
-// least that of an age.
-int plan_value_width(const PlanGrid& grid);
-void print_plan_grid(Output& out, const PlanGrid& grid, int width);
+// What the grid's table and its chart read of the grid's values: the width of their value
+// columns (the widest value of the grid, at least that of an age) and the best RV value of
+// each sale column (the highest of its rows).
+struct GridValues {
+    int width = 4;
+    std::array<int32_t, plan_capacity> column_best{};
+};
+GridValues grid_values(const PlanGrid& grid);
+void print_plan_grid(Output& out, const PlanGrid& grid, const GridValues& values);
 // The sentence of the best course, which valued holds (value_along of grid.best).
 void print_best_course(Output& out, const PlanGrid& grid, const WertResult& best);
 void print_best_row_sales(Output& out, const PlanGrid& grid);
-void print_plan_chart(Output& out, const PlanGrid& grid, int width);
+void print_plan_chart(Output& out, const PlanGrid& grid, const GridValues& values);
 
 // The row that the report's sales follow: the best course's, or "nie" when that course is no
 // cell of the grid.

@@ -174,9 +174,8 @@ TEST(PlanChart, BarsInFullAndHalfBlocksScaledToFiftyColumns) {
         if (!bars[column].empty()) expected += " " + bars[column];
         expected += "\n";
     }
-    EXPECT_EQ(expected, capture_output([&](Output& out) {
-                  print_plan_chart(out, grid, plan_value_width(grid));
-              }));
+    EXPECT_EQ(expected,
+              capture_output([&](Output& out) { print_plan_chart(out, grid, grid_values(grid)); }));
 }
 
 TEST(PlanOptions, LettersAndTheFileName) {
@@ -264,7 +263,7 @@ TEST_F(PlanCommand, EveryLineFitsEightyColumns) {
 
 // plan prints its value lines unmeasured where the label takes at most 36 columns: whatever
 // the name, the display and the values, such lines fit 80 columns.
-TEST(PlanValues, ALabelOfThirtySixColumnsLeavesRoomForAnyValues) {
+TEST(GridValues, ALabelOfThirtySixColumnsLeavesRoomForAnyValues) {
     WertResult valued;
     valued.nl_value = valued.gh_value = valued.summary.rv_value = INT32_MIN;
     for (std::size_t name_size = 0; name_size <= PlayerName::capacity; ++name_size) {
