@@ -263,7 +263,7 @@ TEST_F(PlanCommand, EveryLineFitsEightyColumns) {
 
 // plan prints its value lines unmeasured where the label takes at most 36 columns: whatever
 // the name, the display and the values, such lines fit 80 columns.
-TEST(GridValues, ALabelOfThirtySixColumnsLeavesRoomForAnyValues) {
+TEST(PlanValueLines, ALabelOfThirtySixColumnsLeavesRoomForAnyValues) {
     WertResult valued;
     valued.nl_value = valued.gh_value = valued.summary.rv_value = INT32_MIN;
     for (std::size_t name_size = 0; name_size <= PlayerName::capacity; ++name_size) {
