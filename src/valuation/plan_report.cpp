@@ -117,15 +117,21 @@ void print_plan_grid(Output& out, const PlanGrid& grid, const GridValues& values
     for (int first = 0; first < grid.column_count; first += per_block) {
         const int end = std::min(grid.column_count, first + per_block);
         if (first > 0) text.text('\n');
-        text.text("Alter ");
-        for (int column = first; column < end; ++column)
-            text.text(' ').right(column_heading(grid, column), cell_width).text(' ');
-        text.text('\n');
-        // A row is its label in 6 columns, then a field of width + 2 per column: a blank, the
-        // value right-aligned (no value is wider than the width) and the mark of the best.
+        // A line is its label in 6 columns, then a field of width + 2 per column: a blank, the
+        // age or the value right-aligned (no value is wider than the width) and a blank or the
+        // mark of the best.
         const std::size_t field = cell_width + 2;
         const std::size_t row_length =
             grid_label_width + field * static_cast<std::size_t>(end - first) + 1;
+        char* const heading_line = text.blanks_in_place(row_length);
+        std::memcpy(heading_line, "Alter", 5);
+        char* heading_end = heading_line + grid_label_width;
+        for (int column = first; column < end; ++column) {
+            heading_end += field;
+            const std::string_view heading = column_heading(grid, column);
+            std::memcpy(heading_end - 1 - heading.size(), heading.data(), heading.size());
+        }
+        heading_line[row_length - 1] = '\n';
         for (int row = 0; row < grid.row_count; ++row) {
             char* const line = text.blanks_in_place(row_length);
             const std::string_view label = row_heading(grid, row).substr(0, 5);
