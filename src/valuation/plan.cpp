@@ -15,17 +15,16 @@ PlanCell plan_cell_of(const CareerLine& line) {
 // The mark of a cell whose course is not yet decided.
 constexpr uint16_t undecided = 0xFFFF;
 
-// What a candidate offered to the optimizing search is: a season's sale, the end of a season
-// after which the career goes on, or the end of the career.
-enum class Candidate : uint8_t { sale, season_end, career_end };
-
 // What the passes of one grid share: the grid with the cells already decided, and the
-// optimizing search, which is offered every candidate in the order it would see them.
+// optimizing search's choice, which sees every candidate in the order the search would.
 struct GridWork {
     PlanGrid& grid;
     int allocated_rows = 1;  // "nie" and first_age .. x
     uint16_t empty_course = undecided;
-    LineSearch best{keep_best_rule, keep_best_rule};
+    // The course the optimizing search chooses: the best candidate offered so far, the later
+    // among equals, and none (an empty course) while none reaches 0.
+    uint16_t best_course = undecided;
+    int32_t best_rv = 0;
 
     // The first row whose training limit is n or later: the rows run from "nie" through the
     // ages from first_age on, so the rows of a range of limits are a range of rows.
@@ -55,16 +54,15 @@ struct GridWork {
     }
     void set(int row, int column, uint16_t course) { cell(row, column) = course; }
     bool is_decided(int row, int column) { return cell(row, column) != undecided; }
-    // Offers the candidate to the optimizing search; when it is taken, row and column (-1
-    // for none) name its cell.
-    void offer_best(const CareerLine& candidate, Candidate kind, int row, int column) {
-        const bool taken = candidate.summary.rv_value >= best.result.summary.rv_value;
-        if (kind == Candidate::sale) {
-            best.take_sale(candidate);
-        } else {
-            best.take_season_end(candidate, kind == Candidate::career_end);
-        }
-        if (!taken) return;
+    // Whether the optimizing search, offered the candidate, takes it.
+    bool is_best(const CareerLine& candidate) const {
+        return candidate.summary.rv_value >= best_rv;
+    }
+    // The search takes the course of the grid's courses; row and column (-1 for none) name its
+    // cell.
+    void take_best(uint16_t course, int row, int column) {
+        best_course = course;
+        best_rv = grid.courses[course].summary.rv_value;
         const bool cell = row >= 0 && column >= 0;
         grid.best_row = cell ? row : -1;
         grid.best_column = cell ? column : -1;
@@ -90,30 +88,31 @@ class UntrainedPass final : public LineSink {
 
     bool take_sale(const CareerLine& candidate) override {
         const int column = work_.column_of_sale_age(candidate.player.age);
-        work_.offer_best(candidate, Candidate::sale, row_, column);
+        const bool best = work_.is_best(candidate);
         const bool taken = column >= 0 &&
                            row_cells_[static_cast<std::size_t>(column)] == undecided &&
                            work_.grid.sale_age(column) >= season_age_;
         const bool kept = is_kept(candidate);
-        if (!taken && !kept) return false;
+        if (!best && !taken && !kept) return false;
         const uint16_t course = work_.keep_course(candidate);
+        if (best) work_.take_best(course, row_, column);
         if (taken) row_cells_[static_cast<std::size_t>(column)] = course;
         if (kept) kept_ = course;
         return false;
     }
 
     bool take_season_end(const CareerLine& record, bool career_over) override {
-        if (career_over) {
-            work_.offer_best(record, Candidate::career_end, row_, work_.grid.column_count - 1);
-        } else {
-            work_.offer_best(record, Candidate::season_end, row_, -1);
-        }
+        const bool best = work_.is_best(record);
         const bool kept = is_kept(record);
         if (!career_over) {
-            if (kept) kept_ = work_.keep_course(record);
+            if (!best && !kept) return false;
+            const uint16_t course = work_.keep_course(record);
+            if (best) work_.take_best(course, row_, -1);
+            if (kept) kept_ = course;
             return false;
         }
         const uint16_t end = work_.keep_course(record);
+        if (best) work_.take_best(end, row_, work_.grid.column_count - 1);
         if (kept) kept_ = end;
         for (int column = 0; column < work_.grid.column_count; ++column) {
             uint16_t& taken = row_cells_[static_cast<std::size_t>(column)];
@@ -157,9 +156,12 @@ class TrainedSeason final : public LineSink {
 
     bool take_sale(const CareerLine& candidate) override {
         const int column = work_.column_of_sale_age(candidate.player.age);
-        work_.offer_best(candidate, Candidate::sale, row_, column);
-        if (column < 0) return false;
         uint16_t course = undecided;
+        if (work_.is_best(candidate)) {
+            course = work_.keep_course(candidate);
+            work_.take_best(course, row_, column);
+        }
+        if (column < 0) return false;
         for (int row = rows_begin_; row < work_.allocated_rows; ++row) {
             if (work_.is_decided(row, column)) continue;
             if (course == undecided) course = work_.keep_course(candidate);
@@ -169,13 +171,12 @@ class TrainedSeason final : public LineSink {
     }
 
     bool take_season_end(const CareerLine& record, bool career_over) override {
-        if (career_over) {
-            work_.offer_best(record, Candidate::career_end, row_, work_.grid.column_count - 1);
-        } else {
-            work_.offer_best(record, Candidate::season_end, row_, -1);
+        if (!career_over) {
+            if (work_.is_best(record)) work_.take_best(work_.keep_course(record), row_, -1);
+            return false;
         }
-        if (!career_over) return false;
         const uint16_t end = work_.keep_course(record);
+        if (work_.is_best(record)) work_.take_best(end, row_, work_.grid.column_count - 1);
         for (int row = rows_begin_; row < work_.allocated_rows; ++row) {
             for (int column = 0; column < work_.grid.column_count; ++column) {
                 if (!work_.is_decided(row, column)) work_.set(row, column, end);
@@ -258,7 +259,7 @@ PlanGrid grid_of(Simulation& simulation, const PlayerRecord& player) {
             course = work.empty_course;
         }
     }
-    grid.best = plan_cell_of(work.best.result);
+    grid.best = work.best_course == undecided ? PlanCell{} : grid.courses[work.best_course];
     if (grid.best_row >= grid.row_count) grid.best_row = grid.best_column = -1;
     mark_named_row(grid);
     return grid;
