@@ -58,14 +58,10 @@ char* put_digit_pairs(char* end, Unsigned magnitude) {
 
 }  // namespace
 
-char* put_number_before(char* end, int64_t value) {
-    const uint64_t magnitude =
-        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+char* put_digits_before(char* end, uint64_t magnitude) {
     // Most numbers fit 32 bits, where a division by 100 is cheaper.
-    char* first = magnitude > UINT32_MAX ? put_digit_pairs(end, magnitude)
-                                         : put_digit_pairs(end, static_cast<uint32_t>(magnitude));
-    if (value < 0) *--first = '-';
-    return first;
+    return magnitude > UINT32_MAX ? put_digit_pairs(end, magnitude)
+                                  : put_digit_pairs(end, static_cast<uint32_t>(magnitude));
 }
 
 OutputBuffer& OutputBuffer::number_in_full(int64_t value, std::size_t width) {

@@ -17,14 +17,40 @@ namespace kef {
 
 // Appends the decimal form of value, as "%d" and "%ld" write it.
 void append_integer(std::string& out, int64_t value);
-// Writes the decimal form of value so that it ends just before end; gives where it begins.
-char* put_number_before(char* end, int64_t value);
-
 // "00" to "99", each number's two digits.
 inline constexpr char digit_pairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+
+// Writes the digits of magnitude so that they end just before end; gives where they begin.
+char* put_digits_before(char* end, uint64_t magnitude);
+
+// Writes the decimal form of value so that it ends just before end; gives where it begins.
+// Most numbers of the reports have at most four digits: they are put together here.
+inline char* put_number_before(char* end, int64_t value) {
+    const uint64_t magnitude =
+        value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char* first = end;
+    if (magnitude < 10000) {
+        auto rest = static_cast<uint32_t>(magnitude);
+        if (rest >= 100) {
+            first -= 2;
+            std::memcpy(first, digit_pairs + rest % 100 * 2, 2);
+            rest /= 100;
+        }
+        if (rest >= 10) {
+            first -= 2;
+            std::memcpy(first, digit_pairs + rest * 2, 2);
+        } else {
+            *--first = static_cast<char>('0' + rest);
+        }
+    } else {
+        first = put_digits_before(end, magnitude);
+    }
+    if (value < 0) *--first = '-';
+    return first;
+}
 
 class OutputBuffer {
   public:
@@ -97,7 +123,7 @@ class OutputBuffer {
         if (magnitude >= 10000 || width > kShortFill || buffer_.size() - size_ < kShortFill) {
             return number_in_full(value, width);
         }
-        auto rest = static_cast<uint32_t>(magnitude);
+        const auto rest = static_cast<uint32_t>(magnitude);
         const std::size_t length = (rest < 10     ? 1u
                                     : rest < 100  ? 2u
                                     : rest < 1000 ? 3u
@@ -106,19 +132,7 @@ class OutputBuffer {
         const std::size_t field = length < width ? width : length;
         char* const start = buffer_.data() + size_;
         std::memset(start, ' ', kShortFill);
-        char* digit = start + field;
-        if (rest >= 100) {
-            digit -= 2;
-            std::memcpy(digit, digit_pairs + rest % 100 * 2, 2);
-            rest /= 100;
-        }
-        if (rest >= 10) {
-            digit -= 2;
-            std::memcpy(digit, digit_pairs + rest * 2, 2);
-        } else {
-            *--digit = static_cast<char>('0' + rest);
-        }
-        if (value < 0) *--digit = '-';
+        put_number_before(start + field, value);
         size_ += field;
         return *this;
     }
