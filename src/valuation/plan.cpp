@@ -82,7 +82,7 @@ class UntrainedPass final : public LineSink {
           row_(work.first_row(low, high)),
           rows_begin_(work.first_row_from(low)),
           rows_end_(work.first_row_from(int64_t{high} + 1)),
-          kept_(work.keep_course(career_so_far)) {
+          career_so_far_(career_so_far) {
         row_cells_.fill(undecided);
     }
 
@@ -116,8 +116,14 @@ class UntrainedPass final : public LineSink {
         if (kept) kept_ = end;
         for (int column = 0; column < work_.grid.column_count; ++column) {
             uint16_t& taken = row_cells_[static_cast<std::size_t>(column)];
-            if (taken == undecided)
-                taken = work_.grid.sale_age(column) >= season_age_ ? end : kept_;
+            if (taken != undecided) continue;
+            if (work_.grid.sale_age(column) >= season_age_) {
+                taken = end;
+                continue;
+            }
+            // The career so far is kept among the courses once a column takes it.
+            if (kept_ == undecided) kept_ = work_.keep_course(career_so_far_);
+            taken = kept_;
         }
         for (int row = rows_begin_; row < rows_end_; ++row) {
             for (int column = 0; column < work_.grid.column_count; ++column) {
@@ -133,7 +139,9 @@ class UntrainedPass final : public LineSink {
     // Whether the candidate is the best of the career so far and the candidates since, the
     // later among equals.
     bool is_kept(const CareerLine& candidate) const {
-        return candidate.summary.rv_value >= work_.course(kept_).summary.rv_value;
+        const CareerSummary& best =
+            kept_ == undecided ? career_so_far_.summary : work_.course(kept_).summary;
+        return candidate.summary.rv_value >= best.rv_value;
     }
 
     GridWork& work_;
@@ -141,7 +149,9 @@ class UntrainedPass final : public LineSink {
     int row_;         // the row that names the course of the pass, -1 for none
     int rows_begin_;  // the rows whose training ends before the season
     int rows_end_;
-    uint16_t kept_;
+    // The best so far: the career so far while none of the pass's candidates reached it.
+    const CareerLine& career_so_far_;
+    uint16_t kept_ = undecided;
     std::array<uint16_t, plan_capacity> row_cells_;
 };
 
