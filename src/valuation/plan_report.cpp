@@ -54,6 +54,7 @@ GridValues grid_values(const PlanGrid& grid) {
         int32_t best = rv_of(grid, 0, column);
         for (int row = 0; row < grid.row_count; ++row) {
             const int32_t value = rv_of(grid, row, column);
+            values.rv[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = value;
             best = std::max(best, value);
             low = std::min(low, value);
         }
@@ -133,13 +134,14 @@ void print_plan_grid(Output& out, const PlanGrid& grid, const GridValues& values
         }
         heading_line[row_length - 1] = '\n';
         for (int row = 0; row < grid.row_count; ++row) {
+            const auto& rv_row = values.rv[static_cast<std::size_t>(row)];
             char* const line = text.blanks_in_place(row_length);
             const std::string_view label = row_heading(grid, row).substr(0, 5);
             std::memcpy(line, label.data(), label.size());
             char* field_end = line + grid_label_width;
             for (int column = first; column < end; ++column) {
                 field_end += field;
-                put_number_before(field_end - 1, rv_of(grid, row, column));
+                put_number_before(field_end - 1, rv_row[static_cast<std::size_t>(column)]);
                 if (row == grid.best_row && column == grid.best_column) field_end[-1] = '*';
             }
             line[row_length - 1] = '\n';

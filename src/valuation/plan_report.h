@@ -40,11 +40,13 @@ inline constexpr CommandOption plan_options[] = {
 
 // The parts of the report.
 // What the grid's table and its chart read of the grid's values: the width of their value
-// columns (the widest value of the grid, at least that of an age) and the best RV value of
-// each sale column (the highest of its rows).
+// columns (the widest value of the grid, at least that of an age), the best RV value of each
+// sale column (the highest of its rows) and the values themselves.
 struct GridValues {
     int width = 4;
     std::array<int32_t, plan_capacity> column_best{};
+    // The RV value of every cell, by row and column.
+    std::array<std::array<int32_t, plan_capacity>, plan_capacity> rv;
 };
 GridValues grid_values(const PlanGrid& grid);
 void print_plan_grid(Output& out, const PlanGrid& grid, const GridValues& values);
