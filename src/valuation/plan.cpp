@@ -78,10 +78,11 @@ class UntrainedPass final : public LineSink {
   public:
     UntrainedPass(GridWork& work, int low, int high, const CareerLine& career_so_far)
         : work_(work),
-          season_age_(high + 1),
           row_(work.first_row(low, high)),
           rows_begin_(work.first_row_from(low)),
           rows_end_(work.first_row_from(int64_t{high} + 1)),
+          first_later_column_(
+              std::clamp(high + 1 - work.grid.first_age, 0, work.grid.column_count - 1)),
           career_so_far_(career_so_far) {
         row_cells_.fill(undecided);
     }
@@ -91,7 +92,7 @@ class UntrainedPass final : public LineSink {
         const bool best = work_.is_best(candidate);
         const bool taken = column >= 0 &&
                            row_cells_[static_cast<std::size_t>(column)] == undecided &&
-                           work_.grid.sale_age(column) >= season_age_;
+                           sold_from_season(column);
         const bool kept = is_kept(candidate);
         if (!best && !taken && !kept) return false;
         const uint16_t course = work_.keep_course(candidate);
@@ -117,7 +118,7 @@ class UntrainedPass final : public LineSink {
         for (int column = 0; column < work_.grid.column_count; ++column) {
             uint16_t& taken = row_cells_[static_cast<std::size_t>(column)];
             if (taken != undecided) continue;
-            if (work_.grid.sale_age(column) >= season_age_) {
+            if (sold_from_season(column)) {
                 taken = end;
                 continue;
             }
@@ -136,6 +137,8 @@ class UntrainedPass final : public LineSink {
     }
 
   private:
+    // Whether the column sells at an age from the pass's season on ("nie" included).
+    bool sold_from_season(int column) const { return column >= first_later_column_; }
     // Whether the candidate is the best of the career so far and the candidates since, the
     // later among equals.
     bool is_kept(const CareerLine& candidate) const {
@@ -145,10 +148,10 @@ class UntrainedPass final : public LineSink {
     }
 
     GridWork& work_;
-    int season_age_;
     int row_;         // the row that names the course of the pass, -1 for none
     int rows_begin_;  // the rows whose training ends before the season
     int rows_end_;
+    int first_later_column_;  // the first column sold at the season's age or later
     // The best so far: the career so far while none of the pass's candidates reached it.
     const CareerLine& career_so_far_;
     uint16_t kept_ = undecided;
