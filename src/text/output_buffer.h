@@ -97,6 +97,9 @@ class OutputBuffer {
             // A short run is written as one block of fixed size: the bytes past the run lie
             // within the buffer, beyond its text, and the next piece writes over them.
             std::memset(buffer_.data() + size_, c, kShortFill);
+        } else if (count <= kBarFill && room >= kBarFill) {
+            // So is a run as long as a chart's bar.
+            std::memset(buffer_.data() + size_, c, kBarFill);
         } else {
             std::memset(buffer_.data() + size_, c, count);
         }
@@ -160,6 +163,7 @@ class OutputBuffer {
     [[gnu::noinline]] OutputBuffer& number_in_full(int64_t value, std::size_t width);
 
     static constexpr std::size_t kShortFill = 16;
+    static constexpr std::size_t kBarFill = 64;
     // The most bytes number() writes in one piece: 20 digits and a sign, padded to at most
     // this width.
     static constexpr std::size_t kShortNumber = 24;
