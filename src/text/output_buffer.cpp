@@ -97,7 +97,9 @@ OutputBuffer& OutputBuffer::tenths(int16_t hundredths, std::size_t width) {
         const double side = std::fma(nearest, 100.0, -static_cast<double>(magnitude));
         if (side > 0 || (side == 0 && tenths % 2 != 0)) ++tenths;
     }
-    char digits[16];
+    // At most 7 characters. The array is longer than text()'s short pieces, so that the
+    // compiler, which cannot bound the length, sees text()'s longer copy stay within it.
+    char digits[2 * kShortFill];
     char* end = digits;
     if (hundredths < 0) *end++ = '-';
     end = std::to_chars(end, digits + sizeof digits, tenths / 10).ptr;
