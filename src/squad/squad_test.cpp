@@ -20,6 +20,19 @@ void PrintTo(const SquadEntry& e, std::ostream* os) {
 
 namespace {
 
+// The entry of a valued player, as wert puts it in the list.
+SquadEntry valued(PlayerRecord player, const char* name, int32_t nl, int32_t gh, int32_t rv,
+                  int16_t trained = never_trained, int16_t sold = no_sale) {
+    player.name.set(name);
+    WertResult result;
+    result.nl_value = nl;
+    result.gh_value = gh;
+    result.summary.rv_value = rv;
+    result.trained_age = trained;
+    result.sale_age = sold;
+    return squad_entry_of(player, result);
+}
+
 // A row of the player whose display is given (entered as his line), or of a player of no
 // matter where it is "x" or empty.
 SquadEntry row(const char* name, std::string_view display, int32_t nl, int32_t gh, int32_t rv,
@@ -29,14 +42,7 @@ SquadEntry row(const char* name, std::string_view display, int32_t nl, int32_t g
         AutoNameCounters names;
         enter_quietly(player, names, 1, display);
     }
-    player.name.set(name);
-    WertResult valued;
-    valued.nl_value = nl;
-    valued.gh_value = gh;
-    valued.summary.rv_value = rv;
-    valued.trained_age = trained;
-    valued.sale_age = sold;
-    SquadEntry entry = squad_entry_of(player, valued);
+    SquadEntry entry = valued(player, name, nl, gh, rv, trained, sold);
     if (display != "x" && !display.empty()) {
         EXPECT_EQ(display, entry.display());
     }
@@ -247,19 +253,6 @@ TEST(SquadList, TableLinesUpUnderItsTitlesWithTotals) {
         capture_output([](Output& out) {
             print_squad_table(out, {row("", "M III 5", 1, 2, 3, 3, no_sale)});
         }));
-}
-
-// The entry of a valued player, as wert puts it in the list.
-SquadEntry valued(PlayerRecord player, const char* name, int32_t nl, int32_t gh, int32_t rv,
-                  int16_t trained = never_trained, int16_t sold = no_sale) {
-    player.name.set(name);
-    WertResult result;
-    result.nl_value = nl;
-    result.gh_value = gh;
-    result.summary.rv_value = rv;
-    result.trained_age = trained;
-    result.sale_age = sold;
-    return squad_entry_of(player, result);
 }
 
 TEST(SquadList, CsvRowsHoldThePartsOfTheDisplayRawIntegersAndAgesInBothForms) {
