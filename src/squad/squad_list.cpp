@@ -9,6 +9,7 @@
 
 #include "player/display.h"
 #include "text/cp437.h"
+#include "text/numbers.h"
 #include "text/same_text.h"
 #include "text/table_layout.h"
 
@@ -283,16 +284,12 @@ std::string course_text(const SquadEntry& entry) {
 
 namespace {
 
-int printed_width(int64_t value) {
-    return std::snprintf(nullptr, 0, "%lld", static_cast<long long>(value));
-}
-
 // The columns that the values take in a line, with their blanks: each at least 7 wide, a
 // wider value widening only its own line.
 std::size_t values_width(std::initializer_list<int64_t> values) {
     std::size_t width = 0;
     for (const int64_t value : values)
-        width += 1 + static_cast<std::size_t>(std::max(7, printed_width(value)));
+        width += 1 + static_cast<std::size_t>(std::max(7, decimal_width(value)));
     return width;
 }
 

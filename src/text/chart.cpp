@@ -1,7 +1,6 @@
 #include "text/chart.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -18,12 +17,6 @@ constexpr std::size_t longest_in_place = 64;
 // The blocks of a bar, one character each.
 constexpr std::string_view full_block = "█"_cp;
 constexpr std::string_view half_block = "▌"_cp;
-
-// The characters of value in decimal, its sign included.
-int printed_width(int64_t value) {
-    char digits[24];
-    return static_cast<int>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits);
-}
 
 // The half columns of a bar of value against the chart's widest value; 0 for values of 0 and
 // less.
@@ -55,7 +48,7 @@ void print_bar_chart(Output& out, std::string_view title, std::span<const ChartB
     int width = min_width;
     for (const ChartBar& bar : bars) {
         widest = std::max(widest, bar.value);
-        width = std::max(width, printed_width(bar.value));
+        width = std::max(width, decimal_width(bar.value));
     }
     OutputBuffer text(out);
     text.text(title).text('\n');

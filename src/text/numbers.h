@@ -26,6 +26,16 @@ constexpr int64_t rounded_quotient(int64_t x, int64_t d) {
     return x / d < 0 ? (x - half) / d : (x + half) / d;
 }
 
+// The characters of value in decimal, its sign included: as many as "%lld" writes.
+constexpr int decimal_width(int64_t value) {
+    int width = value < 0 ? 2 : 1;
+    for (uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value)
+                                   : static_cast<uint64_t>(value);
+         rest >= 10; rest /= 10)
+        ++width;
+    return width;
+}
+
 // x limited to the range of int16_t.
 constexpr int16_t clamp16(int64_t x) {
     if (x < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();

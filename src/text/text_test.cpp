@@ -3,6 +3,7 @@
 #include <cctype>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -99,6 +100,17 @@ TEST(Numbers, WrapAndClamp) {
     EXPECT_EQ(-2147483647 - 1, wrap32(2147483648LL));
     EXPECT_EQ(32767, clamp16(70000));
     EXPECT_EQ(-2147483647 - 1, clamp32(-99999999999LL));
+}
+
+// As many characters as "%lld" writes, at every change of the count and at both ends.
+TEST(Numbers, DecimalWidthIsWhatPrintfWrites) {
+    for (const int64_t value : {int64_t{0}, int64_t{9}, int64_t{10}, int64_t{-1}, int64_t{-9},
+                                int64_t{-10}, int64_t{99999}, int64_t{100000}, int64_t{2147483647},
+                                int64_t{-2147483647 - 1}, INT64_MAX, INT64_MIN}) {
+        EXPECT_EQ(std::snprintf(nullptr, 0, "%lld", static_cast<long long>(value)),
+                  decimal_width(value))
+            << value;
+    }
 }
 
 TEST(Cursor, ReadsIntegersAsPercentD) {

@@ -35,14 +35,6 @@ int32_t rv_of(const PlanGrid& grid, int row, int column) {
     return grid.cell(row, column).summary.rv_value;
 }
 
-// The characters of value in decimal, its sign included.
-int printed_width(int32_t value) {
-    int width = value < 0 ? 2 : 1;
-    for (int64_t rest = value < 0 ? -int64_t{value} : value; rest >= 10; rest /= 10)
-        ++width;
-    return width;
-}
-
 }  // namespace
 
 GridValues grid_values(const PlanGrid& grid) {
@@ -61,7 +53,7 @@ GridValues grid_values(const PlanGrid& grid) {
         high = std::max(high, best);
         values.column_best[static_cast<std::size_t>(column)] = best;
     }
-    values.width = std::max({4, printed_width(low), printed_width(high)});
+    values.width = std::max({4, decimal_width(low), decimal_width(high)});
     return values;
 }
 
