@@ -35,35 +35,6 @@ OutputBuffer& OutputBuffer::fill_in_parts(char c, std::size_t count) {
     return *this;
 }
 
-namespace {
-
-// Writes the digits of magnitude before end, two at a time from the last; gives the first.
-template <typename Unsigned>
-char* put_digit_pairs(char* end, Unsigned magnitude) {
-    char* first = end;
-    while (magnitude >= 100) {
-        const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
-        magnitude /= 100;
-        first -= 2;
-        std::memcpy(first, digit_pairs + pair, 2);
-    }
-    if (magnitude >= 10) {
-        first -= 2;
-        std::memcpy(first, digit_pairs + static_cast<std::size_t>(magnitude) * 2, 2);
-    } else {
-        *--first = static_cast<char>('0' + magnitude);
-    }
-    return first;
-}
-
-}  // namespace
-
-char* put_digits_before(char* end, uint64_t magnitude) {
-    // Most numbers fit 32 bits, where a division by 100 is cheaper.
-    return magnitude > UINT32_MAX ? put_digit_pairs(end, magnitude)
-                                  : put_digit_pairs(end, static_cast<uint32_t>(magnitude));
-}
-
 OutputBuffer& OutputBuffer::number_in_full(int64_t value, std::size_t width) {
     // The digits from the last, two at a time, at the end of a field of 24 that begins in
     // blanks and is followed by 24 more; where the field is short, its last `field` bytes go

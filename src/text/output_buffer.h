@@ -23,31 +23,33 @@ inline constexpr char digit_pairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the digits of magnitude so that they end just before end; gives where they begin.
-char* put_digits_before(char* end, uint64_t magnitude);
+// Writes the digits of magnitude so that they end just before end, two at a time from the
+// last; gives where they begin.
+template <typename Unsigned>
+char* put_digit_pairs(char* end, Unsigned magnitude) {
+    char* first = end;
+    while (magnitude >= 100) {
+        const auto pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        magnitude /= 100;
+        first -= 2;
+        std::memcpy(first, digit_pairs + pair, 2);
+    }
+    if (magnitude >= 10) {
+        first -= 2;
+        std::memcpy(first, digit_pairs + static_cast<std::size_t>(magnitude) * 2, 2);
+    } else {
+        *--first = static_cast<char>('0' + magnitude);
+    }
+    return first;
+}
 
 // Writes the decimal form of value so that it ends just before end; gives where it begins.
-// Most numbers of the reports have at most four digits: they are put together here.
+// Most numbers fit 32 bits, where a division by 100 is cheaper.
 inline char* put_number_before(char* end, int64_t value) {
     const uint64_t magnitude =
         value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    char* first = end;
-    if (magnitude < 10000) {
-        auto rest = static_cast<uint32_t>(magnitude);
-        if (rest >= 100) {
-            first -= 2;
-            std::memcpy(first, digit_pairs + rest % 100 * 2, 2);
-            rest /= 100;
-        }
-        if (rest >= 10) {
-            first -= 2;
-            std::memcpy(first, digit_pairs + rest * 2, 2);
-        } else {
-            *--first = static_cast<char>('0' + rest);
-        }
-    } else {
-        first = put_digits_before(end, magnitude);
-    }
+    char* first = magnitude > UINT32_MAX ? put_digit_pairs(end, magnitude)
+                                         : put_digit_pairs(end, static_cast<uint32_t>(magnitude));
     if (value < 0) *--first = '-';
     return first;
 }
