@@ -23,8 +23,8 @@ startup  `kef -z empty` against a C program that writes one line, both built on 
 instructions
          the instructions per `wert` in a batch of 2,000 random players (callgrind, the start-up
          taken off), and those of the search alone; goals: at most 15,000 and 8,000
-plan     the instructions of `plan` against a `wert` of the same players, in each console
-         setting; goal: at most 2
+plan     the instructions of `plan` against a `wert` of the same 500 players, each unlike the
+         others in more than his name, in each console setting; goal: at most 2
 rows     the growth of the peak resident size per player over 1,000,000 distinct players, each
          one squad row; goal: at most 120 bytes
 memory   the peak resident size of `kef -z empty` and of a run of 100,000 distinct players; the
@@ -308,9 +308,16 @@ def instructions(kef, directory, count=2000):
 
 
 def plan(kef, directory, count=500):
-    rng_file = players_file(directory, count, "random", "")
+    # Players that differ in more than their names: kef values a player alike in all but his
+    # name from the course it found before, and the figure compares a plan with a valuation.
+    rng_file = players_file(directory, 4 * count, "random", "")
+    entries, kinds = [], set()
     with open(rng_file, encoding="latin-1") as text:
-        entries = [line for line in text if line.startswith(":")]
+        for line in text:
+            kind = line.split("'")[-1]
+            if line.startswith(":") and kind not in kinds and len(entries) < count:
+                kinds.add(kind)
+                entries.append(line)
     paths = {}
     for name, command in (("entries", ""), ("wert", "wert\n"), ("plan", "plan\n")):
         path = os.path.join(directory, "plan_%s.kef" % name)

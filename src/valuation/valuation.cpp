@@ -1,5 +1,6 @@
 #include "valuation/valuation.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "player/display.h"
@@ -38,6 +39,39 @@ bool searched(const WertOptions& options) {
     return options.train_until_age == age_not_given;
 }
 
+// A player as a search on lines sees him, every field but his name, and the course a `wert`
+// dictated (age_not_given where it searches).
+using LineKey = std::array<int16_t, 14>;
+
+// A new field of the record changes what a search may give, so it must join the key.
+static_assert(sizeof(PlayerRecord) == sizeof(PlayerName) + 12 * sizeof(int16_t),
+              "every field of PlayerRecord but its name belongs in line_key");
+
+LineKey line_key(const PlayerRecord& player, const WertOptions& options) {
+    const auto& s = player.strength;
+    return {player.age,
+            player.level,
+            s[0],
+            s[1],
+            s[2],
+            s[3],
+            s[4],
+            player.percent,
+            player.level_limit,
+            player.dp,
+            player.games_blocked,
+            player.hs,
+            options.train_until_age,
+            options.sell_at_age};
+}
+
+CareerLine line_of_options(Simulation& simulation, const PlayerRecord& player,
+                           const WertOptions& options) {
+    return searched(options)
+               ? optimize_line(simulation, player)
+               : dictated_line(simulation, player, options.train_until_age, options.sell_at_age);
+}
+
 // A valuation whose report shows the course season by season: the search that records it.
 WertResult value_with_seasons(const Parameters& params, const TradeValueTable& table,
                               const PlayerRecord& player, const WertOptions& options) {
@@ -52,13 +86,58 @@ WertResult value_with_seasons(const Parameters& params, const TradeValueTable& t
 WertResult value_on_lines(Simulation& simulation, const TradeValueTable& table,
                           const PlayerRecord& player, const WertOptions& options) {
     WertResult valued = result_of(simulation.params(), table, player, options);
-    take_line(valued, searched(options) ? optimize_line(simulation, player)
-                                        : dictated_line(simulation, player, options.train_until_age,
-                                                        options.sell_at_age));
+    take_line(valued, line_of_options(simulation, player, options));
     return valued;
 }
 
 }  // namespace
+
+// The courses found under one simulation's parameters, by the player's key: a squad of many
+// alike (the same positions, age and level) is searched once per kind. Each key has one
+// slot, taken by the last of the keys that share it, so the memory stays the same however
+// many players are valued. The slots are zero bytes, unused, until a course is kept there:
+// memory the system hands out as it is touched, so a run that values few players takes little.
+class LineMemo {
+  public:
+    LineMemo() : slots_(static_cast<Slot*>(std::calloc(slot_count, sizeof(Slot)))) {}
+    ~LineMemo() { std::free(slots_); }
+    LineMemo(const LineMemo&) = delete;
+    LineMemo& operator=(const LineMemo&) = delete;
+
+    // The course kept for key, or the one find_line gives, then kept.
+    template <typename FindLine>
+    CareerLine line(const LineKey& key, const PlayerName& name, FindLine find_line) {
+        if (slots_ == nullptr) return find_line();
+        Slot& slot = slots_[slot_of(key)];
+        if (slot.used && slot.key == key) {
+            CareerLine line = slot.line;
+            line.player.name = name;  // his course, under his name
+            return line;
+        }
+        slot.line = find_line();
+        slot.key = key;
+        slot.used = true;
+        return slot.line;
+    }
+
+  private:
+    struct Slot {
+        bool used;
+        LineKey key;
+        CareerLine line;
+    };
+    static constexpr std::size_t slot_bits = 14;
+    static constexpr std::size_t slot_count = std::size_t{1} << slot_bits;
+
+    static std::size_t slot_of(const LineKey& key) {
+        uint64_t hash = 0;
+        for (const int16_t field : key)
+            hash = (hash ^ static_cast<uint16_t>(field)) * 0x9E3779B97F4A7C15u;
+        return static_cast<std::size_t>(hash >> (64 - slot_bits));
+    }
+
+    Slot* slots_;
+};
 
 ValuationCache::ValuationCache() = default;
 ValuationCache::~ValuationCache() = default;
@@ -72,7 +151,14 @@ Simulation& ValuationCache::simulation_for(const Parameters& params) {
     }
     simulation_ = std::make_unique<Simulation>(params);
     std::memcpy(made_for_.data(), &params, made_for_.size());
+    lines_.reset();  // found under the parameters before
     return *simulation_;
+}
+
+CareerLine ValuationCache::line_for(const PlayerRecord& player, const WertOptions& options) {
+    if (!lines_) lines_ = std::make_unique<LineMemo>();
+    return lines_->line(line_key(player, options), player.name,
+                        [&] { return line_of_options(*simulation_, player, options); });
 }
 
 int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
@@ -91,7 +177,10 @@ WertResult value_player(ValuationCache& cache, const Parameters& params,
                         const TradeValueTable& table, const PlayerRecord& player,
                         const WertOptions& options) {
     if (options.shows_seasons()) return value_with_seasons(params, table, player, options);
-    return value_on_lines(cache.simulation_for(params), table, player, options);
+    const Simulation& simulation = cache.simulation_for(params);
+    WertResult valued = result_of(simulation.params(), table, player, options);
+    take_line(valued, cache.line_for(player, options));
+    return valued;
 }
 
 WertResult value_along(const Parameters& params, const TradeValueTable& table,

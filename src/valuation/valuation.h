@@ -53,10 +53,13 @@ struct WertResult {
 
 class Simulation;
 struct PlanCell;
+struct CareerLine;
+class LineMemo;
 
 // What valuations under the same parameters share: the parameters held within their bounds,
-// their rows, and the game values already computed. It is made anew when the parameters
-// change, so a cache gives the values a fresh one would.
+// their rows, the game values already computed, and the courses found for the players valued
+// so far. It is made anew when the parameters change, so a cache gives the values a fresh one
+// would.
 class ValuationCache {
   public:
     ValuationCache();
@@ -66,10 +69,15 @@ class ValuationCache {
 
     // The simulation of params: the one kept, while params are those it was made for.
     Simulation& simulation_for(const Parameters& params);
+    // The course that the search (or the course options dictate) gives player under the
+    // parameters of the last simulation_for. A player who was valued so before, the same in
+    // everything but his name, is not simulated again: the course is the one found then.
+    CareerLine line_for(const PlayerRecord& player, const WertOptions& options);
 
   private:
     std::unique_ptr<Simulation> simulation_;
     std::array<unsigned char, sizeof(Parameters)> made_for_{};
+    std::unique_ptr<LineMemo> lines_;
 };
 
 // The GH value of the player now, at `Ab-Runde`, in the form `GHW-Extra` chooses.

@@ -115,5 +115,73 @@ TEST(ValueCache, GivesWhatAFreshValuationGives) {
     }
 }
 
+// The cache keeps the course of a player it valued: one alike in everything but his name gets
+// it under his own name, one that differs in any field, or in the course dictated, is valued
+// anew. Each change below alters the valuation of the player it changes (the test checks that
+// too), and each pair is valued in both orders.
+TEST(ValueCache, KeepsACourseOnlyForAPlayerAlikeButForHisName) {
+    PlayerRecord young = player_with({-1, -1, 0, 6, 0}, 1, 5);
+    young.name.set("Erster");
+    using Change = void (*)(PlayerRecord&);
+    const Change changes[] = {
+        [](PlayerRecord& p) { p.name.set("Zweiter"); },  // the course kept
+        [](PlayerRecord& p) { p.age = 2; },
+        [](PlayerRecord& p) { p.level = 7; },
+        [](PlayerRecord& p) { p.strength[0] = 2; },
+        [](PlayerRecord& p) { p.strength[1] = 3; },
+        [](PlayerRecord& p) { p.strength[2] = 6; },
+        [](PlayerRecord& p) { p.strength[3] = 9; },
+        [](PlayerRecord& p) { p.strength[4] = 4; },
+        [](PlayerRecord& p) { p.percent = 50; },
+        [](PlayerRecord& p) { p.level_limit = 6; },
+        [](PlayerRecord& p) { p.dp = 30; },
+        [](PlayerRecord& p) { p.games_blocked = 6; },
+        [](PlayerRecord& p) { p.hs = 15; },
+    };
+    WertOptions dictated;
+    dictated.train_until_age = 3;
+    dictated.sell_at_age = 4;
+    WertOptions sold_later = dictated;
+    sold_later.sell_at_age = 7;
+    WertOptions trained_less = dictated;
+    trained_less.train_until_age = 1;
+    const Parameters params;
+    const auto fresh = [&](const PlayerRecord& player, const WertOptions& options) {
+        return value_player(params, builtin_trade_value_table, player, options);
+    };
+    const auto expect_fresh = [&](ValuationCache& cache, const PlayerRecord& player,
+                                  const WertOptions& options) {
+        const WertResult expected = fresh(player, options);
+        const WertResult cached =
+            value_player(cache, params, builtin_trade_value_table, player, options);
+        EXPECT_EQ(expected.summary, cached.summary);
+        EXPECT_EQ(expected.trained_age, cached.trained_age);
+        EXPECT_EQ(expected.sale_age, cached.sale_age);
+        EXPECT_EQ(expected.end_player, cached.end_player);
+        EXPECT_EQ(expected.end_player.name.view(), player.name.view());
+    };
+    EXPECT_NE(fresh(young, dictated).summary, fresh(young, sold_later).summary);
+    EXPECT_NE(fresh(young, dictated).summary, fresh(young, trained_less).summary);
+    for (const Change change : changes) {
+        PlayerRecord other = young;
+        change(other);
+        // What the course of each comes to: the totals and the player at its end.
+        const auto course = [&](const PlayerRecord& player) {
+            const WertResult valued = fresh(player, {});
+            return std::pair(valued.summary, valued.end_player);
+        };
+        if (other.name == young.name) {
+            EXPECT_NE(course(young), course(other)) << "a change that changes nothing";
+        }
+        for (const bool base_first : {true, false}) {
+            ValuationCache cache;
+            for (const WertOptions& options : {WertOptions{}, dictated, sold_later, trained_less}) {
+                expect_fresh(cache, base_first ? young : other, options);
+                expect_fresh(cache, base_first ? other : young, options);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kef
