@@ -156,6 +156,15 @@ class OutputBuffer {
     }
     // Hands what the buffer holds to the Output, or appends it to the target.
     void flush();
+    // What the buffer holds, left where it stands: nothing is handed on, and the text stays
+    // readable until the next write. For a text put together to be used in place, such as a
+    // sentence to be broken into lines; what went out as the buffer filled went to the target
+    // before it.
+    std::string_view take() {
+        const std::string_view held(buffer_.data(), size_);
+        size_ = 0;
+        return held;
+    }
 
   private:
     // Kept out of line, so that the short paths of text() and fill() need no saved registers.

@@ -81,6 +81,22 @@ TEST(OutputBuffer, AppendsToATargetString) {
     EXPECT_EQ("vorher|" + std::string(600, 'y') + " -5", target);
 }
 
+// take gives what the buffer holds and hands nothing on, then or at the end; what went out as
+// the buffer filled went out before it.
+TEST(OutputBuffer, TakeGivesWhatIsHeldAndHandsNothingOn) {
+    std::string target;
+    {
+        OutputBuffer text(target);
+        text.text("Satz").number(12, 3);
+        EXPECT_EQ("Satz 12", text.take());
+        EXPECT_EQ("", target);
+        text.text(std::string(515, 'z'));
+        EXPECT_EQ("zzz", text.take());
+        EXPECT_EQ("", text.take());
+    }
+    EXPECT_EQ(std::string(512, 'z'), target);
+}
+
 TEST(OutputBuffer, AppendInteger) {
     std::string text = "n=";
     append_integer(text, -9223372036854775807L - 1);

@@ -141,14 +141,19 @@ void print_plan_grid(OutputBuffer& text, const PlanGrid& grid, const GridValues&
 
 void print_best_course(OutputBuffer& text, const PlanGrid& grid, const WertResult& best) {
     const std::string_view lead = grid.best_row >= 0 ? "Am besten (*): " : "Am besten: ";
-    std::string sentence;
-    {
-        OutputBuffer built(sentence);
-        built.text(lead);
-        print_career_sentence(built, best);
-        built.text('.');
+    // The sentence is put together in a buffer of its own and broken into lines from there;
+    // what of a long one went out as that buffer filled went to spilled.
+    std::string spilled;
+    OutputBuffer built(spilled);
+    built.text(lead);
+    print_career_sentence(built, best);
+    built.text('.');
+    if (spilled.empty()) {
+        print_wrapped(text, built.take(), lead.size());
+    } else {
+        built.flush();
+        print_wrapped(text, spilled, lead.size());
     }
-    print_wrapped(text, sentence, lead.size());
 }
 
 int best_training_row(const PlanGrid& grid) {
@@ -217,12 +222,12 @@ void print_best_row_sales(OutputBuffer& text, const PlanGrid& grid) {
 }
 
 void print_plan_chart(OutputBuffer& text, const PlanGrid& grid, const GridValues& values) {
-    std::vector<ChartBar> bars;
-    bars.reserve(static_cast<std::size_t>(grid.column_count));
-    for (int column = 0; column < grid.column_count; ++column)
-        bars.push_back(
-            {column_heading(grid, column), values.column_best[static_cast<std::size_t>(column)]});
-    print_bar_chart(text, "Bester RV-Wert je Verkaufsalter:", bars, values.width);
+    std::array<ChartBar, plan_capacity> bars;
+    const auto count = static_cast<std::size_t>(grid.column_count);
+    for (std::size_t column = 0; column < count; ++column)
+        bars[column] = {column_heading(grid, static_cast<int>(column)), values.column_best[column]};
+    print_bar_chart(text, "Bester RV-Wert je Verkaufsalter:", std::span(bars).first(count),
+                    values.width);
 }
 
 Sheet plan_sheet(const PlanGrid& grid) {
