@@ -23,9 +23,13 @@ struct ConvertingStream {
     CloseInner close_inner;
     bool to_utf8 = true;            // CP437 turned into UTF-8
     bool visible_controls = false;  // control characters shown, not sent
-    std::string utf8 = {};          // the last write, converted
     std::string shown = {};         // the last write with its control characters shown
+    // Where a part of a write is converted, taken at the first write that converts.
+    std::unique_ptr<char[]> utf8 = {};
 };
+
+// The most of a write that is converted at once: a full buffer of the converting stream.
+constexpr std::size_t converted_part = BUFSIZ;
 
 ssize_t write_converted(void* cookie, const char* buffer, std::size_t size) {
     auto& stream = *static_cast<ConvertingStream*>(cookie);
@@ -35,22 +39,23 @@ ssize_t write_converted(void* cookie, const char* buffer, std::size_t size) {
         append_visible_controls(stream.shown, text);
         text = stream.shown;
     }
-    // Converted into the stream's own text, which once grown to a full buffer's text takes
-    // every later write without an allocation.
-    std::string& utf8 = stream.utf8;
-    utf8.clear();
-    if (stream.to_utf8) {
-        append_cp437_as_utf8(utf8, text);
-    } else {
-        utf8.assign(text);
-    }
     // What leaves the converting stream's buffer goes on at once, so a failure to write
     // shows on the converting stream when it is flushed. kef writes from one thread only: the
     // stream below needs no lock.
-    if (fwrite_unlocked(utf8.data(), 1, utf8.size(), stream.inner) != utf8.size() ||
-        std::fflush(stream.inner) != 0) {
-        return -1;
+    if (!stream.to_utf8) {
+        if (fwrite_unlocked(text.data(), 1, text.size(), stream.inner) != text.size()) return -1;
+    } else {
+        if (!stream.utf8)
+            stream.utf8 = std::make_unique_for_overwrite<char[]>(utf8_room(converted_part));
+        char* const utf8 = stream.utf8.get();
+        while (!text.empty()) {
+            const std::string_view part = text.substr(0, converted_part);
+            const auto length = static_cast<std::size_t>(put_cp437_as_utf8(utf8, part) - utf8);
+            if (fwrite_unlocked(utf8, 1, length, stream.inner) != length) return -1;
+            text.remove_prefix(part.size());
+        }
     }
+    if (std::fflush(stream.inner) != 0) return -1;
     return static_cast<ssize_t>(size);
 }
 

@@ -289,6 +289,27 @@ TEST(ConsoleWriter, ShowsControlCharactersOnlyWhenAsked) {
     }
 }
 
+// A write many times the stream's buffer goes to the converter in large pieces, which it
+// converts a part at a time: runs of one character across the parts' ends convert as they
+// stand.
+TEST(ConvertingWriter, ConvertsWritesLongerThanItsBuffer) {
+    std::string text;
+    for (int i = 0; text.size() < 5 * BUFSIZ; ++i) {
+        text.append(static_cast<std::size_t>(i % 70), static_cast<char>('a' + i % 26));
+        text.append(static_cast<std::size_t>(1 + i % 53), "\xDB\x84\xDD"[i % 3]);
+    }
+    for (const std::size_t length : {std::size_t{BUFSIZ} - 1, std::size_t{BUFSIZ} + 1,
+                                     3 * std::size_t{BUFSIZ} + 5, text.size()}) {
+        Captured inner;
+        std::FILE* file = open_converting_writer(inner.file, _IOFBF, [](std::FILE*) { return 0; });
+        ASSERT_NE(nullptr, file);
+        EXPECT_EQ(length, std::fwrite(text.data(), 1, length, file));
+        EXPECT_EQ(0, std::fclose(file));
+        std::fflush(inner.file);
+        EXPECT_EQ(cp437_to_utf8(text.substr(0, length)), inner.text()) << length;
+    }
+}
+
 TEST(Terminal, TheUtf8SettingWrapsTheConsoleOutputAndTheFiles) {
     std::string typed = "echo Grüße\n";
     std::FILE* in = fmemopen(typed.data(), typed.size(), "r");

@@ -12,15 +12,16 @@
 namespace kef {
 namespace {
 
-// A display as it is put together: in a buffer on the stack that holds the longest one (every
-// number an int16, every extra shown), made a string once.
+// A display as it is put together: in room of at most capacity characters, where what does
+// not fit is cut off.
 class DisplayText {
   public:
+    DisplayText(char* text, std::size_t capacity) : text_(text), capacity_(capacity) {}
     void put(char c) {
-        if (size_ < sizeof text_) text_[size_++] = c;
+        if (size_ < capacity_) text_[size_++] = c;
     }
     void put(std::string_view text) {
-        const std::size_t count = std::min(text.size(), sizeof text_ - size_);
+        const std::size_t count = std::min(text.size(), capacity_ - size_);
         std::copy_n(text.data(), count, text_ + size_);
         size_ += count;
     }
@@ -36,12 +37,16 @@ class DisplayText {
         put(std::string_view(digits,
                              error == std::errc() ? static_cast<std::size_t>(end - digits) : 0));
     }
-    std::string cut(std::size_t limit) const { return std::string(text_, std::min(size_, limit)); }
+    std::size_t size() const { return size_; }
 
   private:
-    char text_[192];
+    char* text_;
+    std::size_t capacity_;
     std::size_t size_ = 0;
 };
+
+// The room that holds the longest display: every number an int16, every extra shown.
+constexpr std::size_t longest_display = 192;
 
 void put_positions_age_level(DisplayText& out, const PlayerRecord& player) {
     bool plays_any = false;
@@ -59,8 +64,8 @@ void put_positions_age_level(DisplayText& out, const PlayerRecord& player) {
 
 }  // namespace
 
-std::string player_display(const PlayerRecord& player, std::size_t limit) {
-    DisplayText out;
+std::size_t put_player_display(std::span<char> to, const PlayerRecord& player) {
+    DisplayText out(to.data(), to.size());
     put_positions_age_level(out, player);
     if (player.level_limit != default_level_limit(player.age, player.level, player.level)) {
         out.put(" >");
@@ -101,13 +106,24 @@ std::string player_display(const PlayerRecord& player, std::size_t limit) {
         out.number(player.hs);
         out.put(" HS");
     }
-    return out.cut(limit);
+    return out.size();
+}
+
+std::string player_display(const PlayerRecord& player, std::size_t limit) {
+    char text[longest_display];
+    return std::string(text, put_player_display({text, std::min(limit, sizeof text)}, player));
+}
+
+std::size_t put_player_display_short(std::span<char> to, const PlayerRecord& player) {
+    DisplayText out(to.data(), to.size());
+    put_positions_age_level(out, player);
+    return out.size();
 }
 
 std::string player_display_short(const PlayerRecord& player, std::size_t limit) {
-    DisplayText out;
-    put_positions_age_level(out, player);
-    return out.cut(limit);
+    char text[longest_display];
+    return std::string(text,
+                       put_player_display_short({text, std::min(limit, sizeof text)}, player));
 }
 
 uint16_t report_label_width(std::string_view name, std::string_view display) {

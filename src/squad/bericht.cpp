@@ -10,6 +10,7 @@
 #include "player/display.h"
 #include "squad/verlauf.h"
 #include "text/cp437.h"
+#include "text/output_buffer.h"
 #include "valuation/plan_report.h"
 
 namespace kef {
@@ -451,8 +452,10 @@ void add_plan(std::string& html, const ReportInput& input) {
         html += "<p>NL-Wert " + german_number(best.nl_value) + ", GH-Wert " +
                 german_number(best.gh_value) + ", RV-Wert " + german_number(best.summary.rv_value) +
                 ". ";
-        append_html_escaped(html,
-                            printed_text([&](Output& out) { print_best_course(out, grid, best); }));
+        append_html_escaped(html, printed_text([&](Output& out) {
+                                OutputBuffer text(out);
+                                print_best_course(text, grid, best);
+                            }));
         html += "</p>\n";
     }
     html += "</section>\n";

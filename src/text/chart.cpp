@@ -44,13 +44,18 @@ std::string chart_bar(int64_t value, int64_t widest) {
 
 void print_bar_chart(Output& out, std::string_view title, std::span<const ChartBar> bars,
                      int min_width) {
+    OutputBuffer text(out);
+    print_bar_chart(text, title, bars, min_width);
+}
+
+void print_bar_chart(OutputBuffer& text, std::string_view title, std::span<const ChartBar> bars,
+                     int min_width) {
     int64_t widest = 0;
     int width = min_width;
     for (const ChartBar& bar : bars) {
         widest = std::max(widest, bar.value);
         width = std::max(width, decimal_width(bar.value));
     }
-    OutputBuffer text(out);
     text.text(title).text('\n');
     for (const ChartBar& bar : bars) {
         // The label and the value as a line of fixed columns: no value is wider than width.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "text/output.h"
+#include "text/output_buffer.h"
 
 namespace kef {
 
@@ -24,6 +25,9 @@ std::string chart_bar(int64_t value, int64_t widest);
 // aligned to the width of the widest value (at least min_width), and a blank and the bar
 // where it has one.
 void print_bar_chart(Output& out, std::string_view title, std::span<const ChartBar> bars,
+                     int min_width);
+// The same into a buffer of a longer report.
+void print_bar_chart(OutputBuffer& text, std::string_view title, std::span<const ChartBar> bars,
                      int min_width);
 
 }  // namespace kef

@@ -1,6 +1,5 @@
 #include "text/cp437.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -33,8 +32,7 @@ namespace {
 // stores of 48 bytes.
 struct Utf8Run {
     std::array<char, 48> bytes;
-    uint8_t length;      // of one character
-    uint8_t characters;  // in the 48 bytes
+    uint8_t length;  // of one character
 };
 constexpr std::array<Utf8Run, 128> utf8_runs = [] {
     std::array<Utf8Run, 128> table{};
@@ -51,82 +49,125 @@ constexpr std::array<Utf8Run, 128> utf8_runs = [] {
                    byte(0x80 | (code_point & 0x3F))};
             run.length = 3;
         }
-        run.characters = static_cast<uint8_t>(run.bytes.size() / run.length);
         for (std::size_t k = 0; k < run.bytes.size(); ++k)
             run.bytes[k] = one[k % run.length];
     }
     return table;
 }();
 
-// How many of the bytes from `from` (at most `most`) are `byte`, the first of them included.
-std::size_t run_length(const char* from, std::size_t most, char byte) {
-    std::size_t count = 1;
 #if defined(__SSE2__)
-    if (most >= 16) {
+// Writes the run of the upper-half byte at from, sixteen bytes at a time while sixteen remain
+// (while from is at most last_sixteen): each step stores the next 48 bytes of the run's UTF-8
+// and moves on past those of the sixteen characters that belong to the run. Then the rest of
+// the run, up to end, a byte at a time. Gives where the run ends, and moves to past its UTF-8.
+inline const char* put_run(char*& to, const char* from, const char* last_sixteen, const char* end) {
+    const auto byte = static_cast<unsigned char>(*from);
+    const Utf8Run& run = utf8_runs[byte - 0x80u];
+    const __m128i same = _mm_set1_epi8(static_cast<char>(byte));
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.bytes.data()));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.bytes.data() + 16));
+    const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.bytes.data() + 32));
+    const std::size_t length = run.length;
+    char* out = to;
+    while (from <= last_sixteen) {
         const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const auto same =
-            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_set1_epi8(byte))));
-        count = static_cast<std::size_t>(std::countr_one(same));
-        if (count < 16) return count;
+        const auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, same)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), second);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), third);
+        if (equal != 0xFFFF) {
+            // The run ends among the sixteen: at the first that differs.
+            const auto count = static_cast<std::size_t>(__builtin_ctz(~equal));
+            to = out + count * length;
+            return from + count;
+        }
+        out += 16 * length;
+        from += 16;
     }
-#endif
-    while (count < most && from[count] == byte)
+    // Fewer than sixteen bytes remain: the run among them a byte at a time (the first may be
+    // one).
+    std::size_t count = 0;
+    while (from + count != end && static_cast<unsigned char>(from[count]) == byte)
         ++count;
-    return count;
+    std::memcpy(out, run.bytes.data(), run.bytes.size());
+    to = out + count * length;
+    return from + count;
 }
+#endif
 
 }  // namespace
 
-void append_cp437_as_utf8(std::string& out, std::string_view text) {
-    // Converted a part at a time into a block on the stack that holds the longest conversion of
-    // a part (three bytes a character) and the wider stores below, and appended from there: one
-    // append per part.
-    constexpr std::size_t kPart = 1024;
-    char block[3 * kPart + 48];
+char* put_cp437_as_utf8(char* to, std::string_view text) {
     const char* from = text.data();
     const char* const end = from + text.size();
-    while (from != end) {
-        const char* const part_end =
-            static_cast<std::size_t>(end - from) > kPart ? from + kPart : end;
-        char* to = block;
-        while (from != part_end) {
-            // A run of ASCII bytes goes over as it stands. Where sixteen bytes remain they are
-            // stored whole, and the output moves on past those of them that are ASCII.
 #if defined(__SSE2__)
-            // Thirty-two ASCII bytes in one step, while they last.
-            while (part_end - from >= 32) {
-                const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-                const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 16));
-                if (_mm_movemask_epi8(_mm_or_si128(low, high)) != 0) break;
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), low);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 16), high);
-                to += 32;
-                from += 32;
+    if (text.size() >= 64) {
+        // Sixty-four bytes at a time: stored whole, and the output moves on past those of
+        // them that are ASCII. Then the runs of upper-half characters that follow, a run of
+        // one character at a time.
+        const char* const last_sixty_four = end - 64;
+        const char* const last_sixteen = end - 16;
+        while (from <= last_sixty_four) {
+            const auto* const at = reinterpret_cast<const __m128i*>(from);
+            const __m128i a = _mm_loadu_si128(at);
+            const __m128i b = _mm_loadu_si128(at + 1);
+            const __m128i c = _mm_loadu_si128(at + 2);
+            const __m128i d = _mm_loadu_si128(at + 3);
+            auto* const into = reinterpret_cast<__m128i*>(to);
+            _mm_storeu_si128(into, a);
+            _mm_storeu_si128(into + 1, b);
+            _mm_storeu_si128(into + 2, c);
+            _mm_storeu_si128(into + 3, d);
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) == 0) {
+                to += 64;
+                from += 64;
+                continue;
             }
-            while (part_end - from >= 16) {
-                const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(to), sixteen);
-                const auto high = static_cast<unsigned>(_mm_movemask_epi8(sixteen));
-                const int ascii = high == 0 ? 16 : std::countr_zero(high);
-                to += ascii;
-                from += ascii;
-                if (ascii != 16) break;
-            }
-#endif
-            while (from != part_end && static_cast<unsigned char>(*from) < 0x80)
-                *to++ = *from++;
-            // Then the upper-half characters that follow, a run of one character at a time.
-            while (from != part_end && static_cast<unsigned char>(*from) >= 0x80) {
-                const Utf8Run& run = utf8_runs[static_cast<unsigned char>(*from) - 0x80];
-                const std::size_t most = std::min<std::size_t>(
-                    run.characters, static_cast<std::size_t>(part_end - from));
-                const std::size_t count = run_length(from, most, *from);
-                std::memcpy(to, run.bytes.data(), run.bytes.size());
-                to += count * run.length;
-                from += count;
-            }
+            const uint64_t upper =
+                static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(a))) |
+                static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(b))) << 16 |
+                static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(c))) << 32 |
+                static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(d))) << 48;
+            const auto ascii = static_cast<std::size_t>(__builtin_ctzll(upper));
+            to += ascii;
+            from += ascii;
+            do {
+                from = put_run(to, from, last_sixteen, end);
+            } while (from != end && static_cast<unsigned char>(*from) >= 0x80);
         }
-        out.append(block, static_cast<std::size_t>(to - block));
+    }
+#endif
+    // The rest a byte at a time, a run of one upper-half character at once.
+    while (from != end) {
+        const auto byte = static_cast<unsigned char>(*from);
+        if (byte < 0x80) {
+            *to++ = *from++;
+            continue;
+        }
+        const Utf8Run& run = utf8_runs[byte - 0x80u];
+        std::size_t count = 1;
+        while (from + count != end && static_cast<unsigned char>(from[count]) == byte)
+            ++count;
+        from += count;
+        // In blocks of 48 bytes, the last reaching up to 47 bytes past the run.
+        char* const run_end = to + count * run.length;
+        for (; to < run_end; to += run.bytes.size())
+            std::memcpy(to, run.bytes.data(), run.bytes.size());
+        to = run_end;
+    }
+    return to;
+}
+
+void append_cp437_as_utf8(std::string& out, std::string_view text) {
+    // Converted a part at a time into a block on the stack, and appended from there: one
+    // append per part.
+    constexpr std::size_t kPart = 1024;
+    char block[utf8_room(kPart)];
+    while (!text.empty()) {
+        const std::string_view part = text.substr(0, kPart);
+        const char* const converted = put_cp437_as_utf8(block, part);
+        out.append(block, static_cast<std::size_t>(converted - block));
+        text.remove_prefix(part.size());
     }
 }
 

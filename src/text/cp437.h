@@ -127,5 +127,14 @@ bool utf8_to_cp437(std::string_view text, std::string& out);
 std::string cp437_to_utf8(std::string_view text);
 // The same, appended to out.
 void append_cp437_as_utf8(std::string& out, std::string_view text);
+// The room that put_cp437_as_utf8 needs for a text of size bytes: three bytes a character,
+// and the stores of fixed size that reach past the last of them.
+constexpr std::size_t utf8_room(std::size_t size) {
+    return 3 * size + 48;
+}
+// Writes text converted to UTF-8 from to, where utf8_room(text.size()) bytes are free, and
+// gives where the converted text ends. The bytes past that end within the room may be
+// written over.
+char* put_cp437_as_utf8(char* to, std::string_view text);
 
 }  // namespace kef

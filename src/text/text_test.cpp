@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <clocale>
 #include <cmath>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "text/ascii.h"
 #include "text/cp437.h"
@@ -58,6 +60,43 @@ TEST(Cp437, LongTextConvertsAsItsCharacters) {
     std::string back;
     ASSERT_TRUE(utf8_to_cp437(out.substr(5), back));
     EXPECT_EQ(text, back);
+}
+
+// The conversion into a room of its own works on blocks of 64 bytes and on runs of one
+// character sixteen at a time, and byte by byte where fewer remain. Texts of lengths about
+// those steps, each ASCII but for one run of one character (two or three bytes in UTF-8) or a
+// run followed by another character, at every place and of every length that fits: each
+// converts as its characters one by one do, and within utf8_room (the room is allocated to the
+// byte, so that the sanitizer build sees a store past it).
+TEST(Cp437, ConvertsRunsAtEveryPlaceWithinItsRoom) {
+    std::array<std::string, 256> one;
+    for (int byte = 0; byte < 256; ++byte)
+        one[static_cast<std::size_t>(byte)] =
+            cp437_to_utf8(std::string(1, static_cast<char>(byte)));
+    const std::size_t lengths[] = {0,  1,  2,  15, 16, 17, 31, 32,  33,  47,  48,
+                                   49, 63, 64, 65, 79, 80, 81, 127, 128, 129, 130};
+    // The full block (three bytes), an umlaut (two bytes) and the half block after a full one.
+    const std::string runs[] = {"\xDB", "\x84", "\xDB\xDD"};
+    for (const std::size_t length : lengths) {
+        for (const std::string& run : runs) {
+            for (std::size_t start = 0; start < length; ++start) {
+                for (std::size_t count = 1; start + count <= length; ++count) {
+                    std::string text(length, 'a');
+                    for (std::size_t i = 0; i < length; ++i)
+                        text[i] = static_cast<char>('a' + i % 26);
+                    text.replace(start, count, count, run[0]);
+                    if (run.size() > 1 && start + count < length) text[start + count] = run[1];
+                    std::string expected;
+                    for (const char c : text)
+                        expected += one[static_cast<unsigned char>(c)];
+                    std::vector<char> room(utf8_room(length));
+                    char* const end = put_cp437_as_utf8(room.data(), text);
+                    ASSERT_EQ(expected, std::string(room.data(), end))
+                        << length << " " << start << " " << count << " " << run.size();
+                }
+            }
+        }
+    }
 }
 
 TEST(Cp437, Utf8WithoutCp437CharacterBecomesQuestionMark) {

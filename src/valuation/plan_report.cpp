@@ -72,8 +72,7 @@ Outcome write_file(const PlanGrid& grid, const LineText& file, const CsvTarget& 
 // Prints text in lines of at most 80 columns, broken at blanks; the lines after the first
 // begin with indent blanks. A word longer than a line stands alone in its line. A line is the
 // text from its first word to its last as it stands, blanks between included.
-void print_wrapped(Output& out, std::string_view text, std::size_t indent) {
-    OutputBuffer lines(out);
+void print_wrapped(OutputBuffer& lines, std::string_view text, std::size_t indent) {
     if (text.size() <= report_columns) {
         lines.text(text).text('\n');
         return;
@@ -100,12 +99,11 @@ void print_wrapped(Output& out, std::string_view text, std::size_t indent) {
 
 }  // namespace
 
-void print_plan_grid(Output& out, const PlanGrid& grid, const GridValues& values) {
+void print_plan_grid(OutputBuffer& text, const PlanGrid& grid, const GridValues& values) {
     const int width = values.width;
     const auto cell_width = static_cast<std::size_t>(width);
     const int per_block =
         std::max(1, (static_cast<int>(report_columns) - grid_label_width) / (width + 2));
-    OutputBuffer text(out);
     text.text("RV-Wert nach Training bis Alter (Zeilen) und Verkauf im Alter (Spalten):\n");
     for (int first = 0; first < grid.column_count; first += per_block) {
         const int end = std::min(grid.column_count, first + per_block);
@@ -141,25 +139,24 @@ void print_plan_grid(Output& out, const PlanGrid& grid, const GridValues& values
     }
 }
 
-void print_best_course(Output& out, const PlanGrid& grid, const WertResult& best) {
+void print_best_course(OutputBuffer& text, const PlanGrid& grid, const WertResult& best) {
     const std::string_view lead = grid.best_row >= 0 ? "Am besten (*): " : "Am besten: ";
     std::string sentence;
     {
-        OutputBuffer text(sentence);
-        text.text(lead);
-        print_career_sentence(text, best);
-        text.text('.');
+        OutputBuffer built(sentence);
+        built.text(lead);
+        print_career_sentence(built, best);
+        built.text('.');
     }
-    print_wrapped(out, sentence, lead.size());
+    print_wrapped(text, sentence, lead.size());
 }
 
 int best_training_row(const PlanGrid& grid) {
     return grid.best_row >= 0 ? grid.best_row : 0;
 }
 
-void print_best_row_sales(Output& out, const PlanGrid& grid) {
+void print_best_row_sales(OutputBuffer& text, const PlanGrid& grid) {
     const int row = best_training_row(grid);
-    OutputBuffer text(out);
     if (row == 0) {
         text.text("Ohne Training, Verkauf im Alter:\n");
     } else {
@@ -170,7 +167,9 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
     // The full displays where every one fits beside the first two columns, else the short.
     // The columns sold after the career's end share its course, and its display.
     constexpr std::size_t before_display = 5 + 2 + 8 + 2;
-    std::array<std::string, plan_capacity> displays;  // one per course, in the column it begins
+    // One display per course, put together in the column where the course begins.
+    std::array<std::array<char, report_display_limit>, plan_capacity> room;
+    std::array<std::string_view, plan_capacity> displays;
     std::array<std::size_t, plan_capacity> display_of{};
     bool full = true;
     for (int column = 0; column < grid.column_count; ++column) {
@@ -180,7 +179,8 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
             continue;
         }
         display_of[at] = at;
-        displays[at] = player_display(grid.cell(row, column).player, report_display_limit);
+        displays[at] = std::string_view(
+            room[at].data(), put_player_display(room[at], grid.cell(row, column).player));
         full = full && before_display + displays[at].size() <= report_columns;
     }
     for (int column = 0; column < grid.column_count; ++column) {
@@ -206,8 +206,9 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
         if (full) {
             text.text(displays[display_of[at]]);
         } else if (display_of[at] == at) {
-            displays[at] = player_display_short(cell.player);
-            text.text(displays[at]);
+            const std::span<char> short_room = std::span(room[at]).first(short_display_limit);
+            text.text(std::string_view(room[at].data(),
+                                       put_player_display_short(short_room, cell.player)));
         } else {
             text.text(displays[display_of[at]]);
         }
@@ -215,13 +216,13 @@ void print_best_row_sales(Output& out, const PlanGrid& grid) {
     }
 }
 
-void print_plan_chart(Output& out, const PlanGrid& grid, const GridValues& values) {
+void print_plan_chart(OutputBuffer& text, const PlanGrid& grid, const GridValues& values) {
     std::vector<ChartBar> bars;
     bars.reserve(static_cast<std::size_t>(grid.column_count));
     for (int column = 0; column < grid.column_count; ++column)
         bars.push_back(
             {column_heading(grid, column), values.column_best[static_cast<std::size_t>(column)]});
-    print_bar_chart(out, "Bester RV-Wert je Verkaufsalter:", bars, values.width);
+    print_bar_chart(text, "Bester RV-Wert je Verkaufsalter:", bars, values.width);
 }
 
 Sheet plan_sheet(const PlanGrid& grid) {
@@ -293,10 +294,12 @@ Outcome plan_command(ValuationCache& cache, const PlayerRecord& player, const Pa
     const WertResult best = value_along(cache, params, table, player, grid.best);
     print_plan_values(out, player, best);
     const GridValues values = grid_values(grid);
-    print_plan_grid(out, grid, values);
-    print_best_course(out, grid, best);
-    print_best_row_sales(out, grid);
-    print_plan_chart(out, grid, values);
+    // The rest of the report in one buffer, handed on as it fills and at the end.
+    OutputBuffer text(out);
+    print_plan_grid(text, grid, values);
+    print_best_course(text, grid, best);
+    print_best_row_sales(text, grid);
+    print_plan_chart(text, grid, values);
     return Outcome::ok;
 }
 

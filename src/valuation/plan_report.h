@@ -28,6 +28,7 @@
 #include "text/options.h"
 #include "text/outcome.h"
 #include "text/output.h"
+#include "text/output_buffer.h"
 #include "valuation/plan.h"
 #include "valuation/valuation.h"
 
@@ -49,11 +50,11 @@ struct GridValues {
     std::array<std::array<int32_t, plan_capacity>, plan_capacity> rv;
 };
 GridValues grid_values(const PlanGrid& grid);
-void print_plan_grid(Output& out, const PlanGrid& grid, const GridValues& values);
+void print_plan_grid(OutputBuffer& text, const PlanGrid& grid, const GridValues& values);
 // The sentence of the best course, which valued holds (value_along of grid.best).
-void print_best_course(Output& out, const PlanGrid& grid, const WertResult& best);
-void print_best_row_sales(Output& out, const PlanGrid& grid);
-void print_plan_chart(Output& out, const PlanGrid& grid, const GridValues& values);
+void print_best_course(OutputBuffer& text, const PlanGrid& grid, const WertResult& best);
+void print_best_row_sales(OutputBuffer& text, const PlanGrid& grid);
+void print_plan_chart(OutputBuffer& text, const PlanGrid& grid, const GridValues& values);
 
 // The row that the report's sales follow: the best course's, or "nie" when that course is no
 // cell of the grid.

@@ -174,8 +174,10 @@ TEST(PlanChart, BarsInFullAndHalfBlocksScaledToFiftyColumns) {
         if (!bars[column].empty()) expected += " " + bars[column];
         expected += "\n";
     }
-    EXPECT_EQ(expected,
-              capture_output([&](Output& out) { print_plan_chart(out, grid, grid_values(grid)); }));
+    EXPECT_EQ(expected, capture_output([&](Output& out) {
+                  OutputBuffer text(out);
+                  print_plan_chart(text, grid, grid_values(grid));
+              }));
 }
 
 TEST(PlanOptions, LettersAndTheFileName) {
@@ -257,6 +259,40 @@ TEST_F(PlanCommand, EveryLineFitsEightyColumns) {
                 // The chart's blocks are one character each.
                 EXPECT_LE(terminal_columns(line), 80u) << line;
             }
+        }
+    }
+}
+
+// The sales of the best row show each column's player in full where every full display fits
+// beside the age and the proceeds, and all of them short otherwise: a player whose display
+// fits only after the first sale (its extras drop away), one whose displays fit exactly, and
+// an ordinary player.
+TEST(PlanSales, EveryDisplayInFullOrEveryOneShort) {
+    PlayerRecord exact = player_with({-1, -1, 0, 0, 0}, 8, 20);
+    exact.percent = -16350;
+    exact.games_blocked = 32767;
+    exact.strength = {-1, -1, 5, 5, 5};
+    exact.dp = 32767;
+    exact.hs = 32767;
+    PlayerRecord too_long = exact;
+    too_long.level_limit = 30;
+    for (const PlayerRecord& player : {too_long, exact, player_with({-1, -1, 0, 6, 0}, 1, 9)}) {
+        ValuationCache cache;
+        const PlanGrid grid = plan_grid(cache, Parameters{}, player);
+        const int row = best_training_row(grid);
+        bool full = true;
+        for (int column = 0; column < grid.column_count; ++column)
+            full = full && 17 + player_display(grid.cell(row, column).player, 80).size() <= 80;
+        const std::vector<std::string> lines = lines_of(capture_output([&](Output& out) {
+            OutputBuffer text(out);
+            print_best_row_sales(text, grid);
+        }));
+        ASSERT_EQ(static_cast<std::size_t>(grid.column_count) + 2, lines.size());
+        for (int column = 0; column < grid.column_count; ++column) {
+            const PlayerRecord& sold = grid.cell(row, column).player;
+            EXPECT_EQ(full ? player_display(sold, 80) : player_display_short(sold),
+                      lines[static_cast<std::size_t>(column) + 2].substr(17))
+                << column;
         }
     }
 }
