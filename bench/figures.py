@@ -22,7 +22,9 @@ startup  `kef -z empty` against a C program that writes one line, both built on 
          the page cache keeps as single pages)
 instructions
          the instructions per `wert` in a batch of 2,000 random players (callgrind, the start-up
-         taken off), and those of the search alone; goals: at most 15,000 and 8,000
+         taken off), and those of the search alone; goals: at most 15,000 and 8,000; and the
+         same for 2,000 players of whom none is alike another but for his name, whose courses
+         kef cannot take from the ones found before
 plan     the instructions of `plan` against a `wert` of the same 500 players, each unlike the
          others in more than his name, in each console setting; goal: at most 2
 rows     the growth of the peak resident size per player over 1,000,000 distinct players, each
@@ -292,32 +294,41 @@ def callgrind(kef, directory, path, toggle=None, env=None):
     return int(found.group(1)) if found else None
 
 
-def instructions(kef, directory, count=2000):
-    path = players_file(directory, count, "random", "")
-    start = callgrind(kef, directory, empty_file(directory))
-    total = callgrind(kef, directory, path)
-    if start is None or total is None:
-        print("instructions: skipped, valgrind is not installed")
-        return
-    search = sum(callgrind(kef, directory, path, toggle) or 0
-                 for toggle in ("kef::optimize_line(*", "kef::dictated_line(*"))
-    print("instructions: %.0f per wert in a batch of %d random players (goal: at most 15,000); "
-          "the search alone %.0f (goal: at most 8,000); KEF_CHARSET=%s LANG=%s" %
-          ((total - start) / count, count, search / count, os.environ.get("KEF_CHARSET", ""),
-           os.environ.get("LANG", "")))
-
-
-def plan(kef, directory, count=500):
-    # Players that differ in more than their names: kef values a player alike in all but his
-    # name from the course it found before, and the figure compares a plan with a valuation.
-    rng_file = players_file(directory, 4 * count, "random", "")
+def unlike_entries(directory, count):
+    """The entries of count random players that differ in more than their names: kef values a
+    player alike another but for his name from the course it found for the other."""
     entries, kinds = [], set()
-    with open(rng_file, encoding="latin-1") as text:
+    with open(players_file(directory, 4 * count, "random", ""), encoding="latin-1") as text:
         for line in text:
             kind = line.split("'")[-1]
             if line.startswith(":") and kind not in kinds and len(entries) < count:
                 kinds.add(kind)
                 entries.append(line)
+    return entries
+
+
+def instructions(kef, directory, count=2000):
+    unlike = os.path.join(directory, "unlike_%d.kef" % count)
+    with open(unlike, "w", encoding="latin-1") as out:
+        out.write("".join(entry + "wert\n" for entry in unlike_entries(directory, count)))
+    start = callgrind(kef, directory, empty_file(directory))
+    if start is None:
+        print("instructions: skipped, valgrind is not installed")
+        return
+    for path, which in ((players_file(directory, count, "random", ""), "random players"),
+                        (unlike, "random players unlike each other")):
+        total = callgrind(kef, directory, path)
+        search = sum(callgrind(kef, directory, path, toggle) or 0
+                     for toggle in ("kef::optimize_line(*", "kef::dictated_line(*"))
+        print("instructions: %.0f per wert in a batch of %d %s (goal: at most 15,000); the "
+              "search alone %.0f (goal: at most 8,000); KEF_CHARSET=%s LANG=%s" %
+              ((total - start) / count, count, which, search / count,
+               os.environ.get("KEF_CHARSET", ""), os.environ.get("LANG", "")))
+
+
+def plan(kef, directory, count=500):
+    # The figure compares a plan with a valuation, so no player is alike another.
+    entries = unlike_entries(directory, count)
     paths = {}
     for name, command in (("entries", ""), ("wert", "wert\n"), ("plan", "plan\n")):
         path = os.path.join(directory, "plan_%s.kef" % name)

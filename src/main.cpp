@@ -1,5 +1,6 @@
 // kef: computes what a player is worth. The whole program runs over the console, as the
 // terminal seam sets it up, and the real file system.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,12 +12,13 @@
 #include "streams/streams.h"
 
 int main(int argc, char** argv) {
-    kef::occupy_closed_console_descriptors();
+    const std::array<bool, 3> at_terminal = kef::occupy_closed_console_descriptors();
     kef::catch_ending_signals();
     int status = 0;
     {
         kef::RealFileSystem host_files;
-        kef::Terminal terminal(kef::console_setup_from_environment(), stdin, stdout, stderr);
+        kef::Terminal terminal(kef::console_setup_from_environment(at_terminal), stdin, stdout,
+                               stderr);
         const kef::Console console{terminal.in(),           terminal.out(),     terminal.err(),
                                    {stdin, stdout, stderr}, terminal.charset(), &terminal};
         kef::Streams streams(terminal.files_over(host_files), console);

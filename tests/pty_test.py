@@ -609,6 +609,40 @@ def test_signals_at_a_pipe(kef, work):
               f"{sig.name}: the report is flushed")
 
 
+def test_ignored_signals(kef, work):
+    """A signal that was ignored when kef started (as under nohup) stays ignored: SIGHUP, SIGINT
+    and SIGQUIT sent to kef that reads a pipe change nothing, and kef runs the lines that
+    follow and ends as they say."""
+    ignored = (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT)
+
+    def start():
+        no_core_dump()
+        for sig in ignored:
+            signal.signal(sig, signal.SIG_IGN)
+
+    run = subprocess.Popen([kef], cwd=work, env=environment(None), stdin=subprocess.PIPE,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=start)
+    run.stdin.write(b"echo vorher\n")
+    run.stdin.flush()
+    seen = b""
+    deadline = time.monotonic() + TIMEOUT
+    while seen.count(PROMPT) < 2:
+        ready, _, _ = select.select([run.stderr], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            run.kill()
+            fail("ignored signals: waited for the second prompt", seen)
+        seen += os.read(run.stderr.fileno(), 4096)
+    for sig in ignored:
+        run.send_signal(sig)
+    try:
+        out, _ = run.communicate(b"echo nachher\nende\n", timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        run.kill()
+        fail("ignored signals: kef did not end", seen)
+    check(run.returncode == 0, f"ignored signals: status {run.returncode}", seen)
+    check(out.endswith(b"vorher\nnachher\n"), "ignored signals: both lines echoed", out)
+
+
 def test_broken_pipe(kef, work):
     """The reader of kef's error stream goes away, as `kef 2>&1 | head -n 2` does, while a report
     is open: the next prompt meets a broken pipe, and kef ends as by SIGPIPE, with the report
@@ -673,6 +707,7 @@ def main():
         test_readme_session(kef, work)
         test_controls_shown(kef, work)
         test_signals_at_a_pipe(kef, work)
+        test_ignored_signals(kef, work)
         test_broken_pipe(kef, work)
         test_named_locale(kef, work, editing)
     if not editing:

@@ -34,8 +34,12 @@ void catch_ending_signals() {
     action.sa_flags = 0;  // no SA_RESTART: a blocking read returns with EINTR
     for (const int signal : ending_signals) {
         struct sigaction before {};
-        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-        sigaction(signal, &action, nullptr);
+        if (sigaction(signal, &action, &before) != 0 || before.sa_handler != SIG_IGN) continue;
+        // A signal ignored when kef started (under nohup, as a background job) stays ignored;
+        // one that came in the moment it was caught is forgotten with it.
+        sigaction(signal, &before, nullptr);
+        int expected = signal;
+        arrived.compare_exchange_strong(expected, 0);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,9 +59,17 @@ std::string environment_codeset() {
 
 }  // namespace
 
-void occupy_closed_console_descriptors() {
+std::array<bool, 3> occupy_closed_console_descriptors() {
+    std::array<bool, 3> at_terminal = {};
     for (const int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+        struct stat info;
+        if (fstat(descriptor, &info) == 0) {
+            // Only a character device can be a terminal: a file or a pipe need not be asked.
+            at_terminal[static_cast<std::size_t>(descriptor)] =
+                S_ISCHR(info.st_mode) && isatty(descriptor) != 0;
+            continue;
+        }
+        if (errno != EBADF) continue;
         // The lower descriptors are open, so the lowest free one is this one.
         const int opened = open("/dev/null", descriptor == STDIN_FILENO ? O_WRONLY : O_RDONLY);
         if (opened >= 0 && opened != descriptor) {
@@ -68,10 +77,12 @@ void occupy_closed_console_descriptors() {
             close(opened);
         }
     }
+    return at_terminal;
 }
 
-ConsoleSetup console_setup_from_environment() {
+ConsoleSetup console_setup_from_environment(const std::array<bool, 3>& at_terminal) {
     ConsoleSetup setup;
+    setup.at_terminal = at_terminal;
     const char* charset_name = std::getenv("KEF_CHARSET");
     if (charset_named(charset_name) == CharsetName::unknown) {
         std::fprintf(stderr,
@@ -79,7 +90,9 @@ ConsoleSetup console_setup_from_environment() {
                      charset_name);
     }
     setup.charset = choose_charset(charset_name, environment_codeset().c_str());
-    if (!line_editor_built_in() || !isatty(STDIN_FILENO) || !isatty(STDERR_FILENO)) return setup;
+    if (!line_editor_built_in() || !at_terminal[STDIN_FILENO] || !at_terminal[STDERR_FILENO]) {
+        return setup;
+    }
     // The line editor decodes the keys by the environment's character type (where that locale
     // is installed).
     std::setlocale(LC_CTYPE, "");
@@ -93,7 +106,7 @@ ConsoleSetup console_setup_from_environment() {
 
 Terminal::Terminal(const ConsoleSetup& setup, std::FILE* in, std::FILE* out, std::FILE* err)
     : charset_(setup.charset),
-      interactive_(isatty(fileno(in)) != 0 && isatty(fileno(err)) != 0),
+      interactive_(setup.at_terminal[0] && setup.at_terminal[2]),
       in_(in),
       out_(out),
       err_(err),
@@ -104,8 +117,8 @@ Terminal::Terminal(const ConsoleSetup& setup, std::FILE* in, std::FILE* out, std
     // file or a pipe gets every byte as it is. Where such a stream cannot be made, the console
     // stream is used as it is.
     const bool utf8 = charset_ == Charset::utf8;
-    const bool out_terminal = isatty(fileno(out)) != 0;
-    const bool err_terminal = isatty(fileno(err)) != 0;
+    const bool out_terminal = setup.at_terminal[1];
+    const bool err_terminal = setup.at_terminal[2];
     if (utf8 || out_terminal) {
         const int out_mode = out_terminal ? _IOLBF : _IOFBF;
         if (std::FILE* f = open_console_writer(out, out_mode, utf8, out_terminal, keep_open)) {

@@ -7,6 +7,7 @@
 // is plain: the prompt goes to the error stream and lines are read from the input stream.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -24,22 +25,26 @@ struct ConsoleSetup {
     Charset charset = Charset::cp437;
     bool line_editing = false;  // console lines are read through the line editor
     std::string history_file;   // where the editor keeps its history; empty for nowhere
+    // Which of the console's streams (input, output, error stream) are at a terminal.
+    std::array<bool, 3> at_terminal = {};
 };
 
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file kef
 // opens later takes the number of a console stream (a report would receive the prompts and
 // messages, a command file would be read as the keyboard). Each is opened against its stream's
 // direction (for writing on 0, for reading on 1 and 2): reading or writing the console then
-// fails as it did on the closed descriptor, and is reported as before. Called first of all.
-void occupy_closed_console_descriptors();
+// fails as it did on the closed descriptor, and is reported as before. Called first of all;
+// tells which of the three are at a terminal, each asked once.
+std::array<bool, 3> occupy_closed_console_descriptors();
 
 // Takes the character type, and nothing wider, from the locale (so numbers keep the full stop
 // as decimal point under every locale) and reads the setting of this process: the character
 // set (choose_charset with KEF_CHARSET and the locale's codeset, or the codeset in the name of
 // a locale that is not installed), line editing when the build has a line editor,
 // standard input and the error stream are terminals and the locale can read what the terminal
-// sends, and the history file ~/.kef_history when HOME is set.
-ConsoleSetup console_setup_from_environment();
+// sends, and the history file ~/.kef_history when HOME is set. at_terminal: as
+// occupy_closed_console_descriptors found the console.
+ConsoleSetup console_setup_from_environment(const std::array<bool, 3>& at_terminal);
 
 class Terminal {
   public:
