@@ -104,15 +104,15 @@ class LineMemo {
     LineMemo(const LineMemo&) = delete;
     LineMemo& operator=(const LineMemo&) = delete;
 
-    // The course kept for key, or the one find_line gives, then kept.
+    // The course kept for key, or the one find_line gives, then kept; valid until the next
+    // call.
     template <typename FindLine>
-    CareerLine line(const LineKey& key, const PlayerName& name, FindLine find_line) {
-        if (slots_ == nullptr) return find_line();
+    const CareerLine& line(const LineKey& key, const PlayerName& name, FindLine find_line) {
+        if (slots_ == nullptr) return unkept_ = find_line();
         Slot& slot = slots_[slot_of(key)];
         if (slot.used && slot.key == key) {
-            CareerLine line = slot.line;
-            line.player.name = name;  // his course, under his name
-            return line;
+            slot.line.player.name = name;  // his course, under his name
+            return slot.line;
         }
         slot.line = find_line();
         slot.key = key;
@@ -130,13 +130,18 @@ class LineMemo {
     static constexpr std::size_t slot_count = std::size_t{1} << slot_bits;
 
     static std::size_t slot_of(const LineKey& key) {
+        // The key's 28 bytes as three words and a half, each mixed in by one multiplication.
+        static_assert(sizeof(LineKey) == 28);
+        std::array<uint64_t, 4> words{};
+        std::memcpy(words.data(), key.data(), sizeof(LineKey));
         uint64_t hash = 0;
-        for (const int16_t field : key)
-            hash = (hash ^ static_cast<uint16_t>(field)) * 0x9E3779B97F4A7C15u;
+        for (const uint64_t word : words)
+            hash = (hash ^ word) * 0x9E3779B97F4A7C15u;
         return static_cast<std::size_t>(hash >> (64 - slot_bits));
     }
 
     Slot* slots_;
+    CareerLine unkept_;  // where no memory could be had for the slots
 };
 
 ValuationCache::ValuationCache() = default;
@@ -155,7 +160,7 @@ Simulation& ValuationCache::simulation_for(const Parameters& params) {
     return *simulation_;
 }
 
-CareerLine ValuationCache::line_for(const PlayerRecord& player, const WertOptions& options) {
+const CareerLine& ValuationCache::line_for(const PlayerRecord& player, const WertOptions& options) {
     if (!lines_) lines_ = std::make_unique<LineMemo>();
     return lines_->line(line_key(player, options), player.name,
                         [&] { return line_of_options(*simulation_, player, options); });

@@ -71,8 +71,9 @@ class ValuationCache {
     Simulation& simulation_for(const Parameters& params);
     // The course that the search (or the course options dictate) gives player under the
     // parameters of the last simulation_for. A player who was valued so before, the same in
-    // everything but his name, is not simulated again: the course is the one found then.
-    CareerLine line_for(const PlayerRecord& player, const WertOptions& options);
+    // everything but his name, is not simulated again: the course is the one found then. Valid
+    // until the next call.
+    const CareerLine& line_for(const PlayerRecord& player, const WertOptions& options);
 
   private:
     std::unique_ptr<Simulation> simulation_;
