@@ -24,8 +24,10 @@ struct ConvertingStream {
     bool to_utf8 = true;            // CP437 turned into UTF-8
     bool visible_controls = false;  // control characters shown, not sent
     std::string shown = {};         // the last write with its control characters shown
-    // Where a part of a write is converted, taken at the first write that converts.
+    // Where a part of a write is converted: grown with the parts, so that the error stream's
+    // short messages take little.
     std::unique_ptr<char[]> utf8 = {};
+    std::size_t utf8_size = 0;
 };
 
 // The most of a write that is converted at once: a full buffer of the converting stream.
@@ -45,11 +47,15 @@ ssize_t write_converted(void* cookie, const char* buffer, std::size_t size) {
     if (!stream.to_utf8) {
         if (fwrite_unlocked(text.data(), 1, text.size(), stream.inner) != text.size()) return -1;
     } else {
-        if (!stream.utf8)
-            stream.utf8 = std::make_unique_for_overwrite<char[]>(utf8_room(converted_part));
-        char* const utf8 = stream.utf8.get();
         while (!text.empty()) {
             const std::string_view part = text.substr(0, converted_part);
+            if (utf8_room(part.size()) > stream.utf8_size) {
+                // Twice the room before, at the least: few parts take a new one.
+                stream.utf8_size = std::min(std::max(utf8_room(part.size()), 2 * stream.utf8_size),
+                                            utf8_room(converted_part));
+                stream.utf8 = std::make_unique_for_overwrite<char[]>(stream.utf8_size);
+            }
+            char* const utf8 = stream.utf8.get();
             const auto length = static_cast<std::size_t>(put_cp437_as_utf8(utf8, part) - utf8);
             if (fwrite_unlocked(utf8, 1, length, stream.inner) != length) return -1;
             text.remove_prefix(part.size());

@@ -308,6 +308,19 @@ TEST(ConvertingWriter, ConvertsWritesLongerThanItsBuffer) {
         std::fflush(inner.file);
         EXPECT_EQ(cp437_to_utf8(text.substr(0, length)), inner.text()) << length;
     }
+    // Writes that each reach the converter alone (an unbuffered stream, as the error stream),
+    // short ones first and ever longer ones after, each longer than the room taken before.
+    Captured inner;
+    std::FILE* file = open_converting_writer(inner.file, _IONBF, [](std::FILE*) { return 0; });
+    ASSERT_NE(nullptr, file);
+    std::size_t written = 0;
+    for (std::size_t length = 1; written + length <= text.size(); length = length * 3 + 1) {
+        EXPECT_EQ(length, std::fwrite(text.data() + written, 1, length, file));
+        written += length;
+    }
+    EXPECT_EQ(0, std::fclose(file));
+    std::fflush(inner.file);
+    EXPECT_EQ(cp437_to_utf8(text.substr(0, written)), inner.text());
 }
 
 TEST(Terminal, TheUtf8SettingWrapsTheConsoleOutputAndTheFiles) {
