@@ -576,6 +576,20 @@ def test_controls_shown(kef, work):
           "a file gets the bytes as they are")
 
 
+def await_prompts(run, count, what):
+    """Reads kef's error stream until it has shown count prompts (kef waits for a line then);
+    gives what it read. Fails, named by what, when they do not come in time."""
+    seen = b""
+    deadline = time.monotonic() + TIMEOUT
+    while seen.count(PROMPT) < count:
+        ready, _, _ = select.select([run.stderr], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            run.kill()
+            fail(f"{what}: waited for prompt {count}", seen)
+        seen += os.read(run.stderr.fileno(), 4096)
+    return seen
+
+
 def test_signals_at_a_pipe(kef, work):
     """SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE end kef that reads a pipe: the blocked read
     returns, the report is flushed and closed, and kef ends by the signal (a shell's status
@@ -588,14 +602,7 @@ def test_signals_at_a_pipe(kef, work):
         run.stdin.write(b"aus pipe\necho im Bericht\n")
         run.stdin.flush()
         # The third prompt: both lines are run, kef waits for the next.
-        seen = b""
-        deadline = time.monotonic() + TIMEOUT
-        while seen.count(PROMPT) < 3:
-            ready, _, _ = select.select([run.stderr], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                run.kill()
-                fail(f"{sig.name}: waited for the third prompt", seen)
-            seen += os.read(run.stderr.fileno(), 4096)
+        seen = await_prompts(run, 3, sig.name)
         run.send_signal(sig)
         try:
             out, err = run.communicate(timeout=TIMEOUT)
@@ -624,14 +631,7 @@ def test_ignored_signals(kef, work):
                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, preexec_fn=start)
     run.stdin.write(b"echo vorher\n")
     run.stdin.flush()
-    seen = b""
-    deadline = time.monotonic() + TIMEOUT
-    while seen.count(PROMPT) < 2:
-        ready, _, _ = select.select([run.stderr], [], [], max(0.0, deadline - time.monotonic()))
-        if not ready:
-            run.kill()
-            fail("ignored signals: waited for the second prompt", seen)
-        seen += os.read(run.stderr.fileno(), 4096)
+    seen = await_prompts(run, 2, "ignored signals")
     for sig in ignored:
         run.send_signal(sig)
     try:
@@ -659,14 +659,7 @@ def test_broken_pipe(kef, work):
                                preexec_fn=start)
         run.stdin.write(f"aus rohr{int(ignored)}\necho eins\n".encode())
         run.stdin.flush()
-        seen = b""
-        deadline = time.monotonic() + TIMEOUT
-        while seen.count(PROMPT) < 3:
-            ready, _, _ = select.select([run.stderr], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                run.kill()
-                fail("broken pipe: waited for the third prompt", seen)
-            seen += os.read(run.stderr.fileno(), 4096)
+        seen = await_prompts(run, 3, "broken pipe")
         run.stderr.close()
         run.stdin.write(b"echo zwei\necho drei\n")
         run.stdin.flush()
