@@ -84,8 +84,8 @@ inline const char* put_run(char*& to, const char* from, const char* last_sixteen
         out += 16 * length;
         from += 16;
     }
-    // Fewer than sixteen bytes remain: the run among them a byte at a time (the first may be
-    // one).
+    // Fewer than sixteen bytes remain: the rest of the run among them a byte at a time (none
+    // where the last step of sixteen ended it).
     std::size_t count = 0;
     while (from + count != end && static_cast<unsigned char>(from[count]) == byte)
         ++count;

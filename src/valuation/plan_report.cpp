@@ -211,9 +211,11 @@ void print_best_row_sales(OutputBuffer& text, const PlanGrid& grid) {
         if (full) {
             text.text(displays[display_of[at]]);
         } else if (display_of[at] == at) {
+            // The short display takes the full one's place for the columns that share it.
             const std::span<char> short_room = std::span(room[at]).first(short_display_limit);
-            text.text(std::string_view(room[at].data(),
-                                       put_player_display_short(short_room, cell.player)));
+            displays[at] = std::string_view(room[at].data(),
+                                            put_player_display_short(short_room, cell.player));
+            text.text(displays[at]);
         } else {
             text.text(displays[display_of[at]]);
         }

@@ -276,7 +276,13 @@ TEST(PlanSales, EveryDisplayInFullOrEveryOneShort) {
     exact.hs = 32767;
     PlayerRecord too_long = exact;
     too_long.level_limit = 30;
-    for (const PlayerRecord& player : {too_long, exact, player_with({-1, -1, 0, 6, 0}, 1, 9)}) {
+    // A career that ends early: the columns sold after its end share its last display.
+    PlayerRecord ends_early = too_long;
+    ends_early.strength = {5, 5, 5, 5, 6};
+    ends_early.age = 0;
+    ends_early.level = 1;
+    for (const PlayerRecord& player :
+         {too_long, ends_early, exact, player_with({-1, -1, 0, 6, 0}, 1, 9)}) {
         ValuationCache cache;
         const PlanGrid grid = plan_grid(cache, Parameters{}, player);
         const int row = best_training_row(grid);
