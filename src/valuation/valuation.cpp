@@ -92,11 +92,13 @@ WertResult value_on_lines(Simulation& simulation, const TradeValueTable& table,
 
 }  // namespace
 
-// The courses found under one simulation's parameters, by the player's key: a squad of many
-// alike (the same positions, age and level) is searched once per kind. Each key has one
+// The courses found under the parameters of the simulation, by the player's key: a squad of
+// many alike (the same positions, age and level) is searched once per kind. Each key has one
 // slot, taken by the last of the keys that share it, so the memory stays the same however
 // many players are valued. The slots are zero bytes, unused, until a course is kept there:
 // memory the system hands out as it is touched, so a run that values few players takes little.
+// A slot belongs to the parameters of its round; new parameters begin a new round, which
+// leaves every slot unused without a write.
 class LineMemo {
   public:
     LineMemo() : slots_(static_cast<Slot*>(std::calloc(slot_count, sizeof(Slot)))) {}
@@ -104,25 +106,36 @@ class LineMemo {
     LineMemo(const LineMemo&) = delete;
     LineMemo& operator=(const LineMemo&) = delete;
 
+    // Every slot unused, for new parameters.
+    void forget() {
+        if (round_ != UINT32_MAX) {
+            ++round_;
+        } else if (slots_ != nullptr) {
+            // After four thousand million rounds the count starts again, on cleared slots.
+            std::memset(static_cast<void*>(slots_), 0, slot_count * sizeof(Slot));
+            round_ = 1;
+        }
+    }
+
     // The course kept for key, or the one find_line gives, then kept; valid until the next
     // call.
     template <typename FindLine>
     const CareerLine& line(const LineKey& key, const PlayerName& name, FindLine find_line) {
         if (slots_ == nullptr) return unkept_ = find_line();
         Slot& slot = slots_[slot_of(key)];
-        if (slot.used && slot.key == key) {
+        if (slot.round == round_ && slot.key == key) {
             slot.line.player.name = name;  // his course, under his name
             return slot.line;
         }
         slot.line = find_line();
         slot.key = key;
-        slot.used = true;
+        slot.round = round_;
         return slot.line;
     }
 
   private:
     struct Slot {
-        bool used;
+        uint32_t round;  // 0: never used
         LineKey key;
         CareerLine line;
     };
@@ -141,6 +154,7 @@ class LineMemo {
     }
 
     Slot* slots_;
+    uint32_t round_ = 1;
     CareerLine unkept_;  // where no memory could be had for the slots
 };
 
@@ -156,7 +170,7 @@ Simulation& ValuationCache::simulation_for(const Parameters& params) {
     }
     simulation_ = std::make_unique<Simulation>(params);
     std::memcpy(made_for_.data(), &params, made_for_.size());
-    lines_.reset();  // found under the parameters before
+    if (lines_) lines_->forget();  // found under the parameters before
     return *simulation_;
 }
 

@@ -183,5 +183,26 @@ TEST(ValueCache, KeepsACourseOnlyForAPlayerAlikeButForHisName) {
     }
 }
 
+// New parameters leave none of the courses found under the ones before: the same players
+// valued under each set in turn, back and forth, get what a fresh valuation gives them.
+TEST(ValueCache, ForgetsItsCoursesWhenTheParametersChange) {
+    const std::vector<PlayerRecord> players = sample_players();
+    const std::vector<Parameters> sets = sample_parameters();
+    ValuationCache cache;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (std::size_t set = 0; set < sets.size(); ++set) {
+            const Parameters& params = sets[pass == 1 ? sets.size() - 1 - set : set];
+            for (std::size_t i = 0; i < players.size(); i += 37) {
+                const WertResult fresh =
+                    value_player(params, builtin_trade_value_table, players[i]);
+                const WertResult cached =
+                    value_player(cache, params, builtin_trade_value_table, players[i]);
+                ASSERT_EQ(fresh.summary, cached.summary);
+                ASSERT_EQ(fresh.end_player, cached.end_player);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kef
