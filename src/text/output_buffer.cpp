@@ -5,7 +5,6 @@
 #include <cstring>
 
 namespace kef {
-namespace {}  // namespace
 
 void append_integer(std::string& out, int64_t value) {
     char digits[24];
