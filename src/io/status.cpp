@@ -36,15 +36,30 @@ Outcome Status::outcome() const {
     return Outcome::failed;
 }
 
+namespace {
+
+std::string_view until_nul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
+}  // namespace
+
 Outcome report(const Status& status, Output& out) {
     if (status.ok()) return Outcome::ok;
-    const std::string_view text = status.text();
     if (status.item().empty()) {
-        out.print("%.*s\n", static_cast<int>(text.size()), text.data());
+        std::string line(until_nul(status.text()));
+        line.push_back('\n');
+        out.write(line);
     } else {
-        out.print("%s: %.*s\n", status.item().c_str(), static_cast<int>(text.size()), text.data());
+        print_about(out, status.item(), status.text());
     }
     return status.outcome();
+}
+
+void print_about(Output& out, std::string_view item, std::string_view text) {
+    std::string line(until_nul(item));
+    line.append(": ").append(until_nul(text)).push_back('\n');
+    out.write(line);
 }
 
 }  // namespace kef

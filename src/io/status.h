@@ -72,5 +72,9 @@ class Status {
 // alone when it names no item), and gives its outcome; writes nothing for ok and gives ok.
 // The one place where kef writes a failure's message.
 Outcome report(const Status& status, Output& out);
+// Writes "item: text" and the line's end to out in one piece, one write on the unbuffered error
+// stream, as report() writes a failure's message and the streams say what they opened and
+// closed. Each ends at a NUL byte, where a name given to the host ends.
+void print_about(Output& out, std::string_view item, std::string_view text);
 
 }  // namespace kef

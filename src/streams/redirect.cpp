@@ -1,21 +1,11 @@
 #include "streams/redirect.h"
 
-#include <string>
-#include <string_view>
-
 #include "io/file_name.h"
+#include "io/status.h"
 #include "text/cp437.h"
 
 namespace kef {
 namespace {
-
-// Writes "name: message" and the line's end in one piece, as one write on the unbuffered error
-// stream. The name ends at a NUL byte, where the name given to the host ends.
-void say(Output& err, const std::string& name, std::string_view message) {
-    std::string line(name.c_str());
-    line.append(": ").append(message).push_back('\n');
-    err.write(line);
-}
 
 // Opens name and makes it the current stream, keeping the previous one on the stack. A file
 // that is open already is not opened for writing again; one that is open already is not read
@@ -39,7 +29,7 @@ Outcome open_and_push(Streams& streams, Direction direction, const FileName& nam
                                           : open_for_writing(streams.files(), name);
     if (!opened.status.ok()) return report(opened.status, streams.console_err());
     streams.push(direction, opened.file, name);
-    say(streams.console_err(), name.shown, success_message);
+    print_about(streams.console_err(), name.shown, success_message);
     return Outcome::ok;
 }
 
@@ -49,7 +39,7 @@ Outcome pop_and_close(Streams& streams, Direction direction, const char* message
     const Outcome outcome = streams.pop(direction);
     const FileName& name =
         direction == Direction::input ? streams.input_name() : streams.output_name();
-    say(streams.console_err(), name.shown, message);
+    print_about(streams.console_err(), name.shown, message);
     return outcome;
 }
 
