@@ -87,9 +87,8 @@ std::size_t put_player_display(std::span<char> to, const PlayerRecord& player) {
     for (const Position position : all_positions) {
         const int16_t strength = player.strength[position];
         if (strength <= 0) continue;
-        const bool plays = plays_position(player, position);
         const int16_t extra =
-            plays ? (established ? int16_t{0} : static_cast<int16_t>(strength - 6)) : strength;
+            extra_strength_of(strength, plays_position(player, position), established);
         if (extra == 0) continue;
         out.put(", ");
         out.number(extra);

@@ -78,9 +78,7 @@ bool is_established(const PlayerRecord& player) {
 int16_t extra_strength(const PlayerRecord& player, Position position) {
     const int16_t strength = player.strength[position];
     if (strength <= 0) return 0;
-    const bool plays = plays_position(player, position);
-    if (!is_established(player) && plays) return static_cast<int16_t>(strength - 6);
-    return plays ? 0 : strength;
+    return extra_strength_of(strength, plays_position(player, position), is_established(player));
 }
 
 int16_t level_at_position(const PlayerRecord& player, Position position) {

@@ -80,6 +80,14 @@ std::array<int16_t, position_count> played_positions(const PlayerRecord& player)
 PositionClass position_class(const PlayerRecord& player);
 bool is_established(const PlayerRecord& player);
 int16_t extra_strength(const PlayerRecord& player, Position position);
+// The rule of extra_strength, for a strength at a position played or not by a player
+// established or not: for one who asks it of every position with the established test made
+// once.
+inline int16_t extra_strength_of(int16_t strength, bool plays, bool established) {
+    if (strength <= 0) return 0;
+    if (!established && plays) return static_cast<int16_t>(strength - 6);
+    return plays ? 0 : strength;
+}
 int16_t level_at_position(const PlayerRecord& player, Position position);
 bool can_play_game(const PlayerRecord& player, Position position);
 int16_t default_level_limit(int16_t age, int16_t previous_level, int16_t level);
