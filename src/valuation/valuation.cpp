@@ -18,21 +18,21 @@ int32_t gh_value_bounded(const TradeValueTable& table, const Parameters& bounded
                                   : gh_value_of(table, bounded, bounded.ab_runde, player);
 }
 
+// The valuation of player along line, the course chosen for him, under parameters held within
+// their bounds.
 WertResult result_of(const Parameters& bounded, const TradeValueTable& table,
-                     const PlayerRecord& player, const WertOptions& options) {
+                     const PlayerRecord& player, const WertOptions& options,
+                     const CareerLine& line) {
     WertResult valued;
     valued.nl_value = nl_value_of(player);
     valued.gh_value = gh_value_bounded(table, bounded, player);
     valued.options = options;
     valued.display = player_display(player, report_display_limit);
-    return valued;
-}
-
-void take_line(WertResult& valued, const CareerLine& line) {
     valued.summary = line.summary;
     valued.trained_age = line.trained_age;
     valued.sale_age = line.sale_age;
     valued.end_player = line.player;
+    return valued;
 }
 
 bool searched(const WertOptions& options) {
@@ -85,9 +85,8 @@ WertResult value_with_seasons(const Parameters& params, const TradeValueTable& t
 // Any other valuation: the search on lines.
 WertResult value_on_lines(Simulation& simulation, const TradeValueTable& table,
                           const PlayerRecord& player, const WertOptions& options) {
-    WertResult valued = result_of(simulation.params(), table, player, options);
-    take_line(valued, line_of_options(simulation, player, options));
-    return valued;
+    return result_of(simulation.params(), table, player, options,
+                     line_of_options(simulation, player, options));
 }
 
 }  // namespace
@@ -197,16 +196,14 @@ WertResult value_player(ValuationCache& cache, const Parameters& params,
                         const WertOptions& options) {
     if (options.shows_seasons()) return value_with_seasons(params, table, player, options);
     const Simulation& simulation = cache.simulation_for(params);
-    WertResult valued = result_of(simulation.params(), table, player, options);
-    take_line(valued, cache.line_for(player, options));
-    return valued;
+    return result_of(simulation.params(), table, player, options, cache.line_for(player, options));
 }
 
 WertResult value_along(const Parameters& params, const TradeValueTable& table,
                        const PlayerRecord& player, const CareerRecord& course,
                        const WertOptions& options) {
-    WertResult valued = result_of(bounded_parameters(params), table, player, options);
-    take_line(valued, line_of(course));
+    WertResult valued =
+        result_of(bounded_parameters(params), table, player, options, line_of(course));
     valued.course = course;
     return valued;
 }
@@ -216,10 +213,9 @@ namespace {
 WertResult along_course_end(const Parameters& bounded, const TradeValueTable& table,
                             const PlayerRecord& player, const PlanCell& course_end,
                             const WertOptions& options) {
-    WertResult valued = result_of(bounded, table, player, options);
-    take_line(valued, {course_end.season_count, course_end.trained_age, course_end.sale_age,
-                       course_end.player, course_end.summary});
-    return valued;
+    return result_of(bounded, table, player, options,
+                     {course_end.season_count, course_end.trained_age, course_end.sale_age,
+                      course_end.player, course_end.summary});
 }
 
 }  // namespace

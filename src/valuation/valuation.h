@@ -55,6 +55,16 @@ class Simulation;
 struct PlanCell;
 struct CareerLine;
 class LineMemo;
+class ValuationCache;
+
+// Values player under params and table as a `wert` with options does: the optimizing search
+// when options dictate no training age, else the dictated course.
+WertResult value_player(const Parameters& params, const TradeValueTable& table,
+                        const PlayerRecord& player, const WertOptions& options = {});
+// The same, with what earlier valuations under the same parameters computed.
+WertResult value_player(ValuationCache& cache, const Parameters& params,
+                        const TradeValueTable& table, const PlayerRecord& player,
+                        const WertOptions& options = {});
 
 // What valuations under the same parameters share: the parameters held within their bounds,
 // their rows, the game values already computed, and the courses found for the players valued
@@ -69,13 +79,17 @@ class ValuationCache {
 
     // The simulation of params: the one kept, while params are those it was made for.
     Simulation& simulation_for(const Parameters& params);
-    // The course that the search (or the course options dictate) gives player under the
-    // parameters of the last simulation_for. A player who was valued so before, the same in
-    // everything but his name, is not simulated again: the course is the one found then. Valid
-    // until the next call.
-    const CareerLine& line_for(const PlayerRecord& player, const WertOptions& options);
 
   private:
+    friend WertResult value_player(ValuationCache& cache, const Parameters& params,
+                                   const TradeValueTable& table, const PlayerRecord& player,
+                                   const WertOptions& options);
+    // The course that the search (or the course options dictate) gives player under the
+    // parameters of the last simulation_for, which value_player asks first. A player who was
+    // valued so before, the same in everything but his name, is not simulated again: the
+    // course is the one found then. Valid until the next call.
+    const CareerLine& line_for(const PlayerRecord& player, const WertOptions& options);
+
     std::unique_ptr<Simulation> simulation_;
     std::array<unsigned char, sizeof(Parameters)> made_for_{};
     std::unique_ptr<LineMemo> lines_;
@@ -84,15 +98,6 @@ class ValuationCache {
 // The GH value of the player now, at `Ab-Runde`, in the form `GHW-Extra` chooses.
 int32_t gh_value_now(const TradeValueTable& table, const Parameters& params,
                      const PlayerRecord& player);
-
-// Values player under params and table as a `wert` with options does: the optimizing search
-// when options dictate no training age, else the dictated course.
-WertResult value_player(const Parameters& params, const TradeValueTable& table,
-                        const PlayerRecord& player, const WertOptions& options = {});
-// The same, with what earlier valuations under the same parameters computed.
-WertResult value_player(ValuationCache& cache, const Parameters& params,
-                        const TradeValueTable& table, const PlayerRecord& player,
-                        const WertOptions& options = {});
 
 // The valuation of player along a course already chosen by a search of the caller's (the
 // planning grid finds the optimizing search's course on its way).
