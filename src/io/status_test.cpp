@@ -34,6 +34,9 @@ TEST(Status, IsReportedInOneLineWithItsOutcome) {
         {Status::cannot_open("M\xC3\xA4rz.txt").about("M\x84rz.txt"),
          "M\x84rz.txt: " + std::string("Datei kann nicht geöffnet werden.\n"_cp), Outcome::failed},
         {Status().about("ignored"), "", Outcome::ok},
+        // A name ends at a NUL byte, where the name given to the host ends.
+        {Status::cannot_open(std::string("a\0b.txt", 7)),
+         "a: Datei kann nicht geöffnet werden.\n"_cp, Outcome::failed},
     };
     for (const Case& c : cases) {
         Outcome outcome = Outcome::ok;
