@@ -2,10 +2,10 @@
 """start_path.py KEF [LIST]
 
 Writes the list of the functions that a start of kef runs, `kef -z empty` in each console
-setting as callgrind sees them in an optimized build, as the linker's input sections (default:
-src/start_path.ld beside this folder). The optimized build gives each function a section of its
-own and puts the listed ones at the front of kef's code, so that a start touches a few pages of
-it, not one in each part.
+setting and in the one the locale gives, as callgrind sees them in an optimized build, as the
+linker's input sections (default: src/start_path.ld beside this folder). The optimized build
+gives each function a section of its own and puts the listed ones at the front of kef's code, so
+that a start touches a few pages of it, not one in each part.
 
 Run it again after a change to what kef does before its first command; a name that is gone
 only places nothing, and a function that is missing is placed where the linker puts it.
@@ -17,7 +17,8 @@ import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SETTINGS = ("UTF-8", "cp437")
+# Each console setting, and none, which leaves it to the locale.
+SETTINGS = ("UTF-8", "cp437", None)
 
 # A clone of a function (made by the optimizer across the sources) has the section of its name
 # with one of these endings.
@@ -30,7 +31,10 @@ def executed_functions(kef, directory, charset):
     """The names, as the linker knows them, of the functions in kef that a start runs."""
     out_file = os.path.join(directory, "callgrind.out")
     open(os.path.join(directory, "empty.kef"), "w").close()
-    env = dict(os.environ, KEF_CHARSET=charset)
+    env = dict(os.environ)
+    env.pop("KEF_CHARSET", None)
+    if charset:
+        env["KEF_CHARSET"] = charset
     subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no",
                     "--callgrind-out-file=" + out_file, kef, "-z", "empty"],
                    cwd=directory, env=env, check=True, stdout=subprocess.DEVNULL,
@@ -82,6 +86,8 @@ def main():
         # The program's start, then main and the static constructors, which the compiler
         # gives a section of their own.
         out.write("    *crt1.o(.text)\n")
+        # The start's own part of the C runtime (frame_dummy, run from the constructors' list).
+        out.write("    *crtbegin*.o(.text)\n")
         out.write("    *(.text.startup .text.startup.*)\n")
         out.write("\n".join(patterns) + "\n")
     print("%s: %d functions" % (script, len(patterns)))
