@@ -24,10 +24,12 @@ Streams::Streams(FileSystem& files, const Console& console)
       output_(console.out) {
     // Messages on the error stream come after what the output said before them.
     console_err_.flush_before_writing(&console_out_);
+    for (std::size_t console_stream = 0; console_stream < console_regular_.size(); ++console_stream)
+        console_regular_[console_stream] = is_regular_stream(console.host_files[console_stream]);
     input_.file = console.in;
-    input_.reads_wait = !is_regular_stream(console.host_files[0]);
+    input_.reads_wait = !console_regular_[0];
     output_stream_.file = console.out;
-    output_stream_.reader = reader_of(is_regular_stream(console.host_files[1]));
+    output_stream_.reader = reader_of(console_regular_[1]);
     console_out_.set_file(console.out, output_stream_.reader);
     output_.set_file(console.out, output_stream_.reader);
 }
@@ -57,7 +59,8 @@ void Streams::make_current(Direction direction, Stream stream) {
 // standard input read from a file, output or error stream written to one.
 bool Streams::is_console_file(const std::string& host_name, std::initializer_list<int> consoles) {
     return std::any_of(consoles.begin(), consoles.end(), [&](int console) {
-        return files_.same_file(console_.host_files[static_cast<std::size_t>(console)], host_name);
+        const auto index = static_cast<std::size_t>(console);
+        return console_regular_[index] && files_.same_file(console_.host_files[index], host_name);
     });
 }
 
