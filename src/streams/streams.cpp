@@ -24,8 +24,8 @@ Streams::Streams(FileSystem& files, const Console& console)
       output_(console.out) {
     // Messages on the error stream come after what the output said before them.
     console_err_.flush_before_writing(&console_out_);
-    for (std::size_t console_stream = 0; console_stream < console_regular_.size(); ++console_stream)
-        console_regular_[console_stream] = is_regular_stream(console.host_files[console_stream]);
+    std::transform(console.host_files.begin(), console.host_files.end(), console_regular_.begin(),
+                   is_regular_stream);
     input_.file = console.in;
     input_.reads_wait = !console_regular_[0];
     output_stream_.file = console.out;

@@ -125,9 +125,6 @@ class Streams : public BeforeReadingOn {
 
     FileSystem& files_;
     Console console_;
-    // Which of the console's streams are open on a regular file, asked once: only such a
-    // stream can be a file by a name.
-    std::array<bool, 3> console_regular_{};
     Output console_out_;
     Output console_err_;
     Stream input_;
@@ -137,6 +134,9 @@ class Streams : public BeforeReadingOn {
     Output output_;  // writes to output_stream_
     int next_serial_ = 1;
     bool console_failure_reported_ = false;
+    // Which of the console's streams are open on a regular file, asked once: only such a
+    // stream can be a file by a name.
+    std::array<bool, 3> console_regular_{};
 };
 
 }  // namespace kef
