@@ -212,8 +212,8 @@ def startup(kef, directory, rounds=10, runs=200):
     empty = empty_file(directory)
     # The linker writes kef in some two thousand small pieces, which the page cache keeps as
     # single pages; each page fault on them then maps its pages one by one. A copy written in
-    # one piece, as an installed program or one read anew from the disk is held, is measured
-    # beside it.
+    # one piece, as an installer may write it, is held in larger pieces and is measured beside
+    # it. (A file read anew from the disk is held in single pages here too.)
     copy = os.path.join(directory, "kef_copy")
     with open(kef, "rb") as original:
         program = original.read()
