@@ -208,7 +208,7 @@ def startup(kef, directory, rounds=10, runs=200):
     hello = build_c(directory, "hello")
     # The same program with the mathematics library that kef needs: the floor kef's own start
     # stands on.
-    hello_libm = build_c(directory, "hello_libm", ["-lm"])
+    hello_libm = build_c(directory, "hello_libm", ["-Wl,--no-as-needed", "-lm"])
     empty = empty_file(directory)
     # The linker writes kef in some two thousand small pieces, which the page cache keeps as
     # single pages; each page fault on them then maps its pages one by one. A copy written in
