@@ -2,10 +2,11 @@
 """start_path.py KEF [LIST]
 
 Writes the list of the functions that a start of kef runs, `kef -z empty` in each console
-setting and in the one the locale gives, as callgrind sees them in an optimized build, as the
-linker's input sections (default: src/start_path.ld beside this folder). The optimized build
-gives each function a section of its own and puts the listed ones at the front of kef's code, so
-that a start touches a few pages of it, not one in each part.
+setting and in the one the locale gives, its output to a regular file and to a device, as
+callgrind sees them in an optimized build, as the linker's input sections (default:
+src/start_path.ld beside this folder). The optimized build gives each function a section of its
+own and puts the listed ones at the front of kef's code, so that a start touches a few pages of
+it, not one in each part.
 
 Run it again after a change to what kef does before its first command; a name that is gone
 only places nothing, and a function that is missing is placed where the linker puts it.
@@ -27,18 +28,21 @@ CLONE = re.compile(r"\.(lto_priv|constprop|isra|part|cold)\.\d+.*$")
 STRUCTOR = re.compile(r"([CD])1(E)")
 
 
-def executed_functions(kef, directory, charset):
-    """The names, as the linker knows them, of the functions in kef that a start runs."""
+def executed_functions(kef, directory, charset, to_file):
+    """The names, as the linker knows them, of the functions in kef that a start runs, its
+    output and error stream to a regular file (to_file) or to a device."""
     out_file = os.path.join(directory, "callgrind.out")
     open(os.path.join(directory, "empty.kef"), "w").close()
     env = dict(os.environ)
     env.pop("KEF_CHARSET", None)
     if charset:
         env["KEF_CHARSET"] = charset
-    subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no",
-                    "--callgrind-out-file=" + out_file, kef, "-z", "empty"],
-                   cwd=directory, env=env, check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
+    with open(os.path.join(directory, "output.txt"), "w") as output:
+        console = output if to_file else subprocess.DEVNULL
+        subprocess.run(["valgrind", "--tool=callgrind", "--demangle=no",
+                        "--log-file=" + os.path.join(directory, "valgrind.log"),
+                        "--callgrind-out-file=" + out_file, kef, "-z", "empty"],
+                       cwd=directory, env=env, check=True, stdout=console, stderr=console)
     listing = subprocess.run(["callgrind_annotate", "--threshold=100", out_file], check=True,
                              stdout=subprocess.PIPE, text=True, errors="replace").stdout
     names = set()
@@ -77,7 +81,8 @@ def main():
     names = set()
     with tempfile.TemporaryDirectory() as directory:
         for charset in SETTINGS:
-            names |= executed_functions(kef, directory, charset)
+            for to_file in (True, False):
+                names |= executed_functions(kef, directory, charset, to_file)
     patterns = section_patterns(names)
     with open(script, "w") as out:
         out.write("/* The functions that a start of kef runs, at the front of its code (the "
