@@ -17,9 +17,9 @@ exports  `liste -c` of 100,000 players to CSV against Python's csv writing the s
          writes them as a workbook (goal: at most 60 MB) and as CSV
 startup  `kef -z empty` against a C program that writes one line, both built on this machine:
          the mean of many starts and their ratio (goal: at most 1.2), and the instructions of
-         both; and the same C program linked with libm, which kef needs, calling log once,
-         and kef as a copy written in one piece (the linker writes it in small pieces, which
-         the page cache keeps as single pages)
+         both; and the same C program linked with libm, which kef needs, calling nothing of
+         it (as a start of kef does not), and kef as a copy written in one piece (the linker
+         writes it in small pieces, which the page cache keeps as single pages)
 instructions
          the instructions per `wert` in a batch of 2,000 random players (callgrind, the start-up
          taken off), and those of the search alone; goals: at most 15,000 and 8,000; and the
